@@ -1,0 +1,2 @@
+// The rovavu host executable (placeholder until the loader lands).
+int main() { return 0; }
