@@ -1,0 +1,30 @@
+// Character and paragraph styles of a point text.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "host/suites_text.h"
+#include "host/types.h"
+
+namespace rvhost {
+
+// A point text carries one character style and one paragraph style for all its characters.
+struct CharStyle {
+    ai::Colour fill{ai::ColourKind::Gray, {1, 0, 0, 0}}; // gray 1 = black
+    double size = 12;                                    // points
+    double tracking = 0;      // thousandths of an em, added after every character but the last
+    double baselineShift = 0; // points, positive upwards
+    std::string font;         // full face name of the font list; empty: the list's first face
+    bool operator==(const CharStyle&) const = default;
+};
+
+struct ParaStyle {
+    int32_t leadingType = 0; // 0 roman leading
+    double startIndent = 0;
+    double firstLineIndent = 0;
+    ai::Justification justification = ai::Justification::Left;
+    bool operator==(const ParaStyle&) const = default;
+};
+
+} // namespace rvhost
