@@ -1,0 +1,119 @@
+#include "ui/toolkit/services.h"
+
+#include "host/events.h"
+#include "host/suites_app.h"
+
+#include <QCoreApplication>
+#include <QAudioDevice>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileInfo>
+#include <QMediaDevices>
+#include <QSoundEffect>
+#include <QUrl>
+
+#include <chrono>
+#include <map>
+
+namespace tk {
+namespace {
+
+ai::HostServicesSuite*& installed() {
+    static ai::HostServicesSuite* services = nullptr;
+    return services;
+}
+
+QString withWavExtension(const QString& path) {
+    const QFileInfo info(path);
+    const QString dir = info.path();
+    const QString base = info.completeBaseName() + ".wav";
+    return dir == "." && !path.startsWith("./") ? base : dir + "/" + base;
+}
+
+QUrl urlOfPath(const QString& path) {
+    if (path.startsWith(":"))
+        return QUrl("qrc" + path);
+    return QUrl::fromLocalFile(path);
+}
+
+// One effect per sound file, kept for the life of the application so repeated plays do not
+// reload the file.
+QSoundEffect* effectFor(const QString& path) {
+    static std::map<QString, QSoundEffect*> effects;
+    auto it = effects.find(path);
+    if (it != effects.end())
+        return it->second;
+    auto* effect = new QSoundEffect(QCoreApplication::instance());
+    effect->setSource(urlOfPath(path));
+    effects.emplace(path, effect);
+    return effect;
+}
+
+} // namespace
+
+void installHostServices(ai::HostServicesSuite* services) {
+    installed() = services;
+}
+
+ai::HostServicesSuite* hostServices() {
+    return installed();
+}
+
+double now() {
+    if (ai::HostServicesSuite* host = hostServices())
+        return host->Now();
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::string soundPath(const std::string& resourceName) {
+    if (resourceName.empty())
+        return {};
+    QString path = QString::fromStdString(resourceName);
+    if (!path.startsWith(":") && !path.startsWith("/"))
+        path = ":/sounds/" + path;
+    if (!QFile::exists(path)) {
+        const QString wav = withWavExtension(path);
+        if (QFile::exists(wav))
+            path = wav;
+    }
+    return path.toStdString();
+}
+
+void playSound(const std::string& resourceName) {
+    if (resourceName.empty())
+        return;
+    ai::HostServicesSuite* host = hostServices();
+    if (host != nullptr) {
+        host->NoteSoundPlayed(resourceName);
+        if (host->IsHeadless())
+            return;
+    }
+    if (QCoreApplication::instance() == nullptr)
+        return;
+    const QString path = QString::fromStdString(soundPath(resourceName));
+    if (!QFile::exists(path) || QMediaDevices::audioOutputs().isEmpty())
+        return;
+    QSoundEffect* effect = effectFor(path);
+    if (effect->status() == QSoundEffect::Error)
+        return;
+    effect->play();
+}
+
+bool openURL(const std::string& url) {
+    const QUrl address(QString::fromStdString(url), QUrl::StrictMode);
+    if (url.empty() || !address.isValid() || address.scheme().isEmpty())
+        return false;
+    if (ai::HostServicesSuite* host = hostServices())
+        return host->OpenURL(url) == ai::kNoErr;
+    return QDesktopServices::openUrl(address);
+}
+
+void postFunctionKeyEvent() {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (app == nullptr)
+        return;
+    QCoreApplication::postEvent(app, new QEvent(ai::kSyntheticFunctionKeyEvent));
+}
+
+} // namespace tk
