@@ -1,0 +1,33 @@
+// Numbers of SVG attributes: strict scanning by the SVG number grammar, and writing doubles so
+// that reading them back gives the same bits.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace rvhost::svg {
+
+// Coordinates beyond this magnitude (document points) are refused: they cannot be drawn and
+// would overflow once transformed.
+constexpr double kMaxCoordinate = 1.0e9;
+
+enum class NumberStatus { Ok, Missing, NotFinite };
+
+// Scans one number at pos (after optional white space and one optional comma when allowComma):
+// sign? (digits ('.' digits?)? | '.' digits) ([eE] sign? digits)?. On Ok, pos moves past it.
+// "nan", "inf" and values out of the double range give NotFinite, anything else Missing.
+NumberStatus scanNumber(std::string_view text, size_t& pos, double& value);
+
+// Skips white space and at most one comma.
+void skipSeparators(std::string_view text, size_t& pos);
+void skipSpaces(std::string_view text, size_t& pos);
+bool isSvgSpace(char c);
+
+// A whole attribute value that is one number (surrounding white space allowed).
+NumberStatus parseNumber(std::string_view text, double& value);
+
+// The shortest text that reads back as the same double (or float).
+std::string formatNumber(double value);
+std::string formatFloat(float value);
+
+} // namespace rvhost::svg

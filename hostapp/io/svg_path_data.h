@@ -1,0 +1,41 @@
+// SVG path data ("d" attributes): reading every command into anchors with handles, and writing
+// anchors back as path data.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/types.h"
+
+namespace rvhost::svg {
+
+// One subpath in the coordinates of the path data (no transformation, y as written).
+struct Subpath {
+    std::vector<ai::PathSegment> segments;
+    bool closed = false;
+};
+
+struct PathData {
+    std::vector<Subpath> subpaths;
+    // False when the data has a syntax error: subpaths hold what came before it, as SVG viewers
+    // draw it.
+    bool complete = true;
+    // A number was NaN, infinite or out of the double range.
+    bool notFinite = false;
+};
+
+// Reads M m L l H h V v C c S s Q q T t A a Z z with implicit repeats. Quadratic curves are
+// raised to cubics and arcs are turned into cubics of at most a quarter turn each. A subpath that
+// ends on its start point before Z is closed on that anchor (no zero-length closing segment).
+// Corner flags are false where the handles of an anchor are opposite and in line.
+PathData parsePathData(std::string_view d);
+
+// True when the anchor's incoming and outgoing handles are opposite and collinear.
+bool isSmoothAnchor(const ai::PathSegment& s);
+
+// Path data of one subpath in the given coordinates; straight segments become L, curves C.
+// Numbers are written with the shortest exact text.
+std::string writePathData(const std::vector<ai::PathSegment>& segments, bool closed);
+
+} // namespace rvhost::svg

@@ -1,0 +1,390 @@
+#include "svg_style.h"
+
+#include <cmath>
+
+#include "svg_xml.h"
+
+namespace rvhost::svg {
+
+namespace {
+
+std::string_view trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isSvgSpace(s[b]))
+        ++b;
+    while (e > b && isSvgSpace(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
+struct Unit {
+    std::string_view name;
+    double factor; // user units (px) per unit
+};
+
+constexpr Unit kUnits[] = {{"px", 1},           {"pt", 96.0 / 72.0}, {"pc", 16},
+                           {"mm", 96.0 / 25.4}, {"cm", 96.0 / 2.54}, {"in", 96}};
+
+bool parseDash(std::string_view text, double fontSize, const Viewport& vp,
+               std::vector<double>& out) {
+    std::vector<double> dash;
+    size_t pos = 0;
+    const std::string s(text);
+    while (true) {
+        skipSeparators(s, pos);
+        if (pos >= s.size())
+            break;
+        size_t end = s.find_first_of(", \t\r\n", pos);
+        if (end == std::string::npos)
+            end = s.size();
+        double v = 0;
+        if (parseLength(std::string_view(s).substr(pos, end - pos), fontSize, vp, Axis::Other, v) !=
+                NumberStatus::Ok ||
+            v < 0)
+            return false;
+        dash.push_back(v);
+        pos = end;
+    }
+    bool allZero = true;
+    for (double d : dash)
+        allZero = allZero && d == 0;
+    if (allZero)
+        dash.clear();
+    if (dash.size() % 2 == 1) {
+        const auto copy = dash;
+        dash.insert(dash.end(), copy.begin(), copy.end());
+    }
+    out = std::move(dash);
+    return true;
+}
+
+bool parseFontSize(std::string_view v, const Style& parent, const Viewport& vp, double& out) {
+    static const std::pair<std::string_view, double> keywords[] = {
+        {"xx-small", 9}, {"x-small", 10}, {"small", 13},   {"medium", 16},
+        {"large", 18},   {"x-large", 24}, {"xx-large", 32}};
+    for (const auto& [name, size] : keywords)
+        if (v == name) {
+            out = size;
+            return true;
+        }
+    if (v == "smaller" || v == "larger") {
+        out = v == "smaller" ? parent.fontSize / 1.2 : parent.fontSize * 1.2;
+        return true;
+    }
+    double size = 0;
+    if (parseLength(v, parent.fontSize, vp, Axis::Other, size) != NumberStatus::Ok || size < 0)
+        return false;
+    out = size;
+    return true;
+}
+
+void noteOpacity(std::string_view name, std::string_view value, Notes& notes) {
+    double v = 1;
+    if (parseNumber(value, v) == NumberStatus::Ok && v < 1)
+        notes.add(QStringLiteral("%1 (drawn opaque)")
+                      .arg(QLatin1String(name.data(), qsizetype(name.size()))));
+}
+
+void noteReference(std::string_view name, std::string_view value, Notes& notes) {
+    if (value != "none")
+        notes.add(
+            QStringLiteral("%1 (ignored)").arg(QLatin1String(name.data(), qsizetype(name.size()))));
+}
+
+// Applies one declaration whose value is not "inherit"; false when the value is not valid.
+bool applyValue(Style& s, const Style& parent, std::string_view name, std::string_view v,
+                const Viewport& vp, Notes& notes) {
+    if (name == "fill" || name == "stroke") {
+        const auto p = parsePaint(v);
+        if (!p)
+            return false;
+        if (p->reference)
+            notes.add(QStringLiteral("gradients and patterns (url paints; the fallback colour or "
+                                     "none is used)"));
+        (name == "fill" ? s.fill : s.stroke) = *p;
+        return true;
+    }
+    if (name == "color") {
+        const auto c = parseColour(v);
+        if (c)
+            s.colour = *c;
+        return c.has_value();
+    }
+    if (name == "stroke-width") {
+        double w = 0;
+        if (parseLength(v, s.fontSize, vp, Axis::Other, w) != NumberStatus::Ok || w < 0)
+            return false;
+        s.strokeWidth = w;
+        return true;
+    }
+    if (name == "stroke-linecap") {
+        if (v == "butt")
+            s.cap = ai::LineCap::Butt;
+        else if (v == "round")
+            s.cap = ai::LineCap::Round;
+        else if (v == "square")
+            s.cap = ai::LineCap::Projecting;
+        else
+            return false;
+        return true;
+    }
+    if (name == "stroke-linejoin") {
+        if (v == "miter" || v == "miter-clip")
+            s.join = ai::LineJoin::Miter;
+        else if (v == "round")
+            s.join = ai::LineJoin::Round;
+        else if (v == "bevel")
+            s.join = ai::LineJoin::Bevel;
+        else
+            return false;
+        return true;
+    }
+    if (name == "stroke-miterlimit") {
+        double m = 0;
+        if (parseNumber(v, m) != NumberStatus::Ok || m < 1)
+            return false;
+        s.miterLimit = m;
+        return true;
+    }
+    if (name == "stroke-dasharray") {
+        if (v == "none") {
+            s.dash.clear();
+            return true;
+        }
+        return parseDash(v, s.fontSize, vp, s.dash);
+    }
+    if (name == "stroke-dashoffset")
+        return parseLength(v, s.fontSize, vp, Axis::Other, s.dashOffset) == NumberStatus::Ok;
+    if (name == "font-family") {
+        std::string family(v.substr(0, v.find(',')));
+        family = std::string(trimmed(family));
+        if (family.size() >= 2 && (family.front() == '\'' || family.front() == '"'))
+            family = family.substr(1, family.size() - 2);
+        if (family.empty())
+            return false;
+        s.fontFamily = family;
+        return true;
+    }
+    if (name == "font-size")
+        return parseFontSize(v, parent, vp, s.fontSize);
+    if (name == "font-weight") {
+        double w = 400;
+        if (v == "bold" || v == "bolder")
+            s.bold = true;
+        else if (v == "normal" || v == "lighter")
+            s.bold = false;
+        else if (parseNumber(v, w) == NumberStatus::Ok)
+            s.bold = w >= 600;
+        else
+            return false;
+        return true;
+    }
+    if (name == "font-style") {
+        s.italic = v == "italic" || v == "oblique";
+        return true;
+    }
+    if (name == "text-anchor") {
+        if (v == "start")
+            s.anchor = TextAnchor::Start;
+        else if (v == "middle")
+            s.anchor = TextAnchor::Middle;
+        else if (v == "end")
+            s.anchor = TextAnchor::End;
+        else
+            return false;
+        return true;
+    }
+    if (name == "letter-spacing") {
+        if (v == "normal") {
+            s.letterSpacing = 0;
+            return true;
+        }
+        return parseLength(v, s.fontSize, vp, Axis::Other, s.letterSpacing) == NumberStatus::Ok;
+    }
+    if (name == "baseline-shift") {
+        if (v == "baseline")
+            s.baselineShift = 0;
+        else if (v == "super")
+            s.baselineShift = s.fontSize / 3;
+        else if (v == "sub")
+            s.baselineShift = -s.fontSize / 5;
+        else
+            return parseLength(v, s.fontSize, vp, Axis::Other, s.baselineShift) == NumberStatus::Ok;
+        return true;
+    }
+    if (name == "display") {
+        s.display = v != "none";
+        return true;
+    }
+    if (name == "visibility") {
+        s.visible = v == "visible";
+        return true;
+    }
+    if (name == "opacity" || name == "fill-opacity" || name == "stroke-opacity") {
+        noteOpacity(name, v, notes);
+        return true;
+    }
+    if (name == "clip-path" || name == "mask" || name == "filter" || name == "marker-start" ||
+        name == "marker-mid" || name == "marker-end" || name == "marker") {
+        noteReference(name, v, notes);
+        return true;
+    }
+    if (name == "fill-rule" && v == "evenodd") {
+        notes.add(QStringLiteral("fill-rule evenodd (filled as nonzero)"));
+        return true;
+    }
+    return true; // properties without meaning here
+}
+
+void inheritOne(Style& s, const Style& parent, std::string_view name) {
+    if (name == "fill")
+        s.fill = parent.fill;
+    else if (name == "stroke")
+        s.stroke = parent.stroke;
+    else if (name == "color")
+        s.colour = parent.colour;
+    else if (name == "stroke-width")
+        s.strokeWidth = parent.strokeWidth;
+    else if (name == "stroke-linecap")
+        s.cap = parent.cap;
+    else if (name == "stroke-linejoin")
+        s.join = parent.join;
+    else if (name == "stroke-miterlimit")
+        s.miterLimit = parent.miterLimit;
+    else if (name == "stroke-dasharray")
+        s.dash = parent.dash;
+    else if (name == "stroke-dashoffset")
+        s.dashOffset = parent.dashOffset;
+    else if (name == "font-family")
+        s.fontFamily = parent.fontFamily;
+    else if (name == "font-size")
+        s.fontSize = parent.fontSize;
+    else if (name == "font-weight")
+        s.bold = parent.bold;
+    else if (name == "font-style")
+        s.italic = parent.italic;
+    else if (name == "text-anchor")
+        s.anchor = parent.anchor;
+    else if (name == "letter-spacing")
+        s.letterSpacing = parent.letterSpacing;
+    else if (name == "baseline-shift")
+        s.baselineShift = parent.baselineShift;
+    else if (name == "display")
+        s.display = parent.display;
+    else if (name == "visibility")
+        s.visible = parent.visible;
+}
+
+// Applies every "name: value" of a style attribute, comments and !important removed.
+void applyDeclarations(Style& s, const Style& parent, std::string_view text, const Viewport& vp,
+                       Notes& notes) {
+    std::string css(text);
+    for (size_t c = css.find("/*"); c != std::string::npos; c = css.find("/*", c)) {
+        const size_t e = css.find("*/", c + 2);
+        css.erase(c, e == std::string::npos ? std::string::npos : e + 2 - c);
+    }
+    size_t pos = 0;
+    while (pos < css.size()) {
+        size_t end = css.find(';', pos);
+        if (end == std::string::npos)
+            end = css.size();
+        const std::string_view decl = std::string_view(css).substr(pos, end - pos);
+        const size_t colon = decl.find(':');
+        if (colon != std::string_view::npos) {
+            std::string_view value = trimmed(decl.substr(colon + 1));
+            const size_t bang = value.find("!important");
+            if (bang != std::string_view::npos)
+                value = trimmed(value.substr(0, bang));
+            applyProperty(s, parent, trimmed(decl.substr(0, colon)), value, vp, notes);
+        }
+        pos = end + 1;
+    }
+}
+
+} // namespace
+
+void Notes::add(const QString& kind) {
+    if (seen_.contains(kind))
+        return;
+    seen_.insert(kind);
+    list_.append(kind);
+}
+
+NumberStatus parseLength(std::string_view text, double fontSize, const Viewport& vp, Axis axis,
+                         double& value) {
+    const std::string_view s = trimmed(text);
+    size_t pos = 0;
+    double v = 0;
+    const NumberStatus status = scanNumber(s, pos, v);
+    if (status != NumberStatus::Ok)
+        return status;
+    const std::string_view unit = s.substr(pos);
+    double factor = 0;
+    if (unit.empty())
+        factor = 1;
+    else if (unit == "em")
+        factor = fontSize;
+    else if (unit == "ex")
+        factor = fontSize / 2;
+    else if (unit == "%")
+        factor =
+            (axis == Axis::X   ? vp.width
+             : axis == Axis::Y ? vp.height
+                               : std::sqrt((vp.width * vp.width + vp.height * vp.height) / 2)) /
+            100;
+    for (const auto& u : kUnits)
+        if (unit == u.name)
+            factor = u.factor;
+    if (factor == 0)
+        return NumberStatus::Missing;
+    const double result = v * factor;
+    if (!std::isfinite(result))
+        return NumberStatus::NotFinite;
+    value = result;
+    return NumberStatus::Ok;
+}
+
+void applyProperty(Style& style, const Style& parent, std::string_view name, std::string_view value,
+                   const Viewport& viewport, Notes& notes) {
+    value = trimmed(value);
+    if (value == "inherit") {
+        inheritOne(style, parent, name);
+        return;
+    }
+    Style attempt = style;
+    if (applyValue(attempt, parent, name, value, viewport, notes))
+        style = std::move(attempt); // an invalid value leaves the property as it was
+}
+
+Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& viewport,
+                   Notes& notes) {
+    Style s = parent;
+    s.display = true;
+    s.baselineShift = 0;
+    const std::string* css = nullptr;
+    for (const auto& a : node.attributes) {
+        if (a.ns != Ns::None)
+            continue;
+        if (a.name == "style")
+            css = &a.value;
+        else
+            applyProperty(s, parent, a.name, a.value, viewport, notes);
+    }
+    if (css != nullptr)
+        applyDeclarations(s, parent, *css, viewport, notes);
+    return s;
+}
+
+std::optional<Rgb> resolvePaint(const Paint& paint, const Style& style) {
+    switch (paint.type) {
+    case Paint::Type::None:
+        return std::nullopt;
+    case Paint::Type::CurrentColour:
+        return style.colour;
+    case Paint::Type::Colour:
+        return paint.rgb;
+    }
+    return std::nullopt;
+}
+
+} // namespace rvhost::svg

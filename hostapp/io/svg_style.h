@@ -1,0 +1,79 @@
+// The style cascade of the SVG reader: presentation attributes and style properties, inherited
+// from the parent element, in SVG user units.
+#pragma once
+
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/types.h"
+#include "svg_colour.h"
+#include "svg_number.h"
+
+namespace rvhost::svg {
+
+struct XmlNode;
+
+// Things the reader met but cannot represent: each kind once, in the order met.
+class Notes {
+  public:
+    void add(const QString& kind);
+    const QStringList& list() const { return list_; }
+
+  private:
+    QStringList list_;
+    QSet<QString> seen_;
+};
+
+// The size percentages refer to, in user units.
+struct Viewport {
+    double width = 816, height = 1056;
+};
+
+enum class Axis { X, Y, Other };
+
+// A length with an optional unit (px, pt, pc, mm, cm, in, em, ex, %) in user units.
+NumberStatus parseLength(std::string_view text, double fontSize, const Viewport& viewport,
+                         Axis axis, double& value);
+
+enum class TextAnchor { Start, Middle, End };
+
+struct Style {
+    // Inherited.
+    Paint fill{Paint::Type::Colour, {0, 0, 0}, false};
+    Paint stroke{};
+    Rgb colour{0, 0, 0};
+    double strokeWidth = 1;
+    ai::LineCap cap = ai::LineCap::Butt;
+    ai::LineJoin join = ai::LineJoin::Miter;
+    double miterLimit = 4;
+    std::vector<double> dash;
+    double dashOffset = 0;
+    std::string fontFamily = "sans-serif";
+    double fontSize = 16;
+    bool bold = false;
+    bool italic = false;
+    TextAnchor anchor = TextAnchor::Start;
+    double letterSpacing = 0;
+    bool visible = true;
+    // Not inherited.
+    bool display = true;
+    double baselineShift = 0;
+};
+
+// The style of an element whose parent has `parent`: the parent's inherited properties, then the
+// element's presentation attributes, then its style attribute (which wins).
+Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& viewport,
+                   Notes& notes);
+
+// One property (a presentation attribute or a style declaration); unknown names are ignored.
+void applyProperty(Style& style, const Style& parent, std::string_view name, std::string_view value,
+                   const Viewport& viewport, Notes& notes);
+
+// The colour a paint stands for (currentColor resolved); no value for none.
+std::optional<Rgb> resolvePaint(const Paint& paint, const Style& style);
+
+} // namespace rvhost::svg

@@ -1,0 +1,59 @@
+// A small element tree read with QXmlStreamReader: what the SVG reader walks (forward references
+// of <use> need the whole tree). Reading refuses what could exhaust memory or the stack.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace rvhost::svg {
+
+// The namespaces the reader knows; attributes and elements of others are Other.
+enum class Ns { None, Svg, XLink, Inkscape, Sodipodi, Rovavu, Xml, Other };
+
+inline constexpr const char* kSvgNs = "http://www.w3.org/2000/svg";
+inline constexpr const char* kXLinkNs = "http://www.w3.org/1999/xlink";
+inline constexpr const char* kInkscapeNs = "http://www.inkscape.org/namespaces/inkscape";
+inline constexpr const char* kSodipodiNs = "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd";
+inline constexpr const char* kRovavuNs = "urn:x-rovavu:document:1";
+
+struct XmlAttribute {
+    Ns ns = Ns::None;
+    std::string name;  // local name
+    std::string value; // UTF-8
+};
+
+struct XmlNode {
+    Ns ns = Ns::None;
+    std::string name; // local name; empty for a run of character data
+    std::vector<XmlAttribute> attributes;
+    std::vector<std::unique_ptr<XmlNode>> children; // elements and character data, in order
+    std::string text;                               // character data (text runs only)
+    qint64 line = 0;
+
+    bool isText() const { return name.empty(); }
+    bool is(Ns n, std::string_view local) const { return ns == n && name == local; }
+    // The attribute's value or null.
+    const std::string* attribute(Ns n, std::string_view local) const;
+    const std::string* attribute(std::string_view local) const {
+        return attribute(Ns::None, local);
+    }
+};
+
+struct XmlLimits {
+    int maxDepth = 256;
+    qint64 maxElements = 4'000'000;
+    int maxEntityDeclarations = 64;
+};
+
+struct XmlResult {
+    std::unique_ptr<XmlNode> root; // null on failure
+    QString error;                 // why, with the line
+};
+
+XmlResult readXml(const QByteArray& data, const XmlLimits& limits = {});
+
+} // namespace rvhost::svg
