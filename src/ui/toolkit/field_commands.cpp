@@ -70,7 +70,12 @@ class FieldFilter : public QObject {
 FieldFilter* filterOf(const QWidget* field) {
     if (field == nullptr)
         return nullptr;
-    return field->findChild<FieldFilter*>(QString(), Qt::FindDirectChildrenOnly);
+    // The filter has no meta-object of its own, so it is found by its C++ type.
+    for (QObject* child : field->children()) {
+        if (auto* filter = dynamic_cast<FieldFilter*>(child))
+            return filter;
+    }
+    return nullptr;
 }
 
 const CommandKey* keyOf(const std::string& command) {

@@ -3,8 +3,8 @@
 #include "host/events.h"
 #include "host/suites_app.h"
 
-#include <QCoreApplication>
 #include <QAudioDevice>
+#include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileInfo>

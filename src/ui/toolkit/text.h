@@ -42,6 +42,15 @@ double doubleValue(std::string_view text);
 // clamped to the int range.
 int intValue(std::string_view text);
 
+inline float floatValue(const char* text) {
+    return floatValue(std::string_view(text));
+}
+inline double doubleValue(const char* text) {
+    return doubleValue(std::string_view(text));
+}
+inline int intValue(const char* text) {
+    return intValue(std::string_view(text));
+}
 inline float floatValue(const QString& text) {
     return floatValue(text.toStdString());
 }

@@ -214,14 +214,17 @@ void makeKeyAndOrderFront(QWidget* window) {
         window->showNormal();
     else
         window->show();
-    window->raise();
+    // The offscreen platform of scripts and tests has no stacking order (and says so).
+    if (QGuiApplication::platformName() != "offscreen")
+        window->raise();
     window->activateWindow();
 }
 
 void activateApplication() {
     for (QWidget* w : QApplication::topLevelWidgets()) {
         if (qobject_cast<QMainWindow*>(w) != nullptr && w->isVisible()) {
-            w->raise();
+            if (QGuiApplication::platformName() != "offscreen")
+                w->raise();
             w->activateWindow();
             return;
         }
@@ -231,7 +234,11 @@ void activateApplication() {
 void setWindowDelegate(QWidget* window, WindowDelegate* delegate) {
     if (window == nullptr)
         return;
-    auto* filter = window->findChild<DelegateFilter*>(QString(), Qt::FindDirectChildrenOnly);
+    DelegateFilter* filter = nullptr;
+    for (QObject* child : window->children()) {
+        if ((filter = dynamic_cast<DelegateFilter*>(child)) != nullptr)
+            break;
+    }
     if (filter != nullptr) {
         filter->setDelegate(delegate);
         return;
