@@ -1,0 +1,193 @@
+// Path segments, the closed flag and path styles.
+#include <algorithm>
+#include <cmath>
+
+#include "document/document_impl.h"
+
+namespace rvhost {
+
+namespace {
+// Segment counts stay within what the path suite's 16-bit counts can address.
+constexpr int32_t kMaxSegments = 32767;
+
+uint32_t pathSlot(const Document::Impl& d, ArtHandle path, ai::Err* e) {
+    uint32_t slot = d.resolve(path);
+    *e = ai::kNoErr;
+    if (slot == kNone)
+        *e = ai::kBadArtErr;
+    else if (d.node(slot).type != ai::ArtType::Path)
+        *e = ai::kBadParameterErr;
+    return *e == ai::kNoErr ? slot : kNone;
+}
+
+ai::PathSegment originSegment() {
+    return {};
+}
+
+bool finite(const ai::RealPoint& p) {
+    return std::isfinite(p.h) && std::isfinite(p.v);
+}
+
+// Coordinates that are not finite would poison bounds and the spatial index.
+bool allFinite(const ai::PathSegment* segments, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const ai::PathSegment& s = segments[i];
+        if (!finite(s.p) || !finite(s.in) || !finite(s.out))
+            return false;
+    }
+    return true;
+}
+} // namespace
+
+ai::Err Document::segmentCount(ArtHandle path, int32_t* count) const {
+    ai::Err e;
+    uint32_t slot = pathSlot(*d_, path, &e);
+    if (e != ai::kNoErr)
+        return e;
+    if (count == nullptr)
+        return ai::kBadParameterErr;
+    *count = static_cast<int32_t>(d_->node(slot).segments.size());
+    return ai::kNoErr;
+}
+
+ai::Err Document::setSegmentCount(ArtHandle path, int32_t count) {
+    ai::Err e;
+    uint32_t slot = pathSlot(*d_, path, &e);
+    if (e != ai::kNoErr)
+        return e;
+    if (count < 0 || count > kMaxSegments)
+        return ai::kBadParameterErr;
+    return d_->editLeaf(slot, [&](Node& n) {
+        n.segments.resize(static_cast<size_t>(count), originSegment());
+        return ai::kNoErr;
+    });
+}
+
+ai::Err Document::segments(ArtHandle path, std::vector<ai::PathSegment>* segments) const {
+    ai::Err e;
+    uint32_t slot = pathSlot(*d_, path, &e);
+    if (e != ai::kNoErr)
+        return e;
+    if (segments == nullptr)
+        return ai::kBadParameterErr;
+    *segments = d_->node(slot).segments;
+    return ai::kNoErr;
+}
+
+ai::Err Document::setSegments(ArtHandle path, const std::vector<ai::PathSegment>& segments) {
+    ai::Err e;
+    uint32_t slot = pathSlot(*d_, path, &e);
+    if (e != ai::kNoErr)
+        return e;
+    if (segments.size() > size_t(kMaxSegments) ||
+        !allFinite(segments.data(), static_cast<int32_t>(segments.size())))
+        return ai::kBadParameterErr;
+    return d_->editLeaf(slot, [&](Node& n) {
+        n.segments = segments;
+        return ai::kNoErr;
+    });
+}
+
+ai::Err Document::segmentsAt(ArtHandle path, int32_t first, int32_t count,
+                             ai::PathSegment* segments) const {
+    ai::Err e;
+    uint32_t slot = pathSlot(*d_, path, &e);
+    if (e != ai::kNoErr)
+        return e;
+    const auto& all = d_->node(slot).segments;
+    if (first < 0 || count < 0 || int64_t(first) + count > int64_t(all.size()) ||
+        (count > 0 && segments == nullptr))
+        return ai::kBadParameterErr;
+    std::copy_n(all.begin() + first, count, segments);
+    return ai::kNoErr;
+}
+
+ai::Err Document::setSegmentsAt(ArtHandle path, int32_t first, int32_t count,
+                                const ai::PathSegment* segments) {
+    ai::Err e;
+    uint32_t slot = pathSlot(*d_, path, &e);
+    if (e != ai::kNoErr)
+        return e;
+    if (first < 0 || count < 0 || int64_t(first) + count > kMaxSegments ||
+        (count > 0 && segments == nullptr) || !allFinite(segments, count))
+        return ai::kBadParameterErr;
+    return d_->editLeaf(slot, [&](Node& n) {
+        size_t end = static_cast<size_t>(first + count);
+        if (n.segments.size() < end)
+            n.segments.resize(end, originSegment());
+        std::copy_n(segments, count, n.segments.begin() + first);
+        return ai::kNoErr;
+    });
+}
+
+ai::Err Document::pathClosed(ArtHandle path, bool* closed) const {
+    ai::Err e;
+    uint32_t slot = pathSlot(*d_, path, &e);
+    if (e != ai::kNoErr)
+        return e;
+    if (closed == nullptr)
+        return ai::kBadParameterErr;
+    *closed = d_->node(slot).closed;
+    return ai::kNoErr;
+}
+
+ai::Err Document::setPathClosed(ArtHandle path, bool closed) {
+    ai::Err e;
+    uint32_t slot = pathSlot(*d_, path, &e);
+    if (e != ai::kNoErr)
+        return e;
+    if (d_->node(slot).closed == closed)
+        return ai::kNoErr;
+    return d_->editLeaf(slot, [&](Node& n) {
+        n.closed = closed;
+        return ai::kNoErr;
+    });
+}
+
+ai::Err Document::pathBezier(ArtHandle path, int32_t index, ai::Bezier* bezier) const {
+    ai::Err e;
+    uint32_t slot = pathSlot(*d_, path, &e);
+    if (e != ai::kNoErr)
+        return e;
+    const Node& n = d_->node(slot);
+    if (bezier == nullptr || index < 0 || index >= pathCurveCount(n))
+        return ai::kBadParameterErr;
+    *bezier = pathCurve(n, index);
+    return ai::kNoErr;
+}
+
+ai::Err Document::pathStyle(ArtHandle path, ai::PathStyle* style) const {
+    ai::Err e;
+    uint32_t slot = pathSlot(*d_, path, &e);
+    if (e != ai::kNoErr)
+        return e;
+    if (style == nullptr)
+        return ai::kBadParameterErr;
+    *style = d_->node(slot).style;
+    return ai::kNoErr;
+}
+
+ai::Err Document::setPathStyle(ArtHandle path, const ai::PathStyle& style) {
+    ai::Err e;
+    uint32_t slot = pathSlot(*d_, path, &e);
+    if (e != ai::kNoErr)
+        return e;
+    if (!(style.width >= 0) || !(style.miterLimit >= 0))
+        return ai::kBadParameterErr;
+    if (d_->node(slot).style == style)
+        return ai::kNoErr;
+    return d_->editLeaf(slot, [&](Node& n) {
+        n.style = style;
+        return ai::kNoErr;
+    });
+}
+
+const ai::PathStyle& Document::currentPathStyle() const {
+    return d_->currentStyle;
+}
+
+void Document::setCurrentPathStyle(const ai::PathStyle& style) {
+    d_->currentStyle = style;
+}
+
+} // namespace rvhost
