@@ -1,2 +1,107 @@
-// The rovavu host executable (placeholder until the loader lands).
-int main() { return 0; }
+// rovavu [--plugins DIR] [--prefs FILE] [--headless] [FILE]
+//
+// Starts the host, loads the plug-ins and runs. Without a display (or with --headless) it
+// prints what the plug-ins registered and exits.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QFileInfo>
+
+#include "suites/host.h"
+#include "suites/listing.h"
+
+namespace {
+
+bool hasArgument(int argc, char** argv, const char* name) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], name) == 0)
+            return true;
+    }
+    return false;
+}
+
+bool hasDisplay() {
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY");
+}
+
+// Headless runs never open a window: the offscreen platform, unless one was chosen explicitly.
+void choosePlatform(bool headless) {
+    if (headless && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool offscreen() {
+    return qgetenv("QT_QPA_PLATFORM") == "offscreen";
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const bool headlessAsked = hasArgument(argc, argv, "--headless") ||
+                               hasArgument(argc, argv, "--script") || !hasDisplay();
+    choosePlatform(headlessAsked);
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("rovavu"));
+    QApplication::setApplicationDisplayName(QStringLiteral("Rovavu"));
+    QApplication::setApplicationVersion(QStringLiteral("6.3"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Draws callout labels on illustrations."));
+    parser.addHelpOption();
+    parser.addVersionOption();
+    const QCommandLineOption pluginsOption(QStringLiteral("plugins"),
+                                           QStringLiteral("Loads the plug-ins of <dir>."),
+                                           QStringLiteral("dir"));
+    const QCommandLineOption prefsOption(QStringLiteral("prefs"),
+                                         QStringLiteral("Keeps the preferences in <file>."),
+                                         QStringLiteral("file"));
+    const QCommandLineOption headlessOption(QStringLiteral("headless"),
+                                            QStringLiteral("Runs without a window."));
+    const QCommandLineOption scriptOption(QStringLiteral("script"),
+                                          QStringLiteral("Runs the script <file> headless."),
+                                          QStringLiteral("file"));
+    parser.addOptions({pluginsOption, prefsOption, headlessOption, scriptOption});
+    parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("A document to open."),
+                                 QStringLiteral("[file]"));
+    parser.process(app);
+    if (parser.positionalArguments().size() > 1) {
+        std::fprintf(stderr, "rovavu: one document at most\n");
+        return 2;
+    }
+
+    rvhost::HostOptions options;
+    options.pluginsDir = parser.isSet(pluginsOption) ? parser.value(pluginsOption)
+                                                     : rvhost::Host::defaultPluginsDir();
+    options.prefsFile = parser.value(prefsOption);
+    rvhost::Host host(options);
+
+    if (parser.isSet(scriptOption)) {
+        // The script runner (hostapp/script) takes over here.
+        std::fprintf(stderr, "rovavu: --script is not available in this build\n");
+        return 2;
+    }
+    host.start();
+    if (!parser.positionalArguments().isEmpty()) {
+        // Reading documents (hostapp/io) takes over here.
+        std::fprintf(stderr,
+                     "rovavu: cannot open %s: reading documents is not available in "
+                     "this build\n",
+                     qPrintable(parser.positionalArguments().first()));
+    }
+
+    // The window (hostapp/gui) takes over here when there is a display and no --headless; until
+    // it exists every run prints the listing.
+    const bool headless = headlessAsked || offscreen();
+    if (!headless)
+        std::fprintf(stderr, "rovavu: the window is not available in this build; listing "
+                             "the plug-ins instead\n");
+    const std::string listing = rvhost::listRegistrations(host);
+    std::fputs(listing.c_str(), stdout);
+    host.shutdown();
+    return 0;
+}
