@@ -3,6 +3,7 @@
 #include <QAbstractSpinBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPalette>
 #include <QPlainTextEdit>
 #include <QTextEdit>
 #include <QVariant>
@@ -122,6 +123,26 @@ void setFieldText(QWidget* field, const QString& text) {
         if (auto* line = spin->findChild<QLineEdit*>())
             line->setText(text);
     }
+}
+
+void setTextColor(QWidget* control, const QColor& colour) {
+    if (control == nullptr)
+        return;
+    QPalette palette = control->palette();
+    for (const QPalette::ColorRole role :
+         {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+        palette.setColor(role, colour);
+    control->setPalette(palette);
+}
+
+void setBackgroundColor(QWidget* control, const QColor& colour) {
+    if (control == nullptr)
+        return;
+    QPalette palette = control->palette();
+    for (const QPalette::ColorRole role : {QPalette::Window, QPalette::Base, QPalette::Button})
+        palette.setColor(role, colour);
+    control->setPalette(palette);
+    control->setAutoFillBackground(true);
 }
 
 } // namespace tk

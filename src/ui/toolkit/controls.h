@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QCheckBox>
+#include <QColor>
 #include <QIcon>
 #include <QToolButton>
 
@@ -84,5 +85,10 @@ void selectText(QWidget* field);
 QString fieldText(const QWidget* field);
 // Sets the editing text of the same kinds of field.
 void setFieldText(QWidget* field, const QString& text);
+
+// setTextColor: the colour of a control's text (labels, fields, buttons).
+void setTextColor(QWidget* control, const QColor& colour);
+// setBackgroundColor: the colour behind a control's content; the control fills it itself.
+void setBackgroundColor(QWidget* control, const QColor& colour);
 
 } // namespace tk

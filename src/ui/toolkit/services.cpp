@@ -36,6 +36,30 @@ QUrl urlOfPath(const QString& path) {
     return QUrl::fromLocalFile(path);
 }
 
+void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
+// Whether an audio output exists, asked once. Without a sound server the multimedia back end
+// reports its failed connection on stderr; that says nothing the user needs, so it is dropped.
+bool hasAudioOutput() {
+    static const bool has = [] {
+        const QtMessageHandler previous = qInstallMessageHandler(dropMessage);
+        const bool any = !QMediaDevices::audioOutputs().isEmpty();
+        qInstallMessageHandler(previous);
+        return any;
+    }();
+    return has;
+}
+
+// Qt's sound effects play uncompressed WAV files; anything else is not given to them, so that
+// a file they cannot decode stays silent instead of producing decoder warnings.
+bool isWavFile(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray header = file.read(12);
+    return header.size() == 12 && header.startsWith("RIFF") && header.mid(8, 4) == "WAVE";
+}
+
 // One effect per sound file, kept for the life of the application so repeated plays do not
 // reload the file.
 QSoundEffect* effectFor(const QString& path) {
@@ -92,7 +116,7 @@ void playSound(const std::string& resourceName) {
     if (QCoreApplication::instance() == nullptr)
         return;
     const QString path = QString::fromStdString(soundPath(resourceName));
-    if (!QFile::exists(path) || QMediaDevices::audioOutputs().isEmpty())
+    if (!isWavFile(path) || !hasAudioOutput())
         return;
     QSoundEffect* effect = effectFor(path);
     if (effect->status() == QSoundEffect::Error)

@@ -1,5 +1,6 @@
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/cursors.h"
+#include "ui/toolkit/modifiers.h"
 #include "ui/toolkit/registry.h"
 
 #include <QComboBox>
@@ -83,6 +84,13 @@ TEST(Controls, SelectTextSelectsTheWholeField) {
     EXPECT_EQ(tk::fieldText(combo), "Other");
     tk::setFieldText(edit, "3 mm");
     EXPECT_EQ(tk::fieldText(edit), "3 mm");
+}
+
+TEST(Controls, ModifierFlagsUseAppKitBits) {
+    EXPECT_EQ(tk::modifierFlags(Qt::NoModifier), 0u);
+    EXPECT_EQ(tk::modifierFlags(Qt::ControlModifier), 1u << 20); // Command
+    EXPECT_EQ(tk::modifierFlags(Qt::ShiftModifier | Qt::AltModifier), (1u << 17) | (1u << 19));
+    EXPECT_EQ(tk::modifierFlags(Qt::MetaModifier | Qt::KeypadModifier), 1u << 18); // Control
 }
 
 TEST(Registry, FindsLiveControlsOnly) {

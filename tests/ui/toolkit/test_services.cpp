@@ -4,7 +4,10 @@
 #include "ui/toolkit/services.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
 #include <QImage>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -86,6 +89,40 @@ TEST_F(Services, WebAddressesGoToTheHost) {
     EXPECT_FALSE(tk::openURL(""));
     EXPECT_FALSE(tk::openURL("no scheme"));
     EXPECT_EQ(host.urls, std::vector<std::string>{"https://example.org/labels"});
+}
+
+std::vector<QString>* capturedMessages = nullptr;
+void captureMessage(QtMsgType, const QMessageLogContext&, const QString& text) {
+    if (capturedMessages != nullptr)
+        capturedMessages->push_back(text);
+}
+
+TEST(Sounds, UnplayableFilesAreSilentWithoutAHost) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString notWav = dir.filePath("Pop.aiff");
+    const QString brokenWav = dir.filePath("Bruit.wav");
+    for (const auto& [path, bytes] :
+         {std::pair{notWav, QByteArray("FORM\0\0\0\x04"
+                                       "AIFF")},
+          std::pair{brokenWav, QByteArray("RIFF\x04\0\0\0WAVEjunk", 16)}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    std::vector<QString> messages;
+    capturedMessages = &messages;
+    const QtMessageHandler previous = qInstallMessageHandler(captureMessage);
+    for (const QString& path : {notWav, brokenWav, dir.filePath("Tink.aiff")})
+        tk::playSound(path.toStdString());
+    QElapsedTimer wait;
+    wait.start();
+    while (wait.elapsed() < 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    qInstallMessageHandler(previous);
+    capturedMessages = nullptr;
+    EXPECT_TRUE(messages.empty()) << messages.front().toStdString();
 }
 
 // Counts the synthetic events the application object receives.
