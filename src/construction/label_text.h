@@ -1,0 +1,21 @@
+// The label's point text: its content and style, its box (the text's bounds plus the margins),
+// and its place beside the end of the pole.
+#pragma once
+
+#include "host/result.h"
+
+namespace zor {
+
+// With rebuild set, ParametresTexte and then (when it succeeded) MettreTexteEnPlace; without,
+// MettreTexteEnPlace only.
+ai::Err TraceTexte(bool rebuild);
+
+// Rebuilds the text's content (automatic or free text) and style (colour, size, font, centred
+// paragraph, baseline a third of the size down). 0 when the text no longer exists.
+ai::Err ParametresTexte();
+
+// Measures the text into LongueurEtiquette and HauteurEtiquette and moves it beside the
+// reference pole's end.
+void MettreTexteEnPlace();
+
+} // namespace zor

@@ -1,0 +1,112 @@
+#include "construction/numbering.h"
+
+#include <QString>
+
+#include <algorithm>
+#include <limits>
+
+#include "construction/host_access.h"
+#include "construction/panel_fields.h"
+#include "settings/settings.h"
+#include "ui/toolkit/text.h"
+
+namespace zor {
+namespace {
+
+constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
+constexpr int kLettersInAlphabet = 26;
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+bool isLetter(char c) {
+    return isUpper(c) || isLower(c);
+}
+
+AutoValueStep nextNumber(std::string_view value, int32_t increment) {
+    AutoValueStep step;
+    step.isNumber = true;
+    step.outcome = AutoValueOutcome::TooBig;
+    const std::size_t firstSignificant = std::min(value.find_first_not_of('0'), value.size());
+    const std::string_view digits = value.substr(firstSignificant);
+    if (digits.size() > 10)
+        return step;
+    int64_t number = 0;
+    for (const char c : digits)
+        number = number * 10 + (c - '0');
+    if (number > kLargest)
+        return step;
+    const int64_t sum = number + increment;
+    if (sum < 0 || sum > kLargest)
+        return step;
+    step.outcome = AutoValueOutcome::Advanced;
+    step.next = std::to_string(sum);
+    return step;
+}
+
+AutoValueStep nextLetters(std::string_view value, int32_t increment) {
+    AutoValueStep step;
+    const auto first = std::find_if(value.begin(), value.end(), isLetter);
+    if (first == value.end() || increment <= 0)
+        return step;
+    std::string next(value);
+    // Letters are digits 1 to 26 of a numbering without zero, each kept in its own case.
+    int64_t carry = increment;
+    for (std::size_t pos = next.size(); pos-- > 0 && carry > 0;) {
+        const char c = next[pos];
+        if (!isLetter(c))
+            continue;
+        const char base = isUpper(c) ? 'A' : 'a';
+        const int64_t total = (c - base + 1) + carry;
+        next[pos] = static_cast<char>(base + (total - 1) % kLettersInAlphabet);
+        carry = (total - 1) / kLettersInAlphabet;
+    }
+    // The carry left over becomes new letters in front of the first letter, in its case.
+    const std::size_t firstPos = static_cast<std::size_t>(first - value.begin());
+    const char base = isUpper(value[firstPos]) ? 'A' : 'a';
+    std::string front;
+    while (carry > 0) {
+        --carry;
+        front.insert(front.begin(), static_cast<char>(base + carry % kLettersInAlphabet));
+        carry /= kLettersInAlphabet;
+    }
+    next.insert(firstPos, front);
+    step.outcome = AutoValueOutcome::Advanced;
+    step.next = std::move(next);
+    return step;
+}
+
+} // namespace
+
+AutoValueStep nextAutoValue(std::string_view value, int32_t increment) {
+    if (std::all_of(value.begin(), value.end(), isDigit))
+        return nextNumber(value, increment);
+    return nextLetters(value, increment);
+}
+
+ai::Err advanceAutoValue() {
+    QString field;
+    const bool shown = readPanelField(kFieldTextAuto, &field);
+    const std::string value = shown ? tk::toMacRomanLossy(field) : settings.PtrTexteAuto;
+    const AutoValueStep step = nextAutoValue(value, settings.IncrementNbr);
+    settings.NombreAuto = step.isNumber;
+    if (step.outcome == AutoValueOutcome::TooBig) {
+        if (ai::Suites* s = hostSuites())
+            return s->user->MessageAlert(kNumberTooBigAlert);
+        return ai::kNoErr;
+    }
+    if (step.outcome != AutoValueOutcome::Advanced)
+        return ai::kNoErr;
+    settings.PtrTexteAuto = step.next;
+    if (shown)
+        writePanelField(kFieldTextAuto, tk::fromMacRoman(step.next));
+    return ai::kNoErr;
+}
+
+} // namespace zor
