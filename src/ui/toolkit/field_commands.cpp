@@ -44,7 +44,7 @@ class FieldFilter : public QObject {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != field_ || delegate_ == nullptr)
+        if (watched != field_ || delegate_ == nullptr || !field_->isEnabled())
             return false;
         if (event->type() == QEvent::ShortcutOverride) {
             // A command key typed in the field is the field's, not a shortcut of the host's
@@ -124,7 +124,8 @@ std::string fieldCommandForKey(const QKeyEvent& event) {
 }
 
 bool sendFieldCommand(QWidget* field, const std::string& command) {
-    if (field == nullptr)
+    // Nobody can type into a disabled field.
+    if (field == nullptr || !field->isEnabled())
         return false;
     FieldFilter* filter = filterOf(field);
     const CommandKey* key = keyOf(command);

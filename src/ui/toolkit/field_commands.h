@@ -34,8 +34,9 @@ std::string fieldCommandForKey(const QKeyEvent& event);
 
 // Sends a command to a field exactly as its key would: the delegate is asked first, and when it
 // does not consume the command the key goes to the field. Commands without a key go to the
-// delegate only. Returns true when the delegate consumed it; false for a null field, a field
-// without a delegate (after the key went to the field), or a command the delegate declined.
+// delegate only. Returns true when the delegate consumed it; false for a null or disabled field
+// (nothing happens, as nobody can type there), a field without a delegate (after the key went to
+// the field), or a command the delegate declined.
 bool sendFieldCommand(QWidget* field, const std::string& command);
 
 } // namespace tk

@@ -207,7 +207,9 @@ std::string format(std::string_view fmt, int value) {
 
 std::string trimTrailingZeros(std::string_view text) {
     std::string out(text);
-    if (out.find_first_of(".,") == std::string::npos)
+    // Zeros of an exponent ("1.5e+10") or of a text without a fraction are significant.
+    if (out.find_first_of(".,") == std::string::npos ||
+        out.find_first_of("eE") != std::string::npos)
         return out;
     while (!out.empty() && out.back() == '0')
         out.pop_back();

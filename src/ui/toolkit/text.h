@@ -21,7 +21,8 @@ std::string format(std::string_view fmt, double value);
 std::string format(std::string_view fmt, int value);
 
 // Drops trailing "0" characters after the decimal separator, then one trailing "." and then one
-// trailing ",". A text without "." or "," is returned unchanged, so "100" stays "100".
+// trailing ",". A text without "." or ",", or with an exponent, is returned unchanged, so "100"
+// stays "100" and "1.5e+10" keeps its zero.
 std::string trimTrailingZeros(std::string_view text);
 
 // The value formatted with "%.2f" and trimmed: 2.5 → "2.5", 3 → "3", -2.25 → "-2.25". A value

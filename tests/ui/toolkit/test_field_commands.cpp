@@ -143,6 +143,12 @@ TEST_F(FieldCommands, SendingACommandActsLikeItsKey) {
     EXPECT_FALSE(tk::sendFieldCommand(second, "moveDown:"));
     EXPECT_EQ(window.keys, (std::vector<int>{Qt::Key_Down, Qt::Key_Down}));
     EXPECT_FALSE(tk::sendFieldCommand(nullptr, "moveDown:"));
+
+    // A disabled field takes no command at all.
+    first->setEnabled(false);
+    const std::size_t asked = delegate.commands.size();
+    EXPECT_FALSE(tk::sendFieldCommand(first, "moveUp:"));
+    EXPECT_EQ(delegate.commands.size(), asked);
 }
 
 TEST_F(FieldCommands, DetachedDelegateIsNoLongerAsked) {

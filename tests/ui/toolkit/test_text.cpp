@@ -66,6 +66,7 @@ TEST(Format, TrimmedNumberDisplay) {
     EXPECT_EQ(tk::trimTrailingZeros("100"), "100"); // no separator: nothing to trim
     EXPECT_EQ(tk::trimTrailingZeros("1,50"), "1,5");
     EXPECT_EQ(tk::trimTrailingZeros("3,00"), "3");
+    EXPECT_EQ(tk::trimTrailingZeros("1.5e+10"), "1.5e+10");
     EXPECT_EQ(tk::withDecimalComma(tk::trimmedNumber(1.5) + " pt"), "1,5 pt");
 }
 
