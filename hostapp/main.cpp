@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include "script/run_script.h" // the script runner: --script
 #include "suites/host.h"
 #include "suites/listing.h"
 
@@ -82,8 +83,7 @@ int main(int argc, char** argv) {
 
     if (parser.isSet(scriptOption)) {
         // The script runner (hostapp/script) takes over here.
-        std::fprintf(stderr, "rovavu: --script is not available in this build\n");
-        return 2;
+        return rvhost::runScriptFile(host, parser.value(scriptOption));
     }
     host.start();
     if (!parser.positionalArguments().isEmpty()) {

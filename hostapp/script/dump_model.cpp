@@ -1,0 +1,282 @@
+// The document, preference and host parts of a dump.
+#include <QFile>
+#include <QJsonDocument>
+#include <QSaveFile>
+
+#include "document/document.h"
+#include "script/dump.h"
+
+namespace rvhost {
+
+namespace {
+
+QString utf8(const std::string& text) {
+    return QString::fromUtf8(text.data(), qsizetype(text.size()));
+}
+
+QJsonArray point(const ai::RealPoint& p) {
+    return QJsonArray{p.h, p.v};
+}
+
+// Colour components are floats: keep the digits a float has, so 0.1f dumps as 0.1.
+double component(float value) {
+    return QString::number(value, 'g', 7).toDouble();
+}
+
+const char* capName(ai::LineCap cap) {
+    switch (cap) {
+    case ai::LineCap::Round:
+        return "round";
+    case ai::LineCap::Projecting:
+        return "projecting";
+    case ai::LineCap::Butt:
+        break;
+    }
+    return "butt";
+}
+
+const char* joinName(ai::LineJoin join) {
+    switch (join) {
+    case ai::LineJoin::Round:
+        return "round";
+    case ai::LineJoin::Bevel:
+        return "bevel";
+    case ai::LineJoin::Miter:
+        break;
+    }
+    return "miter";
+}
+
+const char* justificationName(ai::Justification j) {
+    switch (j) {
+    case ai::Justification::Right:
+        return "right";
+    case ai::Justification::Centre:
+        return "centre";
+    case ai::Justification::Left:
+        break;
+    }
+    return "left";
+}
+
+QJsonObject pathStyle(const ai::PathStyle& s) {
+    QJsonArray dash;
+    for (const double d : s.dash)
+        dash.append(d);
+    return QJsonObject{
+        {"fill", s.fillPaint ? dumpColour(s.fill) : QJsonValue()},
+        {"stroke", s.strokePaint ? dumpColour(s.stroke) : QJsonValue()},
+        {"width", s.width},
+        {"cap", capName(s.cap)},
+        {"join", joinName(s.join)},
+        {"miter", s.miterLimit},
+        {"dash", dash},
+        {"dashOffset", s.dashOffset},
+    };
+}
+
+void addPath(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
+    bool closed = false;
+    doc.pathClosed(art, &closed);
+    std::vector<ai::PathSegment> segments;
+    doc.segments(art, &segments);
+    QJsonArray list;
+    for (const ai::PathSegment& s : segments) {
+        list.append(QJsonObject{
+            {"p", point(s.p)}, {"in", point(s.in)}, {"out", point(s.out)}, {"corner", s.corner}});
+    }
+    ai::PathStyle style;
+    doc.pathStyle(art, &style);
+    out["closed"] = closed;
+    out["segments"] = list;
+    out["style"] = pathStyle(style);
+}
+
+void addText(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
+    std::string contents;
+    doc.textContents(art, &contents);
+    ai::RealPoint anchor;
+    doc.textAnchor(art, &anchor);
+    CharStyle chars;
+    doc.charStyle(art, &chars);
+    ParaStyle para;
+    doc.paraStyle(art, &para);
+    ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
+    doc.textOrientation(art, &orientation);
+    out["text"] = utf8(contents);
+    out["font"] = utf8(chars.font);
+    out["size"] = chars.size;
+    out["anchor"] = point(anchor);
+    out["style"] = QJsonObject{{"fill", dumpColour(chars.fill)}, {"stroke", QJsonValue()}};
+    out["tracking"] = chars.tracking;
+    out["baselineShift"] = chars.baselineShift;
+    out["justification"] = justificationName(para.justification);
+    out["vertical"] = orientation == ai::TextOrientation::Vertical;
+}
+
+QJsonArray children(const Document& doc, ai::ArtHandle group) {
+    QJsonArray list;
+    ai::ArtHandle child;
+    doc.firstChild(group, &child);
+    while (!child.isNull()) {
+        list.append(dumpArt(doc, child));
+        ai::ArtHandle next;
+        doc.nextSibling(child, &next);
+        child = next;
+    }
+    return list;
+}
+
+} // namespace
+
+QJsonValue dumpColour(const ai::Colour& colour) {
+    int count = 0;
+    switch (colour.kind) {
+    case ai::ColourKind::Gray:
+        count = 1;
+        break;
+    case ai::ColourKind::Process:
+        count = 4;
+        break;
+    case ai::ColourKind::RGB:
+        count = 3;
+        break;
+    case ai::ColourKind::None:
+        return QJsonValue();
+    }
+    QJsonArray c;
+    for (int i = 0; i < count; ++i)
+        c.append(component(colour.c[i]));
+    return QJsonObject{{"kind", static_cast<int>(colour.kind)}, {"c", c}};
+}
+
+QJsonObject dumpArt(const Document& doc, ai::ArtHandle art) {
+    QJsonObject out;
+    ai::ArtType type = ai::ArtType::Unknown;
+    doc.artType(art, &type);
+    std::string name;
+    doc.artName(art, &name);
+    std::vector<std::pair<std::string, std::string>> tags;
+    doc.tags(art, &tags);
+    QJsonObject tagObject;
+    for (const auto& [key, value] : tags)
+        tagObject[utf8(key)] = utf8(value);
+    uint32_t attr = 0;
+    doc.artAttributes(art, &attr);
+    ai::RealRect bounds;
+    bool hasBounds = false;
+    doc.artBounds(art, &bounds, &hasBounds);
+
+    out["name"] = utf8(name);
+    out["tags"] = tagObject;
+    out["locked"] = (attr & ai::kArtLocked) != 0;
+    out["hidden"] = (attr & ai::kArtHidden) != 0;
+    out["bounds"] =
+        hasBounds ? QJsonValue(QJsonArray{bounds.left, bounds.top, bounds.right, bounds.bottom})
+                  : QJsonValue();
+    switch (type) {
+    case ai::ArtType::Group:
+        out["type"] = "group";
+        out["children"] = children(doc, art);
+        break;
+    case ai::ArtType::Path:
+        out["type"] = "path";
+        addPath(doc, art, out);
+        break;
+    case ai::ArtType::Text:
+        out["type"] = "text";
+        addText(doc, art, out);
+        break;
+    case ai::ArtType::Unknown:
+        out["type"] = "unknown";
+        break;
+    }
+    return out;
+}
+
+QJsonObject dumpDocument(const Document& doc) {
+    QJsonArray layers;
+    const ai::LayerHandle current = doc.currentLayer();
+    for (int32_t i = 0; i < doc.layerCount(); ++i) {
+        const ai::LayerHandle layer = doc.layerAt(i);
+        std::string title;
+        doc.layerTitle(layer, &title);
+        bool editable = true, visible = true;
+        doc.layerEditable(layer, &editable);
+        doc.layerVisible(layer, &visible);
+        ai::ArtHandle group;
+        doc.layerArtGroup(layer, &group);
+        layers.append(QJsonObject{
+            {"title", utf8(title)},
+            {"locked", !editable},
+            {"visible", visible},
+            {"current", layer == current},
+            {"art", children(doc, group)},
+        });
+    }
+    return QJsonObject{{"layers", layers}, {"page", QJsonArray{doc.pageWidth(), doc.pageHeight()}}};
+}
+
+QJsonObject dumpPreferences(const PreferenceSections& sections) {
+    QJsonObject out;
+    for (const auto& [section, keys] : sections) {
+        QJsonObject keyObject;
+        for (const auto& [key, value] : keys) {
+            QJsonObject entry{{"type", preferenceTypeName(value)}};
+            std::visit(
+                [&entry](const auto& v) {
+                    using T = std::decay_t<decltype(v)>;
+                    if constexpr (std::is_same_v<T, std::string>)
+                        entry["value"] = utf8(v);
+                    else
+                        entry["value"] = v;
+                },
+                value);
+            keyObject[utf8(key)] = entry;
+        }
+        out[utf8(section)] = keyObject;
+    }
+    return out;
+}
+
+QJsonObject dumpHost(const HostRecording& r) {
+    const auto strings = [](const std::vector<std::string>& list) {
+        QJsonArray out;
+        for (const std::string& s : list)
+            out.append(utf8(s));
+        return out;
+    };
+    const auto number = [](const std::optional<double>& v) {
+        return v ? QJsonValue(*v) : QJsonValue();
+    };
+    QJsonArray annotations;
+    for (const DrawOp& op : r.annotations)
+        annotations.append(drawOpToJson(op));
+    return QJsonObject{
+        {"alerts", strings(r.alerts)},
+        {"sounds", strings(r.sounds)},
+        {"urls", strings(r.urls)},
+        {"cursor", r.cursor.empty() ? QStringLiteral("arrow") : utf8(r.cursor)},
+        {"info",
+         QJsonObject{{"x", number(r.infoX)}, {"y", number(r.infoY)}, {"text", utf8(r.infoText)}}},
+        {"tool", utf8(r.tool)},
+        {"annotations", annotations},
+        {"stderr", strings(r.stderrLines)},
+    };
+}
+
+bool writeDump(const QString& file, const QJsonObject& dump, QString* error) {
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly)) {
+        *error = QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
+        return false;
+    }
+    out.write(QJsonDocument(dump).toJson(QJsonDocument::Indented));
+    if (!out.commit()) {
+        *error = QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
+        return false;
+    }
+    return true;
+}
+
+} // namespace rvhost

@@ -1,0 +1,340 @@
+#include "script/script_session.h"
+
+#include <QFileInfo>
+
+#include "document/document.h"
+#include "io/export.h"
+#include "io/svg_reader.h"
+#include "io/svg_writer.h"
+#include "script/controls.h"
+#include "suites/host.h"
+
+namespace rvhost {
+
+namespace {
+
+QString quoted(const QString& s) {
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QString codeOf(ai::Err e) {
+    return QString::fromStdString(codeText(e));
+}
+
+// A message a plug-in did not handle is no failure of the script.
+bool failed(ai::Err e) {
+    return e != ai::kNoErr && e != ai::kUnhandledMsgErr;
+}
+
+bool makeParent(const QString& file) {
+    return QFileInfo(file).absoluteDir().mkpath(QStringLiteral("."));
+}
+
+} // namespace
+
+ScriptSession::ScriptSession(Host& host, const QDir& base) : host_(host), base_(base) {
+    if (host_.document() != nullptr)
+        undo_ = std::make_unique<UndoHistory>(*host_.document());
+}
+
+QString ScriptSession::needDocument() const {
+    return host_.document() == nullptr ? QStringLiteral("this host has no document") : QString();
+}
+
+QString ScriptSession::execute(const ScriptCommand& cmd) {
+    if (cmd.kind != CommandKind::Prefs && !host_.running())
+        host_.start();
+    if (undo_)
+        undo_->settle();
+    switch (cmd.kind) {
+    case CommandKind::Prefs:
+        return prefs(cmd);
+    case CommandKind::New:
+        return createDocument(cmd);
+    case CommandKind::Open:
+        return open(cmd);
+    case CommandKind::Tool:
+        return tool(cmd);
+    case CommandKind::Move:
+    case CommandKind::Down:
+    case CommandKind::Drag:
+    case CommandKind::Up:
+        return mouse(cmd);
+    case CommandKind::Modifiers: {
+        heldModifiers_ = cmd.modifiers;
+        const ai::Err e = host_.setModifiers(cmd.modifiers);
+        return failed(e) ? QStringLiteral("the tool answered %1").arg(codeOf(e)) : QString();
+    }
+    case CommandKind::Wait:
+        host_.advanceClock(cmd.seconds);
+        return {};
+    case CommandKind::Theme:
+        host_.setDarkInterface(cmd.on);
+        return {};
+    case CommandKind::SmartGuides:
+        host_.setSmartGuides(cmd.on);
+        return {};
+    case CommandKind::Menu:
+        return menu(cmd);
+    case CommandKind::Flyout:
+        return flyout(cmd);
+    case CommandKind::Set:
+    case CommandKind::Choose:
+    case CommandKind::Click:
+    case CommandKind::Key:
+        return control(cmd);
+    case CommandKind::Layer:
+        return layer(cmd);
+    case CommandKind::Undo:
+    case CommandKind::Redo:
+        return undoRedo(cmd);
+    case CommandKind::Save:
+        return save(cmd);
+    case CommandKind::Export:
+        return exportFile(cmd);
+    case CommandKind::Dump:
+        return writeDumpFile(cmd);
+    }
+    return QStringLiteral("unknown command");
+}
+
+QString ScriptSession::prefs(const ScriptCommand& cmd) {
+    const QString file = path(cmd.name);
+    if (QFileInfo(file).isDir())
+        return QStringLiteral("%1 is a folder").arg(file);
+    host_.preferences().open(file);
+    return {};
+}
+
+QString ScriptSession::createDocument(const ScriptCommand& cmd) {
+    if (QString why = needDocument(); !why.isEmpty())
+        return why;
+    Document& doc = *host_.document();
+    const double width = cmd.hasPoint ? cmd.x : 612, height = cmd.hasPoint ? cmd.y : 792;
+    if (const ai::Err e = rvhost::newDocument(doc, width, height); e != ai::kNoErr)
+        return QStringLiteral("the page size %1 x %2 is refused (%3)")
+            .arg(width)
+            .arg(height)
+            .arg(codeOf(e));
+    host_.view().fitPage(doc.pageWidth(), doc.pageHeight());
+    undo_->reset();
+    return {};
+}
+
+QString ScriptSession::save(const ScriptCommand& cmd) {
+    if (QString why = needDocument(); !why.isEmpty())
+        return why;
+    const QString file = path(cmd.name);
+    makeParent(file);
+    const IoResult r = saveSvg(*host_.document(), file);
+    return r.ok() ? QString() : r.message;
+}
+
+QString ScriptSession::writeDumpFile(const ScriptCommand& cmd) {
+    const QString file = path(cmd.name);
+    makeParent(file);
+    QString error;
+    return writeDump(file, dump(), &error) ? QString() : error;
+}
+
+QJsonObject ScriptSession::dump() {
+    host_.flushAnnotations();
+    PanelDumpInfo panel;
+    panelView(&panel);
+    QJsonObject hostPart = dumpHost(host_.recording());
+    hostPart["clock"] = host_.services().clock().now();
+    hostPart["theme"] = host_.theme().dark() ? QStringLiteral("dark") : QStringLiteral("light");
+    hostPart["smartGuides"] = host_.cursorSnap().smartGuides();
+    QJsonObject out{
+        {"preferences", dumpPreferences(host_.preferences().sections())},
+        {"host", hostPart},
+        {"ui", dumpUi(panel)},
+    };
+    if (host_.document() != nullptr)
+        out["document"] = dumpDocument(*host_.document());
+    return out;
+}
+
+QString ScriptSession::tool(const ScriptCommand& cmd) {
+    const ai::Err e = host_.selectTool(cmd.name.toStdString());
+    if (e == ai::kNotFoundErr)
+        return QStringLiteral("no tool named %1").arg(quoted(cmd.name));
+    return failed(e) ? QStringLiteral("selecting the tool %1 failed (%2)")
+                           .arg(quoted(cmd.name), codeOf(e))
+                     : QString();
+}
+
+QString ScriptSession::mouse(const ScriptCommand& cmd) {
+    const ai::RealPoint p{cmd.x, cmd.y};
+    const int32_t mods = cmd.hasModifiers ? cmd.modifiers : heldModifiers_;
+    ai::Err e = ai::kNoErr;
+    switch (cmd.kind) {
+    case CommandKind::Move:
+        e = host_.trackCursor(p, mods);
+        break;
+    case CommandKind::Down:
+        if (undo_)
+            undo_->setGesture(true);
+        e = host_.mouseDown(p, mods);
+        break;
+    case CommandKind::Drag:
+        e = host_.mouseDrag(p, mods);
+        break;
+    default:
+        e = host_.mouseUp(p, mods);
+        if (undo_)
+            undo_->setGesture(false);
+        break;
+    }
+    return failed(e) ? QStringLiteral("the tool answered %1").arg(codeOf(e)) : QString();
+}
+
+QString ScriptSession::menu(const ScriptCommand& cmd) {
+    Menus& menus = host_.menus();
+    menus.update();
+    const ai::MenuItemHandle item = menus.findItemByText(cmd.name.toStdString());
+    const MenuItemRecord* rec = menus.item(item);
+    if (rec == nullptr)
+        return QStringLiteral("no menu item %1").arg(quoted(cmd.name));
+    if (!rec->enabled)
+        return QStringLiteral("the menu item %1 is disabled").arg(quoted(cmd.name));
+    const ai::Err e = menus.go(item);
+    return failed(e)
+               ? QStringLiteral("the menu item %1 answered %2").arg(quoted(cmd.name), codeOf(e))
+               : QString();
+}
+
+QWidget* ScriptSession::panelView(PanelDumpInfo* info) {
+    Panels& panels = host_.panels();
+    for (const ai::PanelHandle h : panels.handles()) {
+        const PanelRecord* rec = panels.find(h);
+        if (rec == nullptr)
+            continue;
+        if (info != nullptr) {
+            info->exists = true;
+            info->shown = rec->shown;
+            info->width = rec->size.width;
+            info->height = rec->size.height;
+            info->view = rec->view.get();
+            if (const FlyoutMenuRecord* menu = host_.flyoutMenus().find(rec->flyout)) {
+                for (const FlyoutItem& item : menu->items)
+                    info->flyout.push_back({item.number, item.text, item.enabled, item.separator});
+            }
+        }
+        return rec->view.get();
+    }
+    return nullptr;
+}
+
+QString ScriptSession::flyout(const ScriptCommand& cmd) {
+    Panels& panels = host_.panels();
+    const auto handles = panels.handles();
+    if (handles.empty())
+        return QStringLiteral("there is no panel");
+    const PanelRecord* rec = panels.find(handles.front());
+    const FlyoutMenuRecord* menu = host_.flyoutMenus().find(rec->flyout);
+    const auto n = static_cast<uint32_t>(cmd.number);
+    const FlyoutItem* found = nullptr;
+    for (const FlyoutItem& item : menu ? menu->items : std::vector<FlyoutItem>{}) {
+        if (item.number == n && !item.separator)
+            found = &item;
+    }
+    if (found == nullptr)
+        return QStringLiteral("the panel's flyout menu has no item %1").arg(n);
+    if (!found->enabled)
+        return QStringLiteral("the flyout item %1 (%2) is disabled")
+            .arg(n)
+            .arg(quoted(QString::fromStdString(found->text)));
+    const ai::Err e = panels.chooseFlyoutItem(handles.front(), n);
+    return failed(e) ? QStringLiteral("the flyout item %1 answered %2").arg(n).arg(codeOf(e))
+                     : QString();
+}
+
+QString ScriptSession::control(const ScriptCommand& cmd) {
+    QObject* target = findControl(cmd.name, panelView());
+    if (target == nullptr)
+        return QStringLiteral("no control named %1").arg(quoted(cmd.name));
+    switch (cmd.kind) {
+    case CommandKind::Set:
+        return setControlText(target, cmd.text);
+    case CommandKind::Choose:
+        return chooseControlIndex(target, cmd.number);
+    case CommandKind::Click:
+        return clickControl(target, cmd.hasPoint, cmd.x, cmd.y,
+                            cmd.hasModifiers ? cmd.modifiers : heldModifiers_);
+    default:
+        return sendFieldCommand(target, cmd.fieldCommand);
+    }
+}
+
+QString ScriptSession::layer(const ScriptCommand& cmd) {
+    if (QString why = needDocument(); !why.isEmpty())
+        return why;
+    Document& doc = *host_.document();
+    const std::string title = cmd.name.toStdString();
+    if (cmd.layerOp == LayerOp::New) {
+        // As in the layers panel, a new layer goes on top and becomes the current one.
+        ai::LayerHandle layer;
+        ai::Err e = doc.insertLayer({}, ai::PaintOrder::Above, &layer);
+        if (e == ai::kNoErr)
+            e = doc.setLayerTitle(layer, title);
+        if (e == ai::kNoErr)
+            e = doc.setCurrentLayer(layer);
+        return e == ai::kNoErr ? QString()
+                               : QStringLiteral("making the layer failed (%1)").arg(codeOf(e));
+    }
+    const ai::LayerHandle layer = doc.findLayer(title);
+    if (layer.isNull())
+        return QStringLiteral("no layer titled %1").arg(quoted(cmd.name));
+    ai::Err e = ai::kNoErr;
+    switch (cmd.layerOp) {
+    case LayerOp::Lock:
+    case LayerOp::Unlock:
+        e = doc.setLayerEditable(layer, cmd.layerOp == LayerOp::Unlock);
+        break;
+    case LayerOp::Hide:
+    case LayerOp::Show:
+        e = doc.setLayerVisible(layer, cmd.layerOp == LayerOp::Show);
+        break;
+    default:
+        e = doc.setCurrentLayer(layer);
+        break;
+    }
+    return e == ai::kNoErr ? QString()
+                           : QStringLiteral("changing the layer %1 failed (%2)")
+                                 .arg(quoted(cmd.name), codeOf(e));
+}
+
+QString ScriptSession::undoRedo(const ScriptCommand& cmd) {
+    if (QString why = needDocument(); !why.isEmpty())
+        return why;
+    if (cmd.kind == CommandKind::Undo)
+        return undo_->undo() ? QString() : QStringLiteral("there is nothing to undo");
+    return undo_->redo() ? QString() : QStringLiteral("there is nothing to redo");
+}
+
+QString ScriptSession::open(const ScriptCommand& cmd) {
+    if (QString why = needDocument(); !why.isEmpty())
+        return why;
+    const QString file = path(cmd.name);
+    if (!QFileInfo::exists(file))
+        return QStringLiteral("no file %1").arg(file);
+    Document& doc = *host_.document();
+    const IoResult r = openSvg(file, doc);
+    if (!r.ok())
+        return r.message;
+    host_.view().fitPage(doc.pageWidth(), doc.pageHeight());
+    undo_->reset();
+    return {};
+}
+
+QString ScriptSession::exportFile(const ScriptCommand& cmd) {
+    if (QString why = needDocument(); !why.isEmpty())
+        return why;
+    const QString file = path(cmd.name);
+    makeParent(file);
+    const IoResult r = exportDocument(*host_.document(), file);
+    return r.ok() ? QString() : r.message;
+}
+
+} // namespace rvhost

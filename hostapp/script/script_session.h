@@ -1,0 +1,51 @@
+// The commands of a script carried out on the host: the state a run keeps between commands
+// (held modifiers, the undo history, the script's folder) and one function per command.
+#pragma once
+
+#include <QDir>
+#include <QString>
+#include <memory>
+
+#include "script/dump.h"
+#include "script/script_command.h"
+#include "script/undo_history.h"
+
+namespace rvhost {
+
+class Host;
+
+class ScriptSession {
+  public:
+    ScriptSession(Host& host, const QDir& base);
+
+    // Runs one command; an empty string on success, else why it failed.
+    QString execute(const ScriptCommand& cmd);
+    // The dump of everything, as `dump` writes it.
+    QJsonObject dump();
+
+  private:
+    QString path(const QString& name) const { return base_.absoluteFilePath(name); }
+    QWidget* panelView(PanelDumpInfo* info = nullptr);
+    QString needDocument() const;
+
+    QString prefs(const ScriptCommand& cmd);
+    QString createDocument(const ScriptCommand& cmd);
+    QString open(const ScriptCommand& cmd);
+    QString save(const ScriptCommand& cmd);
+    QString exportFile(const ScriptCommand& cmd);
+    QString writeDumpFile(const ScriptCommand& cmd);
+    QString tool(const ScriptCommand& cmd);
+    QString mouse(const ScriptCommand& cmd);
+    QString menu(const ScriptCommand& cmd);
+    QString flyout(const ScriptCommand& cmd);
+    QString control(const ScriptCommand& cmd);
+    QString layer(const ScriptCommand& cmd);
+    QString undoRedo(const ScriptCommand& cmd);
+
+    Host& host_;
+    QDir base_;
+    int32_t heldModifiers_ = 0;
+    std::unique_ptr<UndoHistory> undo_;
+};
+
+} // namespace rvhost
