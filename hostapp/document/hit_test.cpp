@@ -1,4 +1,5 @@
 // Hit testing through the spatial index.
+#include <algorithm>
 #include <cmath>
 
 #include "document/bezier.h"
@@ -122,18 +123,18 @@ ai::Err Document::hitTest(const ai::RealPoint& point, int32_t request, double to
     d_->index.query(
         {point.h - tolerance, point.v + tolerance, point.h + tolerance, point.v - tolerance},
         &items);
+    // Entries of one art come together once sorted by slot.
+    std::sort(
+        items.begin(), items.end(),
+        [](const SpatialIndex::Item& a, const SpatialIndex::Item& b) { return a.slot < b.slot; });
     candidates.clear();
     for (const SpatialIndex::Item& item : items) {
-        Candidate* c = nullptr;
-        for (Candidate& k : candidates)
-            if (k.slot == item.slot)
-                c = &k;
-        if (c == nullptr) {
+        if (candidates.empty() || candidates.back().slot != item.slot) {
             candidates.push_back({});
-            c = &candidates.back();
-            c->slot = item.slot;
-            c->hittable = d_->hittable(item.slot);
+            candidates.back().slot = item.slot;
+            candidates.back().hittable = d_->hittable(item.slot);
         }
+        Candidate* c = &candidates.back();
         if (!c->hittable)
             continue;
         const Node& n = d_->node(item.slot);
