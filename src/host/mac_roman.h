@@ -44,7 +44,12 @@ inline constexpr char32_t kUnicodeReplacement = 0xFFFD;
 // Decodes one code point of UTF-8 starting at text[pos] and advances pos past it. A byte that
 // does not start a valid, shortest-form sequence (or a truncated sequence, a surrogate, a value
 // past U+10FFFF) yields U+FFFD and advances by one byte, so that decoding always progresses.
+// At or past the end it yields U+FFFD and leaves pos at the end.
 inline char32_t decodeUtf8(std::string_view text, std::size_t& pos) {
+    if (pos >= text.size()) {
+        pos = text.size();
+        return kUnicodeReplacement;
+    }
     const auto byteAt = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
     const unsigned char lead = byteAt(pos);
     if (lead < 0x80) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <random>
 
 namespace {
 
@@ -159,6 +160,31 @@ TEST(Conversion, MacRomanLossy) {
     // From a field: a decomposed accent keeps its letter's accent.
     EXPECT_EQ(tk::toMacRomanLossy(QString::fromUtf8("Cafe\xCC\x81")), "Caf\x8E");
     EXPECT_EQ(tk::fromMacRoman("Caf\x8E"), QString::fromUtf8("Caf\xC3\xA9"));
+}
+
+TEST(Conversion, ArbitraryBytesNeverBreakTheConversions) {
+    // Random byte strings, weighted towards UTF-8 lead and continuation bytes.
+    std::mt19937 random(20261218);
+    std::uniform_int_distribution<int> length(0, 24);
+    std::uniform_int_distribution<int> byte(0, 255);
+    for (int round = 0; round < 2000; ++round) {
+        std::string input;
+        for (int n = length(random); n > 0; --n) {
+            const int b = byte(random);
+            input += static_cast<char>(b < 128 ? 0x80 | (b & 0x3F) : b);
+        }
+        const std::string roman = ai::utf8ToMacRomanLossy(input);
+        ASSERT_LE(roman.size(), input.size());
+        // Whatever came out is Mac OS Roman and survives the trip through UTF-8 unchanged.
+        ASSERT_EQ(ai::utf8ToMacRomanLossy(ai::macRomanToUtf8(roman)), roman);
+        const std::string ascii = tk::utf8ToAsciiLossy(input, tk::AccentFolding::Fold);
+        for (const char c : ascii)
+            ASSERT_LT(static_cast<unsigned char>(c), 0x80);
+        ASSERT_LE(tk::keepCharacters(input, tk::CharacterSet().withLetters()).size(), input.size());
+    }
+    std::size_t end = 3;
+    EXPECT_EQ(ai::decodeUtf8("abc", end), ai::kUnicodeReplacement);
+    EXPECT_EQ(end, 3u);
 }
 
 TEST(Conversion, KeepCharactersOfASet) {
