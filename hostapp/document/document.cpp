@@ -181,9 +181,9 @@ ai::Err Document::setCurrentLayer(LayerHandle layer) {
     uint32_t slot = d_->resolveLayer(layer);
     if (slot == kNone)
         return ai::kBadHandleErr;
+    // Choosing the current layer is no change of the document itself.
     if (slot != d_->s.current) {
         d_->s.current = slot;
-        d_->changed();
         d_->notifyLayers();
     }
     return ai::kNoErr;

@@ -191,7 +191,8 @@ class Document {
     // ---- Change notification ----
     void addObserver(DocumentObserver* observer);
     void removeObserver(DocumentObserver* observer);
-    // Grows by one at every change of the art, the layers or the page.
+    // Grows at every change of the art, the layers or the page (choosing the current layer and
+    // locking art alone are no changes).
     uint64_t changeCount() const;
 
     // ---- Undo ----

@@ -97,6 +97,26 @@ int32_t FontCatalog::find(const std::string& fullName) const {
     return -1;
 }
 
+namespace {
+
+using RawFontCache = std::map<std::pair<std::string, double>, QRawFont>;
+
+// Raw fonts hold font engines of the GUI application: the cache empties when it goes.
+RawFontCache& rawFontCache() {
+    static RawFontCache cache;
+    static bool registered = false;
+    if (!registered) {
+        registered = true;
+        qAddPostRoutine([] {
+            cache.clear();
+            registered = false;
+        });
+    }
+    return cache;
+}
+
+} // namespace
+
 QRawFont rawFontFor(const std::string& fullName, double pixelSize) {
     if (!hasGuiApplication())
         return QRawFont();
@@ -106,7 +126,7 @@ QRawFont rawFontFor(const std::string& fullName, double pixelSize) {
         face = catalog.defaultFace();
     if (face == nullptr)
         return QRawFont();
-    static std::map<std::pair<std::string, double>, QRawFont> cache;
+    auto& cache = rawFontCache();
     auto key = std::make_pair(face->fullName, pixelSize);
     auto it = cache.find(key);
     if (it != cache.end())
