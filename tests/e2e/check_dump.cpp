@@ -19,6 +19,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <optional>
@@ -107,6 +108,42 @@ bool same(const QJsonValue& a, const QJsonValue& b) {
     return a == b;
 }
 
+QString show(const std::optional<QJsonValue>& v);
+
+// The pointer of the first place where two values differ (below at), or nothing when they are
+// the same.
+std::optional<QString> firstDifference(const QJsonValue& a, const QJsonValue& b,
+                                       const QString& at) {
+    if (a.isArray() && b.isArray()) {
+        const QJsonArray x = a.toArray(), y = b.toArray();
+        for (qsizetype i = 0; i < std::min(x.size(), y.size()); ++i) {
+            if (auto d = firstDifference(x.at(i), y.at(i), at + QStringLiteral("/%1").arg(i)))
+                return d;
+        }
+        if (x.size() != y.size())
+            return at + QStringLiteral("/%1").arg(std::min(x.size(), y.size()));
+        return std::nullopt;
+    }
+    if (a.isObject() && b.isObject()) {
+        const QJsonObject x = a.toObject(), y = b.toObject();
+        QStringList keys = x.keys() + y.keys();
+        keys.removeDuplicates();
+        keys.sort();
+        for (const QString& key : keys) {
+            QString escaped = key;
+            escaped.replace(QLatin1String("~"), QLatin1String("~0"))
+                .replace(QLatin1String("/"), QLatin1String("~1"));
+            if (!x.contains(key) || !y.contains(key))
+                return at + QLatin1Char('/') + escaped;
+            if (auto d =
+                    firstDifference(x.value(key), y.value(key), at + QLatin1Char('/') + escaped))
+                return d;
+        }
+        return std::nullopt;
+    }
+    return same(a, b) ? std::nullopt : std::optional<QString>(at);
+}
+
 QString show(const std::optional<QJsonValue>& v) {
     if (!v)
         return QStringLiteral("nothing");
@@ -159,9 +196,14 @@ QString evaluate(const Check& c, const QJsonValue& dump) {
         if (!other)
             return error;
         const auto expected = resolve(*other, c.pointer);
-        if (actual && expected && same(*actual, *expected))
+        if (!actual || !expected)
+            return QStringLiteral("%1 has %2, this dump %3")
+                .arg(c.rest, show(expected), show(actual));
+        const auto where = firstDifference(*expected, *actual, c.pointer);
+        if (!where)
             return {};
-        return QStringLiteral("%1 has %2, this dump %3").arg(c.rest, show(expected), show(actual));
+        return QStringLiteral("at %1, %2 has %3, this dump %4")
+            .arg(*where, c.rest, show(resolve(*other, *where)), show(resolve(dump, *where)));
     }
     if (c.op == QLatin1String("~")) {
         const QStringList parts = c.rest.split(QLatin1Char(' '), Qt::SkipEmptyParts);
