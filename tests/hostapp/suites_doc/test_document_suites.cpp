@@ -224,3 +224,48 @@ TEST_F(SuitesTest, RealMathAndBezier) {
     EXPECT_EQ(after.p3, b.p3);
     EXPECT_EQ(bz->PointOnBezier(after, 0.5), bz->PointOnBezier(b, 0.75));
 }
+
+TEST_F(SuitesTest, BadArgumentsAnswerCodes) {
+    auto* art = suite<ai::ArtSuite>();
+    auto* path = suite<ai::PathSuite>();
+    auto* tags = suite<ai::TagSuite>();
+    auto* ranges = suite<ai::TextRangeSuite>();
+    auto* hit = suite<ai::HitTestSuite>();
+    ai::ArtHandle p, group;
+    art->NewArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, {}, &p);
+    art->NewArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop, {}, &group);
+    path->SetPathSegmentCount(p, 2);
+    ai::PathSegment seg[3];
+    ai::Bezier b;
+    ai::HitData h;
+    std::string s;
+    const ai::PathSegment nan{{std::nan(""), 0}, {}, {}, true};
+    struct Case {
+        const char* what;
+        ai::Err got, expected;
+    } cases[] = {
+        {"read past the end", path->GetPathSegments(p, 1, 2, seg), ai::kBadParameterErr},
+        {"negative first", path->GetPathSegments(p, -1, 1, seg), ai::kBadParameterErr},
+        {"not finite", path->SetPathSegments(p, 0, 1, &nan), ai::kBadParameterErr},
+        {"curve of an open path's last anchor", path->GetPathBezier(p, 1, &b),
+         ai::kBadParameterErr},
+        {"segments of a group", path->SetPathSegmentCount(group, 2), ai::kBadParameterErr},
+        {"negative count", path->SetPathSegmentCount(p, -1), ai::kBadParameterErr},
+        {"tag of another type", tags->SetTag(p, "n", "integer", "1"), ai::kBadParameterErr},
+        {"null tag name", tags->GetTag(p, nullptr, nullptr, &s), ai::kBadParameterErr},
+        {"text range of a path", ranges->GetContents({p, 0, 1}, &s), ai::kBadParameterErr},
+        {"stale text", ranges->InsertAfter({ai::ArtHandle{p.index, p.generation + 7}, 0, 0}, "x"),
+         ai::kBadArtErr},
+        {"negative tolerance", hit->HitTest({0, 0}, 11, -1, &h), ai::kBadParameterErr},
+        {"null hit data", hit->HitTest({0, 0}, 11, 1, nullptr), ai::kBadParameterErr},
+        {"null out", art->GetArtType(p, nullptr), ai::kBadParameterErr},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.what;
+    // Writing past the end grows the path.
+    ai::PathSegment three[3] = {};
+    EXPECT_EQ(path->SetPathSegments(p, 1, 3, three), ai::kNoErr);
+    int16_t count = 0;
+    path->GetPathSegmentCount(p, &count);
+    EXPECT_EQ(count, 4);
+}
