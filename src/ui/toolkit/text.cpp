@@ -77,6 +77,13 @@ template <typename T> std::string formatInC(const std::string& fmt, T value) {
     return out;
 }
 
+// A double given to "%d": truncated towards zero and kept in the int range; NaN is 0.
+int truncatedToInt(double value) {
+    if (std::isnan(value))
+        return 0;
+    return static_cast<int>(std::clamp(std::trunc(value), double(INT_MIN), double(INT_MAX)));
+}
+
 bool isBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
 }
@@ -194,15 +201,25 @@ bool foldToAscii(char32_t c, std::string& out) {
 } // namespace
 
 std::string format(std::string_view fmt, double value) {
-    if (conversionOf(fmt) != Conversion::Floating)
+    switch (conversionOf(fmt)) {
+    case Conversion::Floating:
+        return formatInC(std::string(fmt), value);
+    case Conversion::Integer:
+        return formatInC(std::string(fmt), truncatedToInt(value));
+    default:
         return {};
-    return formatInC(std::string(fmt), value);
+    }
 }
 
 std::string format(std::string_view fmt, int value) {
-    if (conversionOf(fmt) != Conversion::Integer)
+    switch (conversionOf(fmt)) {
+    case Conversion::Floating:
+        return formatInC(std::string(fmt), static_cast<double>(value));
+    case Conversion::Integer:
+        return formatInC(std::string(fmt), value);
+    default:
         return {};
-    return formatInC(std::string(fmt), value);
+    }
 }
 
 std::string trimTrailingZeros(std::string_view text) {

@@ -14,9 +14,10 @@ namespace tk {
 
 // Formats one value with a printf format holding exactly one conversion ("%.2f", "%g", "%d",
 // with any literal text and "%%" around it), always in the "C" locale, so the decimal point is
-// "." whatever the user's locale. A format with no conversion, several, a '*' width or a
-// conversion of the wrong type for the value gives an empty string instead of undefined
-// behaviour.
+// "." whatever the user's locale. The value is converted to the conversion's type: an int given
+// to "%g" is formatted as a double, a double given to "%d" is truncated towards zero (clamped to
+// the int range, NaN as 0). A format with no conversion, several, a '*' width or a conversion
+// that takes no number ("%s") gives an empty string instead of undefined behaviour.
 std::string format(std::string_view fmt, double value);
 std::string format(std::string_view fmt, int value);
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <random>
 
 namespace {
@@ -47,11 +48,16 @@ TEST(Format, IgnoresTheUserLocale) {
     std::setlocale(LC_ALL, saved.c_str());
 }
 
-TEST(Format, RejectsFormatsThatDoNotFitTheValue) {
-    for (const char* bad : {"", "no conversion", "%d", "%s", "%g %g", "%*g", "%"})
+TEST(Format, FormatsAndValuesThatDoNotMatch) {
+    for (const char* bad : {"", "no conversion", "%s", "%g %g", "%*g", "%", "%n"})
         EXPECT_EQ(tk::format(bad, 1.5), "") << bad;
-    for (const char* bad : {"%g", "%s", "%d%d", "%ld"})
+    for (const char* bad : {"%s", "%d%d", "%ld", "%p"})
         EXPECT_EQ(tk::format(bad, 3), "") << bad;
+    // A value of the other type is converted, never passed through as the wrong type.
+    EXPECT_EQ(tk::format("%g%%", 150), "150%");
+    EXPECT_EQ(tk::format("%d", -2.9), "-2");
+    EXPECT_EQ(tk::format("%d", 1e20), "2147483647");
+    EXPECT_EQ(tk::format("%d", std::nan("")), "0");
 }
 
 TEST(Format, TrimmedNumberDisplay) {
