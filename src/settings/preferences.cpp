@@ -1,6 +1,7 @@
 // Reading the label settings at start-up and writing the factory values on the first start.
 #include "settings/preferences.h"
 
+#include "host/plugin_globals.h"
 #include "host/suites_text.h"
 #include "settings/figures.h"
 #include "settings/preferences_io.h"
@@ -293,6 +294,10 @@ ai::Err writeFactoryColoursAndBehaviour(const PrefsSuites& suites) {
 }
 
 } // namespace
+
+PrefsSuites prefsSuitesOf(const ai::Suites& suites) {
+    return {suites.preference, suites.font, suites.realMath};
+}
 
 ai::Err EcritPrefs(const PrefsSuites& suites) {
     if (suites.prefs == nullptr)

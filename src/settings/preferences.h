@@ -7,6 +7,7 @@
 #include "host/result.h"
 
 namespace ai {
+struct Suites;
 class FontSuite;
 class PreferenceSuite;
 class RealMathSuite;
@@ -23,6 +24,9 @@ struct PrefsSuites {
     ai::FontSuite* fonts = nullptr;
     ai::RealMathSuite* math = nullptr;
 };
+
+// The suites the store needs, taken from the plug-in's suites holder.
+PrefsSuites prefsSuitesOf(const ai::Suites& suites);
 
 // Reads the store into the default copies and the stored current copies; on the first start
 // (no "PanneauVisible") writes the factory values instead. Missing keys, values of another type

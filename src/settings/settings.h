@@ -198,6 +198,8 @@ struct Settings {
     // arrowheads and points; the host colours of the stroke and the text.
     ai::PathStyle StyleHampe, StyleEtiquette, StylePointePleine;
     ai::Colour CouleurContours, CouleurTexte;
+
+    friend bool operator==(const Settings&, const Settings&) = default;
 };
 
 // The label under construction, owned by the tool and read by construction.
