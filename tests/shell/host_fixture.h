@@ -54,7 +54,7 @@ inline ai::Err injectableMain(const char* caller, const char* selector, void* me
 }
 
 // A host with a preference file of its own and the plug-in added, not yet started.
-class HostTest : public ::testing::Test {
+class ShellHostTest : public ::testing::Test {
   protected:
     void SetUp() override {
         gInjected = {};

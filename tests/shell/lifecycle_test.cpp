@@ -12,7 +12,7 @@
 namespace {
 
 using shelltest::gInjected;
-using shelltest::HostTest;
+using shelltest::ShellHostTest;
 
 int suiteCount() {
     ai::Suites s;
@@ -21,7 +21,7 @@ int suiteCount() {
     return n;
 }
 
-TEST_F(HostTest, StartupHoldsEverySuiteAndShutdownReleasesThem) {
+TEST_F(ShellHostTest, StartupHoldsEverySuiteAndShutdownReleasesThem) {
     host->start();
     const rvhost::PluginRecord* rec = host->plugins().find(plugin);
     ASSERT_NE(rec, nullptr);
@@ -40,7 +40,7 @@ TEST_F(HostTest, StartupHoldsEverySuiteAndShutdownReleasesThem) {
     EXPECT_EQ(ai::gSuites, nullptr);
 }
 
-TEST_F(HostTest, AboutIsAnsweredAndUnhandledMessagesWarn) {
+TEST_F(ShellHostTest, AboutIsAnsweredAndUnhandledMessagesWarn) {
     host->start();
     ai::StartupMessage about;
     std::string err;
@@ -57,7 +57,7 @@ TEST_F(HostTest, AboutIsAnsweredAndUnhandledMessagesWarn) {
                    "\"Acquire\"\n");
 }
 
-TEST_F(HostTest, FailedToolRegistrationLeavesNoObject) {
+TEST_F(ShellHostTest, FailedToolRegistrationLeavesNoObject) {
     gInjected.addTools = [] { return ai::kNotFoundErr; };
     host->start();
     EXPECT_EQ(host->plugins().find(plugin), nullptr) << "the host drops a plug-in that fails";
@@ -74,7 +74,7 @@ TEST_F(HostTest, FailedToolRegistrationLeavesNoObject) {
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
 }
 
-TEST_F(HostTest, FailuresInsideMessagesComeBackAsCodes) {
+TEST_F(ShellHostTest, FailuresInsideMessagesComeBackAsCodes) {
     host->start();
     struct Case {
         const char* what;
@@ -110,7 +110,7 @@ TEST_F(HostTest, FailuresInsideMessagesComeBackAsCodes) {
     EXPECT_NE(err.find("\"AI Annotation\" selector \"AI Erase\""), std::string::npos);
 }
 
-TEST_F(HostTest, UnloadedPluginAnswersZeroUntilReloaded) {
+TEST_F(ShellHostTest, UnloadedPluginAnswersZeroUntilReloaded) {
     host->start();
     void* object = host->plugins().find(plugin)->globals;
 

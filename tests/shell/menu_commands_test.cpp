@@ -9,10 +9,10 @@
 
 namespace {
 
-class MenuCommandsTest : public shelltest::HostTest {
+class MenuCommandsTest : public shelltest::ShellHostTest {
   protected:
     void SetUp() override {
-        HostTest::SetUp();
+        ShellHostTest::SetUp();
         host->start();
         panel = host->panels().findById("PanneauZororadava");
         ASSERT_FALSE(panel.isNull()) << hostLog();

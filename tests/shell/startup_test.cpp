@@ -12,7 +12,7 @@
 
 namespace {
 
-using shelltest::HostTest;
+using shelltest::ShellHostTest;
 
 // The names of a group's items, in order.
 std::vector<std::string> itemTexts(const rvhost::Menus& menus, const std::string& group) {
@@ -38,7 +38,7 @@ std::string parentGroupOf(const rvhost::Menus& menus, const std::string& subGrou
     return menus.group(menus.item(sub->parent)->group)->name;
 }
 
-TEST_F(HostTest, StartupRegistersNotifiersAnnotatorAndMenus) {
+TEST_F(ShellHostTest, StartupRegistersNotifiersAnnotatorAndMenus) {
     host->start();
     ASSERT_NE(host->plugins().find(plugin), nullptr) << hostLog();
 
@@ -75,7 +75,7 @@ TEST_F(HostTest, StartupRegistersNotifiersAnnotatorAndMenus) {
     EXPECT_EQ(panelItem->options, ai::kMenuItemWantsUpdateOption);
 }
 
-TEST_F(HostTest, ApplicationStartMakesThePanelAndSelectsTheHostTool) {
+TEST_F(ShellHostTest, ApplicationStartMakesThePanelAndSelectsTheHostTool) {
     host->start();
     ai::PanelHandle panel = host->panels().findById("PanneauZororadava");
     const rvhost::PanelRecord* rec = host->panels().find(panel);
@@ -112,7 +112,7 @@ TEST_F(HostTest, ApplicationStartMakesThePanelAndSelectsTheHostTool) {
 }
 
 // A second application-started notification makes no second panel.
-TEST_F(HostTest, PanelIsMadeOnce) {
+TEST_F(ShellHostTest, PanelIsMadeOnce) {
     host->start();
     host->notifiers().broadcast(ai::kAIApplicationStartedNotifier);
     EXPECT_EQ(host->panels().handles().size(), 1u);
