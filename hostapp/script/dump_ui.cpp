@@ -11,10 +11,14 @@ namespace rvhost {
 
 namespace {
 
-QJsonValue focusName() {
+// The widget with the keyboard focus; without an active window (the headless panel is a hidden
+// window), the widget that gets the focus when the panel's window becomes active.
+QJsonValue focusName(const QWidget* panelView) {
     QWidget* focus = QApplication::focusWidget();
     if (focus == nullptr && QApplication::activeWindow() != nullptr)
         focus = QApplication::activeWindow()->focusWidget();
+    if (focus == nullptr && panelView != nullptr)
+        focus = panelView->window()->focusWidget();
     if (focus == nullptr || focus->objectName().isEmpty())
         return QJsonValue();
     return focus->objectName();
@@ -89,8 +93,10 @@ QJsonObject dumpUi(const PanelDumpInfo& p, const QWidget* skipped) {
         if (!controls.contains(w->objectName()))
             controls[w->objectName()] = control(w);
     });
-    return QJsonObject{
-        {"panel", panel(p)}, {"focus", focusName()}, {"windows", windows}, {"controls", controls}};
+    return QJsonObject{{"panel", panel(p)},
+                       {"focus", focusName(p.view)},
+                       {"windows", windows},
+                       {"controls", controls}};
 }
 
 } // namespace rvhost

@@ -47,10 +47,14 @@ int runScriptFile(Host& host, const QString& path) {
     host.services().clock().makeManual(kScriptClockStart);
 
     ScriptSession session(host, QFileInfo(path).absoluteDir());
+    StderrCapture capture;
+    if (capture.start())
+        session.setStderrCapture(&capture);
     ScriptRunner runner(path, std::move(parsed.commands),
                         [&session](const ScriptCommand& cmd) { return session.execute(cmd); });
     runner.start();
     const int loopCode = QCoreApplication::exec();
+    capture.stop();
     return runner.finished() ? runner.exitCode() : loopCode;
 }
 

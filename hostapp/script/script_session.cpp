@@ -1,6 +1,7 @@
 #include "script/script_session.h"
 
 #include <QFileInfo>
+#include <algorithm>
 
 #include "document/document.h"
 #include "io/export.h"
@@ -41,7 +42,14 @@ QString ScriptSession::needDocument() const {
     return host_.document() == nullptr ? QStringLiteral("this host has no document") : QString();
 }
 
+void ScriptSession::setStderrCapture(StderrCapture* capture) {
+    capture_ = capture;
+    logLinesBeforeCapture_ = host_.log().lines().size();
+}
+
 QString ScriptSession::execute(const ScriptCommand& cmd) {
+    if (capture_ != nullptr)
+        capture_->poll();
     if (cmd.kind != CommandKind::Prefs && !host_.running())
         host_.start();
     if (undo_)
@@ -141,7 +149,15 @@ QJsonObject ScriptSession::dump() {
     host_.flushAnnotations();
     PanelDumpInfo panel;
     panelView(&panel);
-    QJsonObject hostPart = dumpHost(host_.recording());
+    HostRecording recording = host_.recording();
+    if (capture_ != nullptr && capture_->active()) {
+        capture_->poll();
+        recording.stderrLines.resize(
+            std::min(recording.stderrLines.size(), logLinesBeforeCapture_));
+        for (const std::string& line : capture_->lines())
+            recording.stderrLines.push_back(line);
+    }
+    QJsonObject hostPart = dumpHost(recording);
     hostPart["clock"] = host_.services().clock().now();
     hostPart["theme"] = host_.theme().dark() ? QStringLiteral("dark") : QStringLiteral("light");
     hostPart["smartGuides"] = host_.cursorSnap().smartGuides();

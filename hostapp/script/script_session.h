@@ -8,6 +8,7 @@
 
 #include "script/dump.h"
 #include "script/script_command.h"
+#include "script/stderr_capture.h"
 #include "script/undo_history.h"
 
 namespace rvhost {
@@ -20,6 +21,9 @@ class ScriptSession {
 
     // Runs one command; an empty string on success, else why it failed.
     QString execute(const ScriptCommand& cmd);
+    // From now on the dumps' stderr lines are the host's log lines written before, then what
+    // capture caught.
+    void setStderrCapture(StderrCapture* capture);
     // The dump of everything, as `dump` writes it.
     QJsonObject dump();
 
@@ -46,6 +50,8 @@ class ScriptSession {
     QDir base_;
     int32_t heldModifiers_ = 0;
     std::unique_ptr<UndoHistory> undo_;
+    StderrCapture* capture_ = nullptr;
+    std::size_t logLinesBeforeCapture_ = 0;
 };
 
 } // namespace rvhost

@@ -1,17 +1,25 @@
-# Runs one end-to-end script through the host and checks how it ended.
-#   DIR/NAME.rvs     the script, run from DIR as `rovavu --script NAME.rvs`
-#   DIR/NAME.fails   optional: the run must fail and its stderr must hold this text
-#   DIR/NAME.expect  optional: checks (see check_dump.cpp) of the dump DIR/NAME.json
-# Called by ctest: cmake -DROVAVU=... -DCHECKER=... -DDIR=... -DNAME=... -P run_e2e.cmake
-file(REMOVE ${DIR}/${NAME}.json)
+# Runs one end-to-end script through the host and checks how it ended. Each run works in a
+# fresh folder WORK holding a copy of every file of SRC (scripts, fixtures, expectations):
+#   NAME.rvs     the script, run from WORK as `rovavu --script NAME.rvs`
+#   NAME.fails   optional: the run must fail and its stderr must hold this text
+#   NAME.expect  optional: checks (see check_dump.cpp) of the dump NAME.json
+# Called by ctest: cmake -DROVAVU=... -DCHECKER=... -DSRC=... -DWORK=... -DNAME=... -P run_e2e.cmake
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+file(GLOB inputs ${SRC}/*)
+list(FILTER inputs EXCLUDE REGEX "(CMakeLists\\.txt|\\.cpp|\\.cmake)$")
+file(COPY ${inputs} DESTINATION ${WORK})
+
+# The preferences of the run stay in its folder, never in the user's.
+set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
 execute_process(COMMAND ${ROVAVU} --script ${NAME}.rvs
-  WORKING_DIRECTORY ${DIR}
+  WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
   TIMEOUT 100)
 message("${err}")
 
-if(EXISTS ${DIR}/${NAME}.fails)
-  file(READ ${DIR}/${NAME}.fails wanted)
+if(EXISTS ${WORK}/${NAME}.fails)
+  file(READ ${WORK}/${NAME}.fails wanted)
   string(STRIP "${wanted}" wanted)
   if(rc EQUAL 0)
     message(FATAL_ERROR "${NAME}.rvs ran to its end; it should have failed with: ${wanted}")
@@ -24,9 +32,9 @@ elseif(NOT rc EQUAL 0)
   message(FATAL_ERROR "${NAME}.rvs failed (${rc})")
 endif()
 
-if(EXISTS ${DIR}/${NAME}.expect)
+if(EXISTS ${WORK}/${NAME}.expect)
   execute_process(COMMAND ${CHECKER} ${NAME}.expect ${NAME}.json
-    WORKING_DIRECTORY ${DIR} RESULT_VARIABLE check_rc)
+    WORKING_DIRECTORY ${WORK} RESULT_VARIABLE check_rc)
   if(NOT check_rc EQUAL 0)
     message(FATAL_ERROR "checks of ${NAME}.json failed")
   endif()

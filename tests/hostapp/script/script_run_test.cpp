@@ -219,6 +219,7 @@ TEST_F(ScriptRun, DrivesAModalDialogFromItsOwnEventLoop) {
     EXPECT_EQ(at(inside, "ui/windows/TSTdialog/shown"), true); // Return did not press OK
     EXPECT_EQ(at(inside, "ui/windows/TSTdialog/title"), "Test dialog");
     EXPECT_EQ(at(inside, "ui/controls/TSTfield/text"), "hello");
+    EXPECT_EQ(at(inside, "ui/focus"), "TSTfield");
     EXPECT_EQ(at(inside, "ui/controls/TSTcombo/text"), "c");
     EXPECT_EQ(at(inside, "ui/controls/TSTcombo/items"), QJsonArray({"a", "b", "c"}));
     EXPECT_EQ(at(readDump("after.json"), "ui/controls/TSTfield"),
