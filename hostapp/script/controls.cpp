@@ -96,10 +96,32 @@ QLineEdit* lineEditOf(QWidget* w) {
     return nullptr;
 }
 
+// The modal window that keeps the user's input from w, or null.
+const QWidget* blockingModal(const QWidget* w) {
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr)
+        return nullptr;
+    for (const QWidget* window = w->window(); window != nullptr;
+         window = window->parentWidget() ? window->parentWidget()->window() : nullptr) {
+        if (window == modal)
+            return nullptr;
+    }
+    return modal;
+}
+
 QString checkUsable(QObject* control) {
     auto* w = qobject_cast<QWidget*>(control);
-    if (w != nullptr && !w->isEnabled())
+    // A button group is as reachable as its buttons; each says for itself whether it is enabled.
+    auto* group = qobject_cast<QButtonGroup*>(control);
+    if (group != nullptr && !group->buttons().isEmpty())
+        w = group->buttons().first();
+    if (w == nullptr)
+        return {};
+    if (group == nullptr && !w->isEnabled())
         return QStringLiteral("control %1 is disabled").arg(quoted(control));
+    if (const QWidget* modal = blockingModal(w))
+        return QStringLiteral("control %1 is behind the modal window %2")
+            .arg(quoted(control), quoted(modal));
     return {};
 }
 

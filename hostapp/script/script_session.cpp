@@ -34,12 +34,7 @@ bool makeParent(const QString& file) {
 } // namespace
 
 ScriptSession::ScriptSession(Host& host, const QDir& base) : host_(host), base_(base) {
-    if (host_.document() != nullptr)
-        undo_ = std::make_unique<UndoHistory>(*host_.document());
-}
-
-QString ScriptSession::needDocument() const {
-    return host_.document() == nullptr ? QStringLiteral("this host has no document") : QString();
+    undo_ = std::make_unique<UndoHistory>(host_.document());
 }
 
 void ScriptSession::setStderrCapture(StderrCapture* capture) {
@@ -52,8 +47,7 @@ QString ScriptSession::execute(const ScriptCommand& cmd) {
         capture_->poll();
     if (cmd.kind != CommandKind::Prefs && !host_.running())
         host_.start();
-    if (undo_)
-        undo_->settle();
+    undo_->settle();
     switch (cmd.kind) {
     case CommandKind::Prefs:
         return prefs(cmd);
@@ -115,9 +109,7 @@ QString ScriptSession::prefs(const ScriptCommand& cmd) {
 }
 
 QString ScriptSession::createDocument(const ScriptCommand& cmd) {
-    if (QString why = needDocument(); !why.isEmpty())
-        return why;
-    Document& doc = *host_.document();
+    Document& doc = host_.document();
     const double width = cmd.hasPoint ? cmd.x : 612, height = cmd.hasPoint ? cmd.y : 792;
     if (const ai::Err e = rvhost::newDocument(doc, width, height); e != ai::kNoErr)
         return QStringLiteral("the page size %1 x %2 is refused (%3)")
@@ -130,11 +122,9 @@ QString ScriptSession::createDocument(const ScriptCommand& cmd) {
 }
 
 QString ScriptSession::save(const ScriptCommand& cmd) {
-    if (QString why = needDocument(); !why.isEmpty())
-        return why;
     const QString file = path(cmd.name);
     makeParent(file);
-    const IoResult r = saveSvg(*host_.document(), file);
+    const IoResult r = saveSvg(host_.document(), file);
     return r.ok() ? QString() : r.message;
 }
 
@@ -166,8 +156,7 @@ QJsonObject ScriptSession::dump() {
         {"host", hostPart},
         {"ui", dumpUi(panel)},
     };
-    if (host_.document() != nullptr)
-        out["document"] = dumpDocument(*host_.document());
+    out["document"] = dumpDocument(host_.document());
     return out;
 }
 
@@ -189,8 +178,7 @@ QString ScriptSession::mouse(const ScriptCommand& cmd) {
         e = host_.trackCursor(p, mods);
         break;
     case CommandKind::Down:
-        if (undo_)
-            undo_->setGesture(true);
+        undo_->setGesture(true);
         e = host_.mouseDown(p, mods);
         break;
     case CommandKind::Drag:
@@ -198,8 +186,7 @@ QString ScriptSession::mouse(const ScriptCommand& cmd) {
         break;
     default:
         e = host_.mouseUp(p, mods);
-        if (undo_)
-            undo_->setGesture(false);
+        undo_->setGesture(false);
         break;
     }
     return failed(e) ? QStringLiteral("the tool answered %1").arg(codeOf(e)) : QString();
@@ -284,9 +271,7 @@ QString ScriptSession::control(const ScriptCommand& cmd) {
 }
 
 QString ScriptSession::layer(const ScriptCommand& cmd) {
-    if (QString why = needDocument(); !why.isEmpty())
-        return why;
-    Document& doc = *host_.document();
+    Document& doc = host_.document();
     const std::string title = cmd.name.toStdString();
     if (cmd.layerOp == LayerOp::New) {
         // As in the layers panel, a new layer goes on top and becomes the current one.
@@ -322,20 +307,16 @@ QString ScriptSession::layer(const ScriptCommand& cmd) {
 }
 
 QString ScriptSession::undoRedo(const ScriptCommand& cmd) {
-    if (QString why = needDocument(); !why.isEmpty())
-        return why;
     if (cmd.kind == CommandKind::Undo)
         return undo_->undo() ? QString() : QStringLiteral("there is nothing to undo");
     return undo_->redo() ? QString() : QStringLiteral("there is nothing to redo");
 }
 
 QString ScriptSession::open(const ScriptCommand& cmd) {
-    if (QString why = needDocument(); !why.isEmpty())
-        return why;
     const QString file = path(cmd.name);
     if (!QFileInfo::exists(file))
         return QStringLiteral("no file %1").arg(file);
-    Document& doc = *host_.document();
+    Document& doc = host_.document();
     const IoResult r = openSvg(file, doc);
     if (!r.ok())
         return r.message;
@@ -345,11 +326,9 @@ QString ScriptSession::open(const ScriptCommand& cmd) {
 }
 
 QString ScriptSession::exportFile(const ScriptCommand& cmd) {
-    if (QString why = needDocument(); !why.isEmpty())
-        return why;
     const QString file = path(cmd.name);
     makeParent(file);
-    const IoResult r = exportDocument(*host_.document(), file);
+    const IoResult r = exportDocument(host_.document(), file);
     return r.ok() ? QString() : r.message;
 }
 

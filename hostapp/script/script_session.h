@@ -30,7 +30,6 @@ class ScriptSession {
   private:
     QString path(const QString& name) const { return base_.absoluteFilePath(name); }
     QWidget* panelView(PanelDumpInfo* info = nullptr);
-    QString needDocument() const;
 
     QString prefs(const ScriptCommand& cmd);
     QString createDocument(const ScriptCommand& cmd);

@@ -11,21 +11,33 @@ void UndoHistory::reset() {
     redo_.clear();
     last_ = doc_.snapshot();
     lastCount_ = doc_.changeCount();
+    lastCurrent_ = doc_.currentLayer();
 }
 
 void UndoHistory::settle() {
-    if (gesture_ || doc_.changeCount() == lastCount_)
+    if (gesture_)
         return;
+    if (doc_.changeCount() == lastCount_) {
+        // Choosing the current layer is no change of the document, but undoing a later step
+        // must come back to the layer chosen last.
+        if (doc_.currentLayer() != lastCurrent_) {
+            last_ = doc_.snapshot();
+            lastCurrent_ = doc_.currentLayer();
+        }
+        return;
+    }
     undo_.push_back(last_);
     redo_.clear();
     last_ = doc_.snapshot();
     lastCount_ = doc_.changeCount();
+    lastCurrent_ = doc_.currentLayer();
 }
 
 void UndoHistory::restore(const Snapshot& to) {
     doc_.restore(*to);
     last_ = to;
     lastCount_ = doc_.changeCount();
+    lastCurrent_ = doc_.currentLayer();
 }
 
 bool UndoHistory::undo() {

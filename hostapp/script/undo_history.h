@@ -33,6 +33,7 @@ class UndoHistory {
     Document& doc_;
     Snapshot last_;
     uint64_t lastCount_ = 0;
+    ai::LayerHandle lastCurrent_;
     bool gesture_ = false;
     std::vector<Snapshot> undo_;
     std::vector<Snapshot> redo_;

@@ -103,7 +103,7 @@ TEST_F(ScriptRun, UndoAndRedoStepThroughTheCommands) {
     EXPECT_EQ(r.failure, "t.rvs:10: there is nothing to undo");
     EXPECT_EQ(at(readDump("undone.json"), "document/layers").toArray().size(), 2);
     EXPECT_EQ(at(readDump("redone.json"), "document/layers/0/title"), "B");
-    EXPECT_EQ(host_->document()->layerCount(), 1);
+    EXPECT_EQ(host_->document().layerCount(), 1);
 }
 
 TEST_F(ScriptRun, AFailingCommandStopsTheRunWithItsLine) {
@@ -124,7 +124,7 @@ TEST_F(ScriptRun, AFailingCommandStopsTheRunWithItsLine) {
         const Result r = run(QStringLiteral("new\n%1\nlayer new \"after\"\n").arg(c.line));
         EXPECT_EQ(r.code, 1) << c.line;
         EXPECT_TRUE(r.failure.startsWith(c.failure)) << r.failure.toStdString();
-        EXPECT_TRUE(host_->document()->findLayer("after").isNull()) << c.line;
+        EXPECT_TRUE(host_->document().findLayer("after").isNull()) << c.line;
     }
 }
 
@@ -206,6 +206,8 @@ TEST_F(ScriptRun, DrivesAModalDialogFromItsOwnEventLoop) {
         QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
         result = dialog.exec();
     });
+    auto* other = new QLineEdit(&window);
+    other->setObjectName("TSTbehind");
     const Result r = run("click TSTopen\n"
                          "set TSTfield \"hello\"\n"
                          "choose TSTcombo 2\n"
