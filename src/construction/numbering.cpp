@@ -50,15 +50,9 @@ AutoValueStep nextNumber(std::string_view value, int32_t increment) {
     return step;
 }
 
-AutoValueStep nextLetters(std::string_view value, int32_t increment) {
-    AutoValueStep step;
-    const auto first = std::find_if(value.begin(), value.end(), isLetter);
-    if (first == value.end() || increment <= 0)
-        return step;
-    std::string next(value);
-    // Letters are digits 1 to 26 of a numbering without zero, each kept in its own case.
-    int64_t carry = increment;
-    for (std::size_t pos = next.size(); pos-- > 0 && carry > 0;) {
+// Counts up: the last letter advances and the carry moves left over the other letters.
+void countUp(std::string& next, std::size_t firstPos, int64_t carry) {
+    for (std::size_t pos = next.size(); pos-- > firstPos && carry > 0;) {
         const char c = next[pos];
         if (!isLetter(c))
             continue;
@@ -68,8 +62,7 @@ AutoValueStep nextLetters(std::string_view value, int32_t increment) {
         carry = (total - 1) / kLettersInAlphabet;
     }
     // The carry left over becomes new letters in front of the first letter, in its case.
-    const std::size_t firstPos = static_cast<std::size_t>(first - value.begin());
-    const char base = isUpper(value[firstPos]) ? 'A' : 'a';
+    const char base = isUpper(next[firstPos]) ? 'A' : 'a';
     std::string front;
     while (carry > 0) {
         --carry;
@@ -77,6 +70,46 @@ AutoValueStep nextLetters(std::string_view value, int32_t increment) {
         carry /= kLettersInAlphabet;
     }
     next.insert(firstPos, front);
+}
+
+// Counts down: the last letter goes back and borrows from the letters on its left; a first
+// letter brought down to nothing disappears (AA - 1 = Z). False when the value would fall
+// below A.
+bool countDown(std::string& next, std::size_t firstPos, int64_t borrow) {
+    for (std::size_t pos = next.size(); pos-- > firstPos && borrow > 0;) {
+        const char c = next[pos];
+        if (!isLetter(c))
+            continue;
+        const char base = isUpper(c) ? 'A' : 'a';
+        const int64_t digit = (c - base + 1) - borrow;
+        if (pos == firstPos) {
+            if (digit < 0)
+                return false;
+            if (digit == 0)
+                next.erase(pos, 1);
+            else
+                next[pos] = static_cast<char>(base + digit - 1);
+            borrow = 0;
+            break;
+        }
+        borrow = digit >= 1 ? 0 : (kLettersInAlphabet - digit) / kLettersInAlphabet;
+        next[pos] = static_cast<char>(base + digit + borrow * kLettersInAlphabet - 1);
+    }
+    return std::any_of(next.begin(), next.end(), isLetter);
+}
+
+AutoValueStep nextLetters(std::string_view value, int32_t increment) {
+    AutoValueStep step;
+    const auto first = std::find_if(value.begin(), value.end(), isLetter);
+    if (first == value.end() || increment == 0)
+        return step;
+    const std::size_t firstPos = static_cast<std::size_t>(first - value.begin());
+    std::string next(value);
+    // Letters are digits 1 to 26 of a numbering without zero, each kept in its own case.
+    if (increment > 0)
+        countUp(next, firstPos, increment);
+    else if (!countDown(next, firstPos, -static_cast<int64_t>(increment)))
+        return step;
     step.outcome = AutoValueOutcome::Advanced;
     step.next = std::move(next);
     return step;

@@ -16,7 +16,7 @@ inline constexpr const char* kNumberTooBigAlert =
 enum class AutoValueOutcome {
     Advanced,  // next holds the new value
     TooBig,    // a number whose sum leaves 1 to 2 147 483 647 (or that does not fit): keep it
-    Unchanged, // letters that cannot advance (no letter, an increment of 0 or less): keep it
+    Unchanged, // letters that cannot move (no letter, an increment of 0, below A): keep them
 };
 
 struct AutoValueStep {
@@ -31,9 +31,9 @@ struct AutoValueStep {
 //  - Otherwise letters, each in its own case: the last letter advances and carries to the left
 //    (Z + 1 = AA, zz + 1 = aaa); characters that are not letters stay where they are, so
 //    "A-9" + 1 = "B-9" and "(Z)" + 1 = "(AA)"; a carry that runs past the first letter puts a
-//    new letter of that letter's case in front of it. Any positive increment works (A + 26 =
-//    AA, A + 27 = AB); letters do not count down, so an increment of 0 or less, or a value
-//    without a letter, leaves the value unchanged.
+//    new letter of that letter's case in front of it. Any increment works: A + 26 = AA,
+//    A + 27 = AB, AA - 1 = Z, BA - 1 = AZ. A value that would fall below A, an increment of 0
+//    and a value without any letter ("-5") are left unchanged.
 AutoValueStep nextAutoValue(std::string_view value, int32_t increment);
 
 // Advances the automatic value after a finished label: reads the panel's value field, writes

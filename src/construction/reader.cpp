@@ -62,8 +62,12 @@ void readTips(ai::Suites& s, ai::ArtHandle arrows, bool keepPaths) {
     const int n = label.NombrePointesMultiples;
     for (int i = 0; i < n; ++i) {
         if (child.isNull()) {
+            // A damaged label with fewer arrowheads than poles: the missing ones are made.
             label.Clic[i] = poleStart(s, i, label.Clic[i]);
             label.AHBout[i] = {};
+            if (keepPaths && s.art->NewArt(ai::ArtType::Path, ai::PaintOrder::InsideOnBottom,
+                                           arrows, &label.AHBout[i]) == ai::kNoErr)
+                setTipTag(label.AHBout[i]);
             continue;
         }
         label.Clic[i] = arrowheadTip(s, child, i);

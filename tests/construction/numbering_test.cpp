@@ -56,7 +56,10 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"A-Z", 1, kAdvanced, "B-A", false}, StepCase{"B)", 1, kAdvanced, "C)", false},
         StepCase{"(Z)", 1, kAdvanced, "(AA)", false}, StepCase{"A", 26, kAdvanced, "AA", false},
         StepCase{"A", 27, kAdvanced, "AB", false}, StepCase{"Z", 26 * 26, kAdvanced, "ZZ", false},
-        StepCase{"C", 0, kUnchanged, "", false}, StepCase{"C", -1, kUnchanged, "", false}));
+        StepCase{"C", 0, kUnchanged, "", false}, StepCase{"C", -1, kAdvanced, "B", false},
+        StepCase{"AA", -1, kAdvanced, "Z", false}, StepCase{"BA", -1, kAdvanced, "AZ", false},
+        StepCase{"x-A", -1, kAdvanced, "w-Z", false}, StepCase{"AB", -27, kAdvanced, "A", false},
+        StepCase{"A", -1, kUnchanged, "", false}, StepCase{"aa", -27, kUnchanged, "", false}));
 
 class AdvanceAutoValue : public ConstructionTest {
   protected:

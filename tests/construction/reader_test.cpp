@@ -136,6 +136,27 @@ TEST_F(Reader, TipsFollowAFigureChangedSinceTheLabelWasDrawn) {
     EXPECT_TRUE(near(lab.Clic[1], {0, 0}));
 }
 
+TEST_F(Reader, DamagedLabelsAreReadWithinBounds) {
+    set.Zoom = 100;
+    drawTwoArrows();
+    // One arrowhead lost: it is made again, its tip at its pole's start.
+    s.art->DisposeArt(lab.AHBout[0]);
+    const ai::RealPoint start = anchors(lab.AHHampe[0])[0];
+    ASSERT_EQ(readBack(lab.AHHampe[1]), ai::kNoErr);
+    ASSERT_EQ(children(lab.AHGroupePointes).size(), 2u);
+    EXPECT_EQ(children(lab.AHGroupePointes)[1], lab.AHBout[1]);
+    EXPECT_TRUE(near(lab.Clic[1], start));
+
+    // More poles than a label holds arrows: only the first ones are taken.
+    for (int k = 0; k < 40; ++k) {
+        ai::ArtHandle extra;
+        s.art->NewArt(ai::ArtType::Path, ai::PaintOrder::InsideOnBottom, lab.AHGroupeTraits,
+                      &extra);
+    }
+    ASSERT_EQ(readBack(lab.AHHampe[0]), ai::kNoErr);
+    EXPECT_EQ(lab.NombrePointesMultiples, zor::kMaxArrows);
+}
+
 TEST_F(Reader, SomethingElseThanALabelIsRefused) {
     ai::ArtHandle loose;
     ASSERT_EQ(s.art->NewArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, {}, &loose),
