@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStringDecoder>
 #include <cstdio>
 
@@ -52,10 +53,20 @@ int runScriptFile(Host& host, const QString& path) {
         session.setStderrCapture(&capture);
     ScriptRunner runner(path, std::move(parsed.commands),
                         [&session](const ScriptCommand& cmd) { return session.execute(cmd); });
+    // Windows come and go during a run (a dialog closing is often the last one shown): only the
+    // script ends the run.
+    const bool quitOnLastWindow = QGuiApplication::quitOnLastWindowClosed();
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     runner.start();
-    const int loopCode = QCoreApplication::exec();
+    QCoreApplication::exec();
+    QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindow);
+    if (!runner.finished()) {
+        report(QStringLiteral("%1: the run was stopped before the end of the script").arg(path));
+        capture.stop();
+        return 1;
+    }
     capture.stop();
-    return runner.finished() ? runner.exitCode() : loopCode;
+    return runner.exitCode();
 }
 
 } // namespace rvhost

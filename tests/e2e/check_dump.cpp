@@ -7,6 +7,7 @@
 //                             the string JSON
 //   POINTER exists | absent   the pointer names a value or nothing
 //   POINTER same FILE.json    the value equals the one at the same pointer of another dump
+//   dump FILE.json            the lines below check that dump instead
 // POINTER is a JSON pointer ("/document/layers/0/title"; ~1 for '/', ~0 for '~'), written in
 // double quotes when it holds spaces. `#` starts a comment line. Paths are relative to the
 // expectation file. Usage: check_dump EXPECT DUMP; exits 1 when a check fails.
@@ -269,7 +270,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     QString error;
-    const auto dump = readJsonFile(args[2], &error);
+    auto dump = readJsonFile(args[2], &error);
     if (!dump) {
         say(error);
         return 1;
@@ -288,6 +289,13 @@ int main(int argc, char** argv) {
             continue;
         Check c{{}, {}, {}, base};
         QString why;
+        if (line.startsWith(QLatin1String("dump "))) {
+            dump = readJsonFile(base.absoluteFilePath(line.mid(5).trimmed()), &error);
+            if (dump)
+                continue;
+            say(QStringLiteral("%1:%2: %3").arg(args[1]).arg(i + 1).arg(error));
+            return 1;
+        }
         if (!splitLine(line, &c.pointer, &c.op, &c.rest))
             why = QStringLiteral("not a check: %1").arg(line);
         else

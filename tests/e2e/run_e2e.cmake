@@ -3,7 +3,10 @@
 #   NAME.rvs     the script, run from WORK as `rovavu --script NAME.rvs`
 #   NAME.fails   optional: the run must fail and its stderr must hold this text
 #   NAME.expect  optional: checks (see check_dump.cpp) of the dump NAME.json
-# Called by ctest: cmake -DROVAVU=... -DCHECKER=... -DSRC=... -DWORK=... -DNAME=... -P run_e2e.cmake
+#   NAME.args    optional: more arguments for rovavu (@E2E_PLUGINS@: the test plug-ins folder)
+# Called by ctest: cmake -DROVAVU=... -DCHECKER=... -DSRC=... -DWORK=... -DNAME=...
+#   -DE2E_PLUGINS=... -P run_e2e.cmake
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 file(GLOB inputs ${SRC}/*)
@@ -12,7 +15,13 @@ file(COPY ${inputs} DESTINATION ${WORK})
 
 # The preferences of the run stay in its folder, never in the user's.
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
-execute_process(COMMAND ${ROVAVU} --script ${NAME}.rvs
+set(args "")
+if(EXISTS ${WORK}/${NAME}.args)
+  file(READ ${WORK}/${NAME}.args args)
+  string(REPLACE "@E2E_PLUGINS@" "${E2E_PLUGINS}" args "${args}")
+  separate_arguments(args UNIX_COMMAND "${args}")
+endif()
+execute_process(COMMAND ${ROVAVU} ${args} --script ${NAME}.rvs
   WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err
   TIMEOUT 100)
