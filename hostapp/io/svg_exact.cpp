@@ -126,6 +126,13 @@ bool isPlainText(std::string_view bytes) {
     return true;
 }
 
+QString readableCopy(std::string_view bytes) {
+    QString s = QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+    s.removeIf(
+        [](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F || c.unicode() >= 0xFFFE; });
+    return s;
+}
+
 std::string encodeTags(const std::vector<std::pair<std::string, std::string>>& tags) {
     std::string out;
     for (const auto& [name, value] : tags) {

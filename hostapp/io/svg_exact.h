@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include <QString>
+
 #include "host/types.h"
 
 namespace rvhost::svg {
@@ -19,6 +21,10 @@ std::string decodeBytes(std::string_view text);
 
 // True when the bytes are valid UTF-8 without control characters, i.e. safe as XML text.
 bool isPlainText(std::string_view bytes);
+
+// What XML can carry of a string, for the copies other programs read: invalid UTF-8 becomes
+// U+FFFD, control characters and the non-characters U+FFFE, U+FFFF are left out.
+QString readableCopy(std::string_view bytes);
 
 // "name=value;name=value" with '=', ';' and '%' escaped inside names and values.
 std::string encodeTags(const std::vector<std::pair<std::string, std::string>>& tags);

@@ -1,0 +1,111 @@
+#include "export.h"
+
+#include <QFileInfo>
+#include <QImage>
+#include <QImageWriter>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QSaveFile>
+#include <cmath>
+
+#include "renderer.h"
+#include "svg_writer.h"
+
+namespace rvhost {
+
+namespace {
+
+constexpr double kMaxPixelsPerSide = 32768;
+constexpr double kMaxPixels = 256.0 * 1024 * 1024;
+
+IoResult cannot(const QString& path, const QString& why) {
+    return IoResult::failure(QStringLiteral("Cannot export \"%1\": %2").arg(path, why));
+}
+
+} // namespace
+
+IoResult exportPdf(const Document& document, const QString& path) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannot(path, file.errorString());
+    {
+        QPdfWriter writer(&file);
+        writer.setCreator(QStringLiteral("Rovavu"));
+        writer.setTitle(QFileInfo(path).completeBaseName());
+        writer.setPageSize(QPageSize(QSizeF(document.pageWidth(), document.pageHeight()),
+                                     QPageSize::Point, QString(), QPageSize::ExactMatch));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter;
+        if (!painter.begin(&writer))
+            return cannot(path, QStringLiteral("the PDF could not be started"));
+        painter.setTransform(pageTransform(document, writer.resolution() / 72.0));
+        renderDocument(painter, document, pageArea(document));
+        painter.end();
+    }
+    if (!file.commit())
+        return cannot(path, file.errorString());
+    return {};
+}
+
+IoResult exportPng(const Document& document, const QString& path, const PngOptions& options) {
+    if (!(options.dpi > 0) || options.dpi > 9600)
+        return cannot(path,
+                      QStringLiteral("the resolution %1 dpi is out of range").arg(options.dpi));
+    const double scale = options.dpi / 72.0;
+    const double w = std::ceil(document.pageWidth() * scale - 1e-9);
+    const double h = std::ceil(document.pageHeight() * scale - 1e-9);
+    if (w > kMaxPixelsPerSide || h > kMaxPixelsPerSide || w * h > kMaxPixels)
+        return cannot(path,
+                      QStringLiteral("an image of %1 x %2 pixels is too large").arg(w).arg(h));
+    QImage image(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+    if (image.isNull())
+        return cannot(path, QStringLiteral("not enough memory for the image"));
+    image.fill(options.transparent ? Qt::transparent : Qt::white);
+    const int dotsPerMetre = int(std::lround(options.dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    {
+        QPainter painter(&image);
+        painter.setTransform(pageTransform(document, scale));
+        renderDocument(painter, document, pageArea(document));
+    }
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannot(path, file.errorString());
+    QImageWriter writer(&file, "png");
+    if (!writer.write(image)) {
+        file.cancelWriting();
+        return cannot(path, writer.errorString());
+    }
+    if (!file.commit())
+        return cannot(path, file.errorString());
+    return {};
+}
+
+IoResult exportPlainSvg(const Document& document, const QString& path) {
+    IoResult r = saveSvg(document, path, SvgFlavour::Plain);
+    if (!r.ok())
+        r.message.replace(QLatin1String("Cannot save"), QLatin1String("Cannot export"));
+    return r;
+}
+
+IoResult exportDocument(const Document& document, const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix == QLatin1String("svg"))
+        return exportPlainSvg(document, path);
+    if (suffix == QLatin1String("pdf"))
+        return exportPdf(document, path);
+    if (suffix == QLatin1String("png"))
+        return exportPng(document, path);
+    return cannot(path, QStringLiteral("unknown format (use .svg, .pdf or .png)"));
+}
+
+ai::Err newDocument(Document& document, double width, double height) {
+    if (!(width > 0) || !(height > 0) || width > 1e7 || height > 1e7)
+        return ai::kBadParameterErr;
+    document.clear();
+    return document.setPageSize(width, height);
+}
+
+} // namespace rvhost

@@ -1,0 +1,454 @@
+#include "svg_reader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <cstdio>
+
+#include "document_copy.h"
+#include "svg_exact.h"
+#include "svg_number.h"
+#include "svg_reader_impl.h"
+#include "svg_transform.h"
+
+namespace rvhost {
+
+namespace svg {
+
+namespace {
+
+// Points per user unit of a length unit when the file has no viewBox; user units are px.
+NumberStatus pageLength(const std::string* text, double& points) {
+    if (text == nullptr)
+        return NumberStatus::Missing;
+    std::string_view s = *text;
+    size_t pos = 0;
+    double v = 0;
+    const NumberStatus st = scanNumber(s, pos, v);
+    if (st != NumberStatus::Ok)
+        return st;
+    std::string_view unit = s.substr(pos);
+    while (!unit.empty() && isSvgSpace(unit.back()))
+        unit.remove_suffix(1);
+    static const std::pair<std::string_view, double> units[] = {
+        {"pt", 1},  {"", 0.75},          {"px", 0.75},       {"in", 72},
+        {"pc", 12}, {"mm", 72.0 / 25.4}, {"cm", 72.0 / 2.54}};
+    for (const auto& [name, factor] : units)
+        if (unit == name) {
+            if (!(v > 0))
+                return NumberStatus::Missing;
+            points = v * factor;
+            return NumberStatus::Ok;
+        }
+    return NumberStatus::Missing; // percentages and font units: as if absent
+}
+
+bool isTrue(const std::string* v) {
+    return v != nullptr && (*v == "true" || *v == "1");
+}
+
+const std::string* labelOf(const XmlNode& node) {
+    return node.attribute(Ns::Inkscape, "label");
+}
+
+// Elements that are only drawn where something refers to them, or not at all.
+bool isSilentlySkipped(const std::string& name) {
+    static const char* const names[] = {
+        "defs",           "symbol", "title",    "desc", "metadata",  "linearGradient",
+        "radialGradient", "script", "clipPath", "mask", "marker",    "pattern",
+        "filter",         "cursor", "view",     "font", "font-face", "color-profile"};
+    for (const char* n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
+} // namespace
+
+void SvgReader::fail(const XmlNode& node, const QString& what) {
+    if (error_.isEmpty())
+        error_ = QStringLiteral("line %1: %2").arg(node.line).arg(what);
+}
+
+bool SvgReader::countArt(const XmlNode& node) {
+    if (++artCount_ <= options_.maxArt)
+        return true;
+    fail(node, QStringLiteral("more than %1 objects (<use> expanded)").arg(options_.maxArt));
+    return false;
+}
+
+void SvgReader::indexIds(const XmlNode& root) {
+    std::vector<const XmlNode*> todo{&root};
+    while (!todo.empty()) {
+        const XmlNode* n = todo.back();
+        todo.pop_back();
+        if (const std::string* id = n->attribute("id"))
+            ids_.emplace(*id, n);
+        for (const auto& c : n->children)
+            if (!c->isText())
+                todo.push_back(c.get());
+    }
+}
+
+bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
+    if (!root.is(Ns::Svg, "svg")) {
+        fail(root, QStringLiteral("not an SVG document (the root element is <%1>)")
+                       .arg(QString::fromStdString(root.name)));
+        return false;
+    }
+    native_ = root.attribute(Ns::Rovavu, "version") != nullptr;
+    double vb[4] = {0, 0, 0, 0};
+    bool haveViewBox = false;
+    if (const std::string* v = root.attribute("viewBox")) {
+        std::string s = *v;
+        for (char& c : s)
+            if (c == ',')
+                c = ' ';
+        const auto n = decodeNumbers(s);
+        haveViewBox = n && n->size() == 4 && (*n)[2] > 0 && (*n)[3] > 0;
+        if (haveViewBox)
+            std::copy(n->begin(), n->end(), vb);
+        else
+            notes_.add(QStringLiteral("invalid viewBox (ignored)"));
+    }
+    double w = 0, h = 0;
+    const NumberStatus ws = pageLength(root.attribute("width"), w);
+    const NumberStatus hs = pageLength(root.attribute("height"), h);
+    if (ws == NumberStatus::NotFinite || hs == NumberStatus::NotFinite) {
+        fail(root, QStringLiteral("the page size is not a finite number"));
+        return false;
+    }
+    const bool haveW = ws == NumberStatus::Ok, haveH = hs == NumberStatus::Ok;
+    if (haveViewBox) {
+        if (!haveW && !haveH) {
+            w = vb[2] * 0.75;
+            h = vb[3] * 0.75;
+        } else if (!haveW) {
+            w = h * vb[2] / vb[3];
+        } else if (!haveH) {
+            h = w * vb[3] / vb[2];
+        }
+    } else {
+        if (!haveW)
+            w = 612;
+        if (!haveH)
+            h = 792;
+    }
+    if (doc_.setPageSize(w, h) != ai::kNoErr) {
+        fail(root, QStringLiteral("the page size %1 x %2 points is out of range").arg(w).arg(h));
+        return false;
+    }
+    // User units to page points (y down), then the flip to artwork coordinates (y up).
+    QTransform toPage = QTransform::fromScale(0.75, 0.75);
+    if (haveViewBox) {
+        double sx = w / vb[2], sy = h / vb[3];
+        double tx = 0, ty = 0;
+        const std::string* par = root.attribute("preserveAspectRatio");
+        const bool stretch = par != nullptr && par->rfind("none", 0) == 0;
+        if (!stretch) {
+            if (par != nullptr && par->find("xMidYMid") == std::string::npos)
+                notes_.add(QStringLiteral("preserveAspectRatio other than xMidYMid (centred)"));
+            const double s = std::min(sx, sy);
+            tx = (w - vb[2] * s) / 2;
+            ty = (h - vb[3] * s) / 2;
+            sx = sy = s;
+        }
+        toPage = QTransform(sx, 0, 0, sy, tx - vb[0] * sx, ty - vb[1] * sy);
+    }
+    rootCtm_ = toPage * QTransform(1, 0, 0, -1, 0, h);
+    viewport_ = haveViewBox ? Viewport{vb[2], vb[3]} : Viewport{w / 0.75, h / 0.75};
+    ctx.ctm = rootCtm_;
+    ctx.style = computeStyle(root, Style{}, viewport_, notes_);
+    ctx.depth = 1;
+    return true;
+}
+
+QString SvgReader::read(const XmlNode& root) {
+    initialLayer_ = doc_.layerAt(0);
+    Context ctx;
+    if (!readRoot(root, ctx))
+        return error_;
+    indexIds(root);
+    readChildren(root, ctx, true);
+    if (!error_.isEmpty())
+        return error_;
+    finishLayers();
+    return error_;
+}
+
+void SvgReader::readChildren(const XmlNode& parent, const Context& ctx, bool atRoot) {
+    for (const auto& child : parent.children) {
+        if (!error_.isEmpty())
+            return;
+        if (!child->isText())
+            readElement(*child, ctx, atRoot);
+    }
+}
+
+void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot) {
+    if (ctx.depth >= options_.maxDepth) {
+        fail(node, QStringLiteral("elements nested more than %1 deep").arg(options_.maxDepth));
+        return;
+    }
+    if (node.ns == Ns::Sodipodi && node.name == "namedview") {
+        if (const std::string* id = node.attribute(Ns::Inkscape, "current-layer"))
+            currentLayerId_ = *id;
+        return;
+    }
+    if (node.ns != Ns::Svg)
+        return; // other vocabularies (metadata, editors' settings) have no art
+    const std::string& name = node.name;
+    if (isSilentlySkipped(name))
+        return;
+    if (atRoot && name == "g" && node.attribute(Ns::Inkscape, "groupmode") != nullptr &&
+        *node.attribute(Ns::Inkscape, "groupmode") == "layer") {
+        readLayer(node, ctx);
+        return;
+    }
+    Style style = computeStyle(node, ctx.style, viewport_, notes_);
+    QTransform ctm = ctx.ctm;
+    if (const std::string* t = node.attribute("transform")) {
+        const auto m = parseTransform(*t);
+        if (m)
+            ctm = *m * ctx.ctm;
+        else
+            notes_.add(QStringLiteral("invalid transform attributes (ignored)"));
+    }
+    Context inLayer = ctx;
+    if (atRoot)
+        inLayer.group = looseGroup();
+    if (name == "g" || name == "a" || name == "switch" || name == "svg") {
+        if (name == "switch")
+            notes_.add(QStringLiteral("<switch> (every choice is read)"));
+        if (name == "svg")
+            notes_.add(QStringLiteral("nested <svg> (read as a group, without its viewport)"));
+        readGroup(node, inLayer, style, ctm);
+    } else if (name == "use") {
+        readUse(node, inLayer, style, ctm);
+    } else if (name == "path" || name == "rect" || name == "circle" || name == "ellipse" ||
+               name == "line" || name == "polyline" || name == "polygon") {
+        readShape(node, inLayer, style, ctm);
+    } else if (name == "text") {
+        readText(node, inLayer, style, ctm);
+    } else if (name == "style") {
+        notes_.add(QStringLiteral("style sheets (<style>) ignored"));
+    } else {
+        notes_.add(QStringLiteral("<%1> elements (left out)").arg(QString::fromStdString(name)));
+    }
+}
+
+// Art at the top level outside any layer goes into a layer of its own.
+ArtHandle SvgReader::looseGroup() {
+    if (looseGroup_)
+        return looseGroup_;
+    LayerHandle layer = initialLayer_;
+    if (initialUsed_ || layersRead_ > 0)
+        doc_.insertLayer(LayerHandle{}, ai::PaintOrder::Above, &layer);
+    else
+        initialUsed_ = true;
+    doc_.layerArtGroup(layer, &looseGroup_);
+    return looseGroup_;
+}
+
+void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
+    LayerHandle layer;
+    if (doc_.insertLayer(LayerHandle{}, ai::PaintOrder::Above, &layer) != ai::kNoErr)
+        return fail(node, QStringLiteral("cannot make a layer"));
+    ++layersRead_;
+    looseGroup_ = ArtHandle{};
+    Style style = computeStyle(node, ctx.style, viewport_, notes_);
+    const std::string* label = labelOf(node);
+    const std::string* exact = native_ ? node.attribute(Ns::Rovavu, "title") : nullptr;
+    std::string title = label != nullptr ? *label : "";
+    if (exact != nullptr &&
+        (label == nullptr || readableCopy(decodeBytes(*exact)).toStdString() == *label))
+        title = decodeBytes(*exact);
+    if (label != nullptr || exact != nullptr)
+        doc_.setLayerTitle(layer, title);
+    doc_.setLayerVisible(layer, style.display && style.visible);
+    if (const std::string* c = node.attribute(Ns::Rovavu, "colour")) {
+        const auto n = decodeNumbers(*c);
+        if (n && n->size() == 3 && (*n)[0] >= 0 && (*n)[0] <= 65535 && (*n)[1] >= 0 &&
+            (*n)[1] <= 65535 && (*n)[2] >= 0 && (*n)[2] <= 65535)
+            doc_.setLayerColour(layer, {uint16_t((*n)[0]), uint16_t((*n)[1]), uint16_t((*n)[2])});
+    }
+    if (isTrue(node.attribute(Ns::Rovavu, "current")))
+        currentLayer_ = layer;
+    if (const std::string* id = node.attribute("id"))
+        layerIds_.emplace(*id, layer);
+    Context inner = ctx;
+    style.display = true;
+    style.visible = true;
+    inner.style = style;
+    if (const std::string* t = node.attribute("transform")) {
+        if (const auto m = parseTransform(*t))
+            inner.ctm = *m * ctx.ctm;
+    }
+    doc_.layerArtGroup(layer, &inner.group);
+    inner.depth = ctx.depth + 1;
+    readChildren(node, inner, false);
+    if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
+        doc_.setLayerEditable(layer, false);
+}
+
+void SvgReader::finishLayers() {
+    if (!initialUsed_ && doc_.layerCount() > 1)
+        doc_.deleteLayer(initialLayer_);
+    if (!currentLayer_ && !currentLayerId_.empty()) {
+        const auto it = layerIds_.find(currentLayerId_);
+        if (it != layerIds_.end())
+            currentLayer_ = it->second;
+    }
+    doc_.setCurrentLayer(currentLayer_ ? currentLayer_ : doc_.layerAt(0));
+}
+
+void SvgReader::setCommon(const XmlNode& node, ArtHandle art, const Style& style) {
+    const std::string* label = labelOf(node);
+    const std::string* exact = native_ ? node.attribute(Ns::Rovavu, "name") : nullptr;
+    std::string name;
+    if (exact != nullptr) {
+        name = decodeBytes(*exact);
+        // A label renamed by another program wins over our copy of the old name.
+        if (label != nullptr && readableCopy(name).toStdString() != *label)
+            name = *label;
+    } else if (label != nullptr) {
+        name = *label;
+    } else if (const std::string* id = node.attribute("id")) {
+        name = *id;
+    }
+    if (!name.empty())
+        doc_.setArtName(art, name);
+    if (const std::string* tags = node.attribute(Ns::Rovavu, "tags")) {
+        const auto decoded = decodeTags(*tags);
+        if (decoded)
+            for (const auto& [key, value] : *decoded)
+                doc_.setTag(art, key, value);
+        else
+            notes_.add(QStringLiteral("unreadable rv:tags (left out)"));
+    }
+    uint32_t attr = 0;
+    if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
+        attr |= ai::kArtLocked;
+    if (!style.display || !style.visible)
+        attr |= ai::kArtHidden;
+    if (attr != 0)
+        doc_.setArtAttributes(art, ai::kArtLocked | ai::kArtHidden, attr);
+}
+
+void SvgReader::readGroup(const XmlNode& node, const Context& ctx, const Style& style,
+                          const QTransform& ctm) {
+    if (!countArt(node))
+        return;
+    ArtHandle group;
+    if (doc_.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop, ctx.group, &group) !=
+        ai::kNoErr)
+        return fail(node, QStringLiteral("cannot make a group"));
+    Context inner;
+    inner.style = style;
+    // Hidden groups keep their children as they are; the group's flag hides them all.
+    inner.style.display = true;
+    inner.ctm = ctm;
+    inner.group = group;
+    inner.depth = ctx.depth + 1;
+    readChildren(node, inner, false);
+    // Visibility is inherited by each child, which may show itself again; only display hides
+    // the group as a whole.
+    Style own = style;
+    own.visible = true;
+    setCommon(node, group, own);
+}
+
+void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& style,
+                        const QTransform& ctm) {
+    const std::string* href = node.attribute(Ns::XLink, "href");
+    if (href == nullptr)
+        href = node.attribute("href");
+    if (href == nullptr || href->empty() || (*href)[0] != '#') {
+        notes_.add(QStringLiteral("<use> of other files (left out)"));
+        return;
+    }
+    const auto it = ids_.find(href->substr(1));
+    if (it == ids_.end()) {
+        notes_.add(QStringLiteral("<use> of missing elements (left out)"));
+        return;
+    }
+    const XmlNode& target = *it->second;
+    for (const XmlNode* n : useStack_)
+        if (n == &target)
+            return fail(node, QStringLiteral("<use> of \"%1\" refers to itself")
+                                  .arg(QString::fromStdString(href->substr(1))));
+    double x = 0, y = 0;
+    if (!number(node, "x", Axis::X, style, x) || !number(node, "y", Axis::Y, style, y))
+        return;
+    if (!countArt(node))
+        return;
+    ArtHandle group;
+    if (doc_.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop, ctx.group, &group) !=
+        ai::kNoErr)
+        return fail(node, QStringLiteral("cannot make a group"));
+    Context inner;
+    inner.style = style;
+    inner.style.display = true;
+    inner.ctm = QTransform::fromTranslate(x, y) * ctm;
+    inner.group = group;
+    inner.depth = ctx.depth + 1;
+    useStack_.push_back(&target);
+    if (target.is(Ns::Svg, "symbol")) {
+        if (target.attribute("viewBox") != nullptr)
+            notes_.add(QStringLiteral("viewBox of <symbol> (ignored)"));
+        readChildren(target, inner, false);
+    } else {
+        readElement(target, inner, false);
+    }
+    useStack_.pop_back();
+    Style own = style;
+    own.visible = true;
+    setCommon(node, group, own);
+}
+
+} // namespace svg
+
+IoResult readSvg(const QByteArray& data, Document& fresh, const SvgReadOptions& options) {
+    svg::XmlLimits limits;
+    limits.maxDepth = options.maxDepth;
+    limits.maxElements = options.maxArt;
+    svg::XmlResult xml = svg::readXml(data, limits);
+    if (!xml.root)
+        return IoResult::failure(QStringLiteral("not a readable SVG file: %1").arg(xml.error));
+    svg::SvgReader reader(fresh, options);
+    const QString error = reader.read(*xml.root);
+    if (!error.isEmpty())
+        return IoResult::failure(error);
+    IoResult r;
+    r.notes = reader.notes().list();
+    return r;
+}
+
+IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& options) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IoResult::failure(
+            QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    if (file.size() > options.maxFileSize)
+        return IoResult::failure(QStringLiteral("Cannot open \"%1\": the file is larger than %2 MB")
+                                     .arg(path)
+                                     .arg(options.maxFileSize >> 20));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return IoResult::failure(
+            QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    Document fresh;
+    IoResult r = readSvg(data, fresh, options);
+    if (!r.ok()) {
+        r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
+        return r;
+    }
+    copyDocument(fresh, document);
+    if (options.printNotes)
+        for (const QString& note : r.notes)
+            std::fprintf(stderr, "%s: not supported: %s\n",
+                         QFileInfo(path).fileName().toLocal8Bit().constData(),
+                         note.toLocal8Bit().constData());
+    return r;
+}
+
+} // namespace rvhost

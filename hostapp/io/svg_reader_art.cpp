@@ -1,0 +1,445 @@
+// The leaves of the SVG reader: paths, basic shapes and texts.
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <cmath>
+
+#include "document/fonts.h"
+#include "svg_exact.h"
+#include "svg_number.h"
+#include "svg_reader_impl.h"
+#include "svg_shapes.h"
+#include "svg_transform.h"
+
+namespace rvhost::svg {
+
+namespace {
+
+constexpr int32_t kMaxSegments = 32767;
+
+ai::Colour rgbColour(const Rgb& c) {
+    ai::Colour out;
+    out.kind = ai::ColourKind::RGB;
+    out.c[0] = static_cast<float>(c.r);
+    out.c[1] = static_cast<float>(c.g);
+    out.c[2] = static_cast<float>(c.b);
+    return out;
+}
+
+bool inRange(const QPointF& p) {
+    return std::isfinite(p.x()) && std::isfinite(p.y()) && std::fabs(p.x()) <= kMaxCoordinate &&
+           std::fabs(p.y()) <= kMaxCoordinate;
+}
+
+ai::RealPoint map(const QTransform& m, const ai::RealPoint& p) {
+    const QPointF q = m.map(QPointF(p.h, p.v));
+    return {q.x(), q.y()};
+}
+
+// The colour the native rv: attribute records, when the SVG paint still shows that colour.
+std::optional<ai::Colour> exactColour(const XmlNode& node, const char* name) {
+    const std::string* exact = node.attribute(Ns::Rovavu, name);
+    const std::string* shown = node.attribute(name);
+    if (exact == nullptr)
+        return std::nullopt;
+    const auto colour = decodeColour(*exact);
+    if (!colour || (shown != nullptr && *shown != "none" && *shown != hexColour(*colour)))
+        return std::nullopt;
+    return colour;
+}
+
+// Character data of a text and its tspans in document order.
+void collectText(const XmlNode& node, std::string& out) {
+    for (const auto& c : node.children) {
+        if (c->isText())
+            out += c->text;
+        else if (c->ns == Ns::Svg && (c->name == "tspan" || c->name == "a"))
+            collectText(*c, out);
+        else if (c->ns == Ns::Svg && c->name == "textPath")
+            collectText(*c, out);
+    }
+}
+
+// SVG's default white space handling: newlines dropped, tabs made spaces, runs of spaces
+// collapsed, leading and trailing spaces removed. "preserve" only turns them into spaces.
+std::string whiteSpace(const std::string& s, bool preserve) {
+    std::string out;
+    for (char c : s) {
+        if (c == '\n' || c == '\r') {
+            if (preserve)
+                out += ' ';
+            continue;
+        }
+        if (c == '\t')
+            c = ' ';
+        if (!preserve && c == ' ' && (out.empty() || out.back() == ' '))
+            continue;
+        out += c;
+    }
+    if (!preserve && !out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+const std::string* firstPositioned(const XmlNode& node, const char* name) {
+    if (const std::string* v = node.attribute(name))
+        return v;
+    for (const auto& c : node.children)
+        if (!c->isText() && c->is(Ns::Svg, "tspan"))
+            return c->attribute(name);
+    return nullptr;
+}
+
+} // namespace
+
+bool SvgReader::number(const XmlNode& node, const char* name, Axis axis, const Style& style,
+                       double& value) {
+    const std::string* text = node.attribute(name);
+    if (text == nullptr)
+        return true;
+    // Lists (text x="1 2 3") count by their first number.
+    std::string_view first = *text;
+    size_t pos = 0;
+    skipSpaces(first, pos);
+    first = first.substr(pos, first.find_first_of(" ,\t\r\n", pos) - pos);
+    double v = 0;
+    const NumberStatus st = parseLength(first, style.fontSize, viewport_, axis, v);
+    if (st == NumberStatus::NotFinite) {
+        fail(node, QStringLiteral("the attribute %1 is not a finite number")
+                       .arg(QString::fromLatin1(name)));
+        return false;
+    }
+    if (st == NumberStatus::Missing) {
+        notes_.add(QStringLiteral("invalid numbers (read as 0)"));
+        v = 0;
+    }
+    value = v;
+    return true;
+}
+
+bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out) {
+    const std::string& name = node.name;
+    if (name == "path") {
+        const std::string* d = node.attribute("d");
+        if (d == nullptr)
+            return true;
+        PathData data = parsePathData(*d);
+        if (data.notFinite) {
+            fail(node, QStringLiteral("the path data holds a number that is not finite"));
+            return false;
+        }
+        if (!data.complete)
+            notes_.add(QStringLiteral("path data errors (read up to the error)"));
+        out = std::move(data.subpaths);
+        return true;
+    }
+    if (name == "polyline" || name == "polygon") {
+        const std::string* points = node.attribute("points");
+        if (points == nullptr)
+            return true;
+        PointList list = polyline(*points, name == "polygon");
+        if (list.notFinite) {
+            fail(node, QStringLiteral("the points hold a number that is not finite"));
+            return false;
+        }
+        if (!list.complete)
+            notes_.add(QStringLiteral("point list errors (read up to the error)"));
+        if (list.subpath)
+            out.push_back(std::move(*list.subpath));
+        return true;
+    }
+    double a[6] = {0, 0, 0, 0, -1, -1};
+    if (name == "rect") {
+        if (!number(node, "x", Axis::X, style, a[0]) || !number(node, "y", Axis::Y, style, a[1]) ||
+            !number(node, "width", Axis::X, style, a[2]) ||
+            !number(node, "height", Axis::Y, style, a[3]) ||
+            !number(node, "rx", Axis::X, style, a[4]) || !number(node, "ry", Axis::Y, style, a[5]))
+            return false;
+        if (auto s = rectangle(a[0], a[1], a[2], a[3], a[4], a[5]))
+            out.push_back(std::move(*s));
+        return true;
+    }
+    if (name == "circle" || name == "ellipse") {
+        const bool circle = name == "circle";
+        if (!number(node, "cx", Axis::X, style, a[0]) ||
+            !number(node, "cy", Axis::Y, style, a[1]) ||
+            !number(node, circle ? "r" : "rx", circle ? Axis::Other : Axis::X, style, a[2]) ||
+            (!circle && !number(node, "ry", Axis::Y, style, a[3])))
+            return false;
+        if (auto s = ellipse(a[0], a[1], a[2], circle ? a[2] : a[3]))
+            out.push_back(std::move(*s));
+        return true;
+    }
+    // line
+    if (!number(node, "x1", Axis::X, style, a[0]) || !number(node, "y1", Axis::Y, style, a[1]) ||
+        !number(node, "x2", Axis::X, style, a[2]) || !number(node, "y2", Axis::Y, style, a[3]))
+        return false;
+    out.push_back(line(a[0], a[1], a[2], a[3]));
+    return true;
+}
+
+// Our own paths keep their exact anchors in rv:segments; they are used while the path data is
+// still what we wrote for them (another program may have edited the drawing).
+bool SvgReader::exactSegments(const XmlNode& node, const QTransform& ctm, Subpath& out) {
+    if (!native_ || !(ctm == rootCtm_))
+        return false;
+    const std::string* exact = node.attribute(Ns::Rovavu, "segments");
+    const std::string* d = node.attribute("d");
+    if (exact == nullptr || d == nullptr)
+        return false;
+    auto segments = decodeSegments(*exact);
+    if (!segments)
+        return false;
+    const bool closed = node.attribute(Ns::Rovavu, "closed") != nullptr;
+    std::vector<ai::PathSegment> flipped = *segments;
+    for (auto& s : flipped) {
+        s.p = map(rootCtm_.inverted(), s.p);
+        s.in = map(rootCtm_.inverted(), s.in);
+        s.out = map(rootCtm_.inverted(), s.out);
+    }
+    if (writePathData(flipped, closed) != *d)
+        return false;
+    out.segments = std::move(*segments);
+    out.closed = closed;
+    return true;
+}
+
+ai::PathStyle SvgReader::pathStyle(const XmlNode& node, const Style& style, const QTransform& ctm) {
+    ai::PathStyle ps;
+    const double scale = meanScale(ctm);
+    const auto fill = resolvePaint(style.fill, style);
+    const auto stroke = resolvePaint(style.stroke, style);
+    // A line has no inside: SVG never fills it.
+    ps.fillPaint = fill.has_value() && node.name != "line";
+    if (fill)
+        ps.fill = rgbColour(*fill);
+    ps.strokePaint = stroke.has_value() && style.strokeWidth > 0;
+    if (stroke)
+        ps.stroke = rgbColour(*stroke);
+    ps.width = style.strokeWidth * scale;
+    ps.cap = style.cap;
+    ps.join = style.join;
+    ps.miterLimit = style.miterLimit;
+    ps.dash = style.dash;
+    for (double& d : ps.dash)
+        d *= scale;
+    ps.dashOffset = style.dashOffset * scale;
+    if (native_) {
+        if (const auto c = exactColour(node, "fill"))
+            ps.fill = *c;
+        if (const auto c = exactColour(node, "stroke"))
+            ps.stroke = *c;
+    }
+    return ps;
+}
+
+bool SvgReader::transformSubpath(const XmlNode& node, const QTransform& ctm, Subpath& s) {
+    for (auto& seg : s.segments) {
+        for (ai::RealPoint* p : {&seg.p, &seg.in, &seg.out}) {
+            const QPointF q = ctm.map(QPointF(p->h, p->v));
+            if (!inRange(q)) {
+                fail(node, QStringLiteral("coordinates out of range (beyond %1 points)")
+                               .arg(kMaxCoordinate));
+                return false;
+            }
+            *p = {q.x(), q.y()};
+        }
+    }
+    if (s.segments.size() > size_t(kMaxSegments)) {
+        notes_.add(QStringLiteral("paths of more than %1 anchors (cut)").arg(kMaxSegments));
+        s.segments.resize(size_t(kMaxSegments));
+    }
+    return true;
+}
+
+void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& style,
+                         std::vector<Subpath>& subpaths, const ai::PathStyle& ps) {
+    ArtHandle parent = ctx.group;
+    ArtHandle named;
+    if (subpaths.size() > 1) {
+        if (ps.fillPaint)
+            notes_.add(QStringLiteral("compound paths (each subpath is its own path; holes are "
+                                      "filled)"));
+        if (!countArt(node) || doc_.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop,
+                                           ctx.group, &parent) != ai::kNoErr)
+            return fail(node, QStringLiteral("cannot make a group"));
+        named = parent;
+    }
+    // The first subpath is drawn first, so it ends up at the bottom of the group.
+    for (const Subpath& s : subpaths) {
+        ArtHandle path;
+        if (!countArt(node) || doc_.newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, parent,
+                                           &path) != ai::kNoErr)
+            return fail(node, QStringLiteral("cannot make a path"));
+        // Style and closing first: the path enters the document's index once, with its anchors.
+        doc_.setPathStyle(path, ps);
+        doc_.setPathClosed(path, s.closed);
+        doc_.setSegments(path, s.segments);
+        if (!named)
+            named = path;
+    }
+    if (named)
+        setCommon(node, named, style);
+}
+
+void SvgReader::readShape(const XmlNode& node, const Context& ctx, const Style& style,
+                          const QTransform& ctm) {
+    std::vector<Subpath> subpaths;
+    Subpath exact;
+    if (exactSegments(node, ctm, exact)) {
+        subpaths.push_back(std::move(exact));
+    } else {
+        if (!shapeSubpaths(node, style, subpaths))
+            return;
+        for (Subpath& s : subpaths)
+            if (!transformSubpath(node, ctm, s))
+                return;
+        if (native_ && node.name == "path" && node.attribute("d") != nullptr &&
+            node.attribute("d")->empty())
+            subpaths.push_back(Subpath{}); // an empty path of our own stays an empty path
+    }
+    if (subpaths.empty())
+        return;
+    makePath(node, ctx, style, subpaths, pathStyle(node, style, ctm));
+}
+
+// The face of the font list for a family, weight and slant; empty for the default face.
+std::string SvgReader::fontFor(const Style& style) {
+    const FontCatalog& catalog = FontCatalog::instance();
+    QString family = QString::fromStdString(style.fontFamily);
+    if (family == QLatin1String("sans-serif"))
+        return {};
+    if (family == QLatin1String("serif") || family == QLatin1String("monospace")) {
+        QFont f;
+        f.setStyleHint(family == QLatin1String("serif") ? QFont::Serif : QFont::Monospace);
+        f.setFamily(family);
+        family = QFontInfo(f).family();
+    }
+    int32_t regular = -1, best = -1;
+    for (int32_t i = 0; i < catalog.count(); ++i) {
+        const FontFace* face = catalog.face(i);
+        if (QString::fromStdString(face->family).compare(family, Qt::CaseInsensitive) != 0)
+            continue;
+        const QString st = QString::fromStdString(face->style);
+        const bool bold = st.contains(QLatin1String("Bold"), Qt::CaseInsensitive);
+        const bool italic = st.contains(QLatin1String("Italic"), Qt::CaseInsensitive) ||
+                            st.contains(QLatin1String("Oblique"), Qt::CaseInsensitive);
+        if (bold == style.bold && italic == style.italic && best < 0)
+            best = i;
+        if (!bold && !italic && regular < 0)
+            regular = i;
+    }
+    if (best < 0)
+        best = regular;
+    if (best < 0) {
+        notes_.add(QStringLiteral("fonts that are not installed (the default face is used)"));
+        return {};
+    }
+    return catalog.face(best)->fullName;
+}
+
+void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& style,
+                         const QTransform& ctm) {
+    double x = 0, y = 0;
+    XmlNode position; // x and y of the text, or of its first tspan
+    for (const char* n : {"x", "y"})
+        if (const std::string* v = firstPositioned(node, n))
+            position.attributes.push_back({Ns::None, n, *v});
+    position.line = node.line;
+    if (!number(position, "x", Axis::X, style, x) || !number(position, "y", Axis::Y, style, y))
+        return;
+    const QPointF at = ctm.map(QPointF(x, y));
+    if (!inRange(at))
+        return fail(
+            node,
+            QStringLiteral("coordinates out of range (beyond %1 points)").arg(kMaxCoordinate));
+    const double scale = meanScale(ctm);
+    // Only a scale (the flip included) and a move keep a point text upright.
+    if (std::fabs(ctm.m12()) > 1e-9 || std::fabs(ctm.m21()) > 1e-9 ||
+        std::fabs(std::fabs(ctm.m11()) - std::fabs(ctm.m22())) > 1e-9 * std::fabs(ctm.m11()))
+        notes_.add(QStringLiteral("rotated or skewed texts (drawn upright)"));
+    std::string raw;
+    collectText(node, raw);
+    const std::string* space = node.attribute(Ns::Xml, "space");
+    std::string contents = whiteSpace(raw, space != nullptr && *space == "preserve");
+
+    CharStyle cs;
+    ParaStyle ps;
+    cs.size = style.fontSize * scale;
+    cs.tracking = cs.size > 0 ? style.letterSpacing * scale / cs.size * 1000 : 0;
+    cs.baselineShift = style.baselineShift * scale;
+    cs.font = fontFor(style);
+    const auto fill = resolvePaint(style.fill, style);
+    if (fill)
+        cs.fill = rgbColour(*fill);
+    else
+        notes_.add(QStringLiteral("texts without fill (drawn black)"));
+    ps.justification = style.anchor == TextAnchor::Middle ? ai::Justification::Centre
+                       : style.anchor == TextAnchor::End  ? ai::Justification::Right
+                                                          : ai::Justification::Left;
+    ai::RealPoint anchor{at.x(), at.y() - cs.baselineShift};
+    ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
+    if (const std::string* wm = node.attribute("writing-mode"))
+        if (wm->rfind("tb", 0) == 0)
+            orientation = ai::TextOrientation::Vertical;
+
+    if (native_ && ctm == rootCtm_) {
+        if (const std::string* t = node.attribute(Ns::Rovavu, "text")) {
+            const std::string exact = decodeBytes(*t);
+            std::string shown;
+            for (char c : exact)
+                if (c != '\r' && c != '\n')
+                    shown += c;
+            if (readableCopy(shown).toStdString() == raw)
+                contents = exact;
+        }
+        if (const auto c = exactColour(node, "fill"))
+            cs.fill = *c;
+        const std::string* f = node.attribute(Ns::Rovavu, "font");
+        cs.font = f != nullptr ? decodeBytes(*f) : std::string();
+        if (const std::string* v = node.attribute(Ns::Rovavu, "tracking"))
+            parseNumber(*v, cs.tracking);
+        if (const std::string* v = node.attribute(Ns::Rovavu, "baseline-shift"))
+            parseNumber(*v, cs.baselineShift);
+        else
+            cs.baselineShift = 0;
+        if (const std::string* v = node.attribute(Ns::Rovavu, "para")) {
+            const auto n = decodeNumbers(*v);
+            if (n && n->size() == 4 && ((*n)[3] == 0 || (*n)[3] == 1 || (*n)[3] == 2)) {
+                ps.leadingType = static_cast<int32_t>((*n)[0]);
+                ps.startIndent = (*n)[1];
+                ps.firstLineIndent = (*n)[2];
+                ps.justification = static_cast<ai::Justification>(static_cast<int32_t>((*n)[3]));
+            }
+        }
+        if (const std::string* v = node.attribute(Ns::Rovavu, "orientation"))
+            orientation =
+                *v == "1" ? ai::TextOrientation::Vertical : ai::TextOrientation::Horizontal;
+        anchor = {at.x(), at.y() - cs.baselineShift};
+        if (const std::string* a = node.attribute(Ns::Rovavu, "anchor")) {
+            const auto n = decodeNumbers(*a);
+            // Used while x and y still show that anchor.
+            if (n && n->size() == 2) {
+                const ai::RealPoint exactAnchor{(*n)[0], (*n)[1]};
+                const ai::RealPoint shown =
+                    map(rootCtm_.inverted(), {exactAnchor.h, exactAnchor.v + cs.baselineShift});
+                const std::string* xs = node.attribute("x");
+                const std::string* ys = node.attribute("y");
+                if (xs != nullptr && ys != nullptr && *xs == formatNumber(shown.h) &&
+                    *ys == formatNumber(shown.v))
+                    anchor = exactAnchor;
+            }
+        }
+    }
+    if (!countArt(node))
+        return;
+    ArtHandle text;
+    if (doc_.newPointText(ai::PaintOrder::InsideOnTop, ctx.group, orientation, anchor, &text) !=
+        ai::kNoErr)
+        return fail(node, QStringLiteral("cannot make a text"));
+    doc_.setTextContents(text, contents);
+    doc_.setCharStyle(text, cs);
+    doc_.setParaStyle(text, ps);
+    setCommon(node, text, style);
+}
+
+} // namespace rvhost::svg

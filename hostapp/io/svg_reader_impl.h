@@ -1,0 +1,85 @@
+// Inside the SVG reader: the walk over the element tree that turns elements into art.
+#pragma once
+
+#include <QTransform>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "document/document.h"
+#include "io/io_result.h"
+#include "io/svg_reader.h"
+#include "svg_path_data.h"
+#include "svg_style.h"
+#include "svg_xml.h"
+
+namespace rvhost::svg {
+
+// What an element inherits from where it appears.
+struct Context {
+    Style style;
+    QTransform ctm; // user units of the element to artwork coordinates (y up)
+    ArtHandle group;
+    int depth = 0;
+};
+
+class SvgReader {
+  public:
+    SvgReader(Document& doc, const SvgReadOptions& options) : doc_(doc), options_(options) {}
+    // Empty on success, else the reason.
+    QString read(const XmlNode& root);
+    const Notes& notes() const { return notes_; }
+
+  private:
+    // svg_reader.cpp: structure.
+    bool readRoot(const XmlNode& root, Context& ctx);
+    void indexIds(const XmlNode& node);
+    void readChildren(const XmlNode& parent, const Context& ctx, bool atRoot);
+    void readElement(const XmlNode& node, const Context& ctx, bool atRoot);
+    void readLayer(const XmlNode& node, const Context& ctx);
+    void readGroup(const XmlNode& node, const Context& ctx, const Style& style,
+                   const QTransform& ctm);
+    void readUse(const XmlNode& node, const Context& ctx, const Style& style,
+                 const QTransform& ctm);
+    ArtHandle looseGroup();
+    void finishLayers();
+    void setCommon(const XmlNode& node, ArtHandle art, const Style& style);
+    bool countArt(const XmlNode& node);
+    void fail(const XmlNode& node, const QString& what);
+
+    // svg_reader_art.cpp: leaves.
+    void readShape(const XmlNode& node, const Context& ctx, const Style& style,
+                   const QTransform& ctm);
+    void readText(const XmlNode& node, const Context& ctx, const Style& style,
+                  const QTransform& ctm);
+    bool number(const XmlNode& node, const char* name, Axis axis, const Style& style,
+                double& value);
+    bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out);
+    bool exactSegments(const XmlNode& node, const QTransform& ctm, Subpath& out);
+    ai::PathStyle pathStyle(const XmlNode& node, const Style& style, const QTransform& ctm);
+    bool transformSubpath(const XmlNode& node, const QTransform& ctm, Subpath& s);
+    void makePath(const XmlNode& node, const Context& ctx, const Style& style,
+                  std::vector<Subpath>& subpaths, const ai::PathStyle& ps);
+    std::string fontFor(const Style& style);
+
+    Document& doc_;
+    SvgReadOptions options_;
+    Notes notes_;
+    QString error_;
+    bool native_ = false;
+    QTransform rootCtm_;
+    Viewport viewport_;
+    std::map<std::string, const XmlNode*> ids_;
+    std::vector<const XmlNode*> useStack_;
+    qint64 artCount_ = 0;
+    // Layers.
+    LayerHandle initialLayer_;
+    bool initialUsed_ = false;
+    int layersRead_ = 0;
+    ArtHandle looseGroup_;
+    LayerHandle currentLayer_;
+    std::string currentLayerId_;
+    std::map<std::string, LayerHandle> layerIds_;
+};
+
+} // namespace rvhost::svg

@@ -1,0 +1,25 @@
+// Writing a document as SVG 1.1: layers as Inkscape layers, y flipped to SVG's downward axis
+// (y_svg = page height - y). The native flavour adds the Rovavu namespace (names, tags, exact
+// anchors, colour kinds, text features) so that opening the file gives the same document; the
+// plain flavour leaves it out, for other programs.
+#pragma once
+
+#include <QIODevice>
+#include <QString>
+
+#include "document/document.h"
+#include "io/io_result.h"
+
+namespace rvhost {
+
+enum class SvgFlavour { Native, Plain };
+
+// Writes the whole document to an open device.
+IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavour);
+
+// Saves to path through a temporary file in the same folder that replaces the old file only once
+// it is complete, so a failing save leaves the previous file as it was.
+IoResult saveSvg(const Document& document, const QString& path,
+                 SvgFlavour flavour = SvgFlavour::Native);
+
+} // namespace rvhost

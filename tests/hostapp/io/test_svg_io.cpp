@@ -1,0 +1,513 @@
+// Saving and opening documents as SVG: exact round trips of our own files, other programs' SVG
+// as art, and the bad files that must leave the document as it was.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "doc_dump.h"
+#include "document/fonts.h"
+#include "io/export.h"
+#include "io/svg_reader.h"
+#include "io/svg_writer.h"
+
+using namespace rvhost;
+
+namespace {
+
+QString fixture(const char* name) {
+    return QStringLiteral(ROVAVU_SOURCE_DIR "/tests/hostapp/io/fixtures/") + QLatin1String(name);
+}
+
+SvgReadOptions quiet() {
+    SvgReadOptions o;
+    o.printNotes = false;
+    return o;
+}
+
+ArtHandle addPath(Document& d, ArtHandle group, std::vector<ai::PathSegment> segs, bool closed,
+                  const ai::PathStyle& style) {
+    ArtHandle p;
+    EXPECT_EQ(d.newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnBottom, group, &p), ai::kNoErr);
+    d.setSegments(p, segs);
+    d.setPathClosed(p, closed);
+    d.setPathStyle(p, style);
+    return p;
+}
+
+// A document with everything the native format must keep.
+void buildRichDocument(Document& d) {
+    d.setPageSize(595.2755905511812, 841.8897637795277);
+    LayerHandle labels, hidden, locked;
+    d.insertLayer(LayerHandle{}, ai::PaintOrder::Above, &labels);
+    d.insertLayer(LayerHandle{}, ai::PaintOrder::Below, &hidden);
+    d.insertLayer(LayerHandle{}, ai::PaintOrder::Below, &locked);
+    d.setLayerTitle(labels, "Rovavu");
+    d.setLayerTitle(hidden, "Hidden \"notes\" <&>");
+    d.setLayerTitle(locked, "Locked\tlayer \xC3\xA9");
+    d.setLayerVisible(hidden, false);
+    d.setLayerColour(labels, {65535, 0, 12345});
+    d.setCurrentLayer(labels);
+
+    ArtHandle root;
+    d.layerArtGroup(labels, &root);
+    ArtHandle label;
+    d.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop, root, &label);
+    d.setArtName(label, "Label (round rectangle +)");
+    ArtHandle poles, arrows;
+    d.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnBottom, label, &poles);
+    d.setArtName(poles, "Poles");
+    d.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnBottom, label, &arrows);
+    d.setArtName(arrows, "Arrows");
+
+    ai::PathStyle pole;
+    pole.fillPaint = false;
+    pole.fill = {ai::ColourKind::Process, {0, 0.18f, 0.1f, 0.01f}}; // kept although unpainted
+    pole.strokePaint = true;
+    pole.stroke = {ai::ColourKind::RGB, {0.862745f, 0, 1, 0}};
+    pole.width = 0.3;
+    pole.cap = ai::LineCap::Round;
+    pole.join = ai::LineJoin::Bevel;
+    pole.miterLimit = 10;
+    pole.dash = {1.0 / 3.0, 0.1};
+    pole.dashOffset = 0.7;
+    const ArtHandle p1 = addPath(d, poles,
+                                 {{{100.1, 200.2}, {100.1, 200.2}, {100.1, 200.2}, true},
+                                  {{1.0 / 3.0, 1e-7}, {0.25, 3.0e-5}, {-7.125, 9e5}, false}},
+                                 false, pole);
+    d.setTag(p1, "lab", "jj");
+    d.setTag(p1, "odd = name; %", "value\nwith \x01 control; = and % \xFF bytes");
+    d.setTag(p1, "empty", "");
+
+    ai::PathStyle head;
+    head.fillPaint = true;
+    head.fill = {ai::ColourKind::Gray, {0.4f, 0, 0, 0}};
+    head.strokePaint = false;
+    head.stroke = {ai::ColourKind::Gray, {1, 0, 0, 0}};
+    head.width = 2.5;
+    head.cap = ai::LineCap::Projecting;
+    const ArtHandle a1 = addPath(d, arrows,
+                                 {{{10, 10}, {8, 12}, {12, 8}, false},
+                                  {{20, 10}, {20, 10}, {20, 10}, true},
+                                  {{15, 20}, {16, 20}, {14, 20}, true}},
+                                 true, head);
+    d.setTag(a1, "FlPo", "jj");
+    d.setArtName(a1, "name with \x02 control and \xC3 broken UTF-8");
+    addPath(d, arrows, {}, false, head);                               // empty path
+    addPath(d, arrows, {{{5, 5}, {5, 5}, {5, 5}, true}}, false, head); // one anchor
+    // A closed path whose last anchor lies on the first one.
+    addPath(d, arrows,
+            {{{0, 0}, {0, 0}, {0, 0}, true},
+             {{10, 0}, {10, 0}, {10, 0}, true},
+             {{0, 0}, {0, 0}, {0, 0}, true}},
+            true, head);
+
+    ArtHandle text;
+    d.newPointText(ai::PaintOrder::InsideOnTop, label, ai::TextOrientation::Horizontal,
+                   {123.456789, 654.321}, &text);
+    d.setTextContents(text, "Front wheel\rsecond line & <more>");
+    CharStyle cs;
+    cs.fill = {ai::ColourKind::Process, {0.1f, 0.2f, 0.3f, 0.4f}};
+    cs.size = 11.5;
+    cs.tracking = 25;
+    cs.baselineShift = -11.5 / 3;
+    cs.font = FontCatalog::instance().find("DejaVu Sans Bold") >= 0 ? "DejaVu Sans Bold" : "";
+    d.setCharStyle(text, cs);
+    ParaStyle ps;
+    ps.justification = ai::Justification::Centre;
+    ps.startIndent = 1.5;
+    d.setParaStyle(text, ps);
+
+    ArtHandle hiddenRoot, lockedRoot;
+    d.layerArtGroup(hidden, &hiddenRoot);
+    d.layerArtGroup(locked, &lockedRoot);
+    ArtHandle note;
+    d.newPointText(ai::PaintOrder::InsideOnTop, hiddenRoot, ai::TextOrientation::Vertical, {1, 2},
+                   &note);
+    d.setTextContents(note, "v");
+    const ArtHandle lockedArt =
+        addPath(d, lockedRoot, {{{0, 0}, {0, 0}, {0, 0}, true}, {{1, 1}, {1, 1}, {1, 1}, true}},
+                false, pole);
+    d.setArtAttributes(lockedArt, ai::kArtLocked | ai::kArtHidden, ai::kArtLocked | ai::kArtHidden);
+    d.setLayerEditable(locked, false);
+}
+
+IoResult openInto(const QString& path, Document& d) {
+    return openSvg(path, d, quiet());
+}
+
+// Finds art by name anywhere in the document.
+ArtHandle findNamed(const Document& d, ArtHandle group, const std::string& name) {
+    ArtHandle c;
+    d.firstChild(group, &c);
+    while (c) {
+        std::string n;
+        d.artName(c, &n);
+        if (n == name)
+            return c;
+        ai::ArtType t;
+        d.artType(c, &t);
+        if (t == ai::ArtType::Group)
+            if (ArtHandle found = findNamed(d, c, name))
+                return found;
+        ArtHandle next;
+        d.nextSibling(c, &next);
+        c = next;
+    }
+    return {};
+}
+
+ArtHandle findNamed(const Document& d, const std::string& name) {
+    for (int32_t i = 0; i < d.layerCount(); ++i) {
+        ArtHandle g;
+        d.layerArtGroup(d.layerAt(i), &g);
+        if (ArtHandle a = findNamed(d, g, name))
+            return a;
+    }
+    return {};
+}
+
+std::vector<ai::PathSegment> segmentsOf(const Document& d, ArtHandle a) {
+    std::vector<ai::PathSegment> s;
+    d.segments(a, &s);
+    return s;
+}
+
+} // namespace
+
+TEST(SvgRoundTrip, SavedAndOpenedDocumentIsIdentical) {
+    QTemporaryDir dir;
+    Document original;
+    buildRichDocument(original);
+    const QString path = dir.filePath("rich.svg");
+    const IoResult saved = saveSvg(original, path);
+    ASSERT_TRUE(saved.ok()) << saved.message.toStdString();
+
+    Document reopened;
+    const IoResult opened = openInto(path, reopened);
+    ASSERT_TRUE(opened.ok()) << opened.message.toStdString();
+    EXPECT_TRUE(opened.notes.isEmpty()) << opened.notes.join("; ").toStdString();
+    EXPECT_EQ(dumpDocument(reopened), dumpDocument(original));
+
+    // And again: the second save writes the same bytes.
+    const QString again = dir.filePath("again.svg");
+    ASSERT_TRUE(saveSvg(reopened, again).ok());
+    QFile a(path), b(again);
+    ASSERT_TRUE(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+    EXPECT_EQ(a.readAll(), b.readAll());
+}
+
+TEST(SvgRoundTrip, FileShowsLayersAndColoursToOtherPrograms) {
+    QTemporaryDir dir;
+    Document d;
+    buildRichDocument(d);
+    const QString path = dir.filePath("rich.svg");
+    ASSERT_TRUE(saveSvg(d, path).ok());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QString svg = QString::fromUtf8(f.readAll());
+    for (const char* expected :
+         {"inkscape:groupmode=\"layer\"", "inkscape:label=\"Rovavu\"",
+          "sodipodi:insensitive=\"true\"", "style=\"display:none\"", "rv:current=\"true\"",
+          "stroke=\"#dc00ff\"", "fill=\"#999999\"", "text-anchor=\"middle\"",
+          "width=\"595.2755905511812pt\"", "xmlns:rv="})
+        EXPECT_TRUE(svg.contains(QLatin1String(expected))) << expected;
+    // The plain export has none of our own attributes.
+    const QString plain = dir.filePath("plain.svg");
+    ASSERT_TRUE(exportPlainSvg(d, plain).ok());
+    QFile p(plain);
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    const QString plainSvg = QString::fromUtf8(p.readAll());
+    EXPECT_FALSE(plainSvg.contains(QLatin1String("rv:")));
+    EXPECT_TRUE(plainSvg.contains(QLatin1String("inkscape:label=\"Rovavu\"")));
+}
+
+TEST(SvgRoundTrip, EditsByOtherProgramsWinOverOurExactCopies) {
+    QTemporaryDir dir;
+    Document d;
+    ArtHandle root;
+    d.layerArtGroup(d.layerAt(0), &root);
+    ai::PathStyle st;
+    st.stroke = {ai::ColourKind::RGB, {0, 0, 0, 0}};
+    addPath(d, root, {{{10, 10}, {10, 10}, {10, 10}, true}, {{20, 10}, {20, 10}, {20, 10}, true}},
+            false, st);
+    const QString path = dir.filePath("edit.svg");
+    ASSERT_TRUE(saveSvg(d, path).ok());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QString svg = QString::fromUtf8(f.readAll());
+    f.close();
+    // Another program moves the path's end and repaints it red.
+    svg.replace(QLatin1String("L20 782"), QLatin1String("L30 782"));
+    svg.replace(QLatin1String("stroke=\"#000000\""), QLatin1String("stroke=\"#ff0000\""));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(svg.toUtf8());
+    f.close();
+    Document back;
+    ASSERT_TRUE(openInto(path, back).ok());
+    ArtHandle backRoot, p;
+    back.layerArtGroup(back.layerAt(0), &backRoot);
+    back.firstChild(backRoot, &p);
+    const auto segs = segmentsOf(back, p);
+    ASSERT_EQ(segs.size(), 2u);
+    EXPECT_DOUBLE_EQ(segs[1].p.h, 30);
+    ai::PathStyle backStyle;
+    back.pathStyle(p, &backStyle);
+    EXPECT_EQ(backStyle.stroke.kind, ai::ColourKind::RGB);
+    EXPECT_EQ(backStyle.stroke.c[0], 1.0f);
+}
+
+TEST(SvgSave, FailingSaveKeepsThePreviousFile) {
+    QTemporaryDir dir;
+    Document d;
+    const QString path = dir.filePath("keep.svg");
+    ASSERT_TRUE(saveSvg(d, path).ok());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray before = f.readAll();
+    f.close();
+
+    // A folder whose parent is a file cannot be written, even by root.
+    const QString blocked = path + "/inside.svg";
+    const IoResult r = saveSvg(d, blocked);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.code, ai::kIOErr);
+    EXPECT_TRUE(r.message.contains(blocked)) << r.message.toStdString();
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(exportPng(d, blocked + ".png").ok());
+    EXPECT_FALSE(exportPdf(d, blocked + ".pdf").ok());
+}
+
+TEST(SvgOpen, ForeignShapesBecomePaths) {
+    Document d;
+    ASSERT_TRUE(openInto(fixture("rect.svg"), d).ok());
+    EXPECT_DOUBLE_EQ(d.pageWidth(), 200);
+    EXPECT_DOUBLE_EQ(d.pageHeight(), 100);
+    const ArtHandle plain = findNamed(d, "plain");
+    ASSERT_TRUE(plain);
+    const auto s = segmentsOf(d, plain);
+    ASSERT_EQ(s.size(), 4u);
+    EXPECT_EQ(s[0].p, (ai::RealPoint{10, 80})); // y up: 100 - 20
+    EXPECT_EQ(s[2].p, (ai::RealPoint{40, 40}));
+    bool closed = false;
+    d.pathClosed(plain, &closed);
+    EXPECT_TRUE(closed);
+    ai::PathStyle st;
+    d.pathStyle(plain, &st);
+    EXPECT_TRUE(st.fillPaint);
+    EXPECT_EQ(st.fill, (ai::Colour{ai::ColourKind::RGB, {1, 0, 0, 0}}));
+    EXPECT_TRUE(st.strokePaint);
+    EXPECT_DOUBLE_EQ(st.width, 2);
+    EXPECT_EQ(segmentsOf(d, findNamed(d, "rounded")).size(), 8u);
+    EXPECT_FALSE(findNamed(d, "empty"));
+
+    struct Case {
+        const char* file;
+        const char* name;
+        size_t anchors;
+        bool closed;
+    };
+    const Case cases[] = {{"circle.svg", "c", 4, true},   {"ellipse.svg", "e", 4, true},
+                          {"line.svg", "l", 2, false},    {"polyline.svg", "pl", 3, false},
+                          {"polygon.svg", "pg", 3, true}, {"path.svg", "curve", 3, false},
+                          {"path.svg", "arc", 3, true}};
+    for (const auto& c : cases) {
+        Document doc;
+        const IoResult r = openInto(fixture(c.file), doc);
+        ASSERT_TRUE(r.ok()) << c.file << ": " << r.message.toStdString();
+        const ArtHandle a = findNamed(doc, c.name);
+        ASSERT_TRUE(a) << c.file;
+        EXPECT_EQ(segmentsOf(doc, a).size(), c.anchors) << c.file;
+        bool cl = false;
+        doc.pathClosed(a, &cl);
+        EXPECT_EQ(cl, c.closed) << c.file;
+    }
+}
+
+TEST(SvgOpen, ForeignDetailsSurvive) {
+    Document d;
+    // Circle: smooth anchors on the radius.
+    ASSERT_TRUE(openInto(fixture("circle.svg"), d).ok());
+    auto s = segmentsOf(d, findNamed(d, "c"));
+    EXPECT_EQ(s[0].p, (ai::RealPoint{60, 50}));
+    EXPECT_FALSE(s[0].corner);
+    // Line: dashes and caps.
+    ASSERT_TRUE(openInto(fixture("line.svg"), d).ok());
+    ai::PathStyle st;
+    d.pathStyle(findNamed(d, "l"), &st);
+    EXPECT_EQ(st.cap, ai::LineCap::Round);
+    EXPECT_EQ(st.dash, (std::vector<double>{4, 2}));
+    EXPECT_FALSE(st.fillPaint);
+    // Path: a path of two subpaths becomes a group of two paths.
+    const IoResult r = openInto(fixture("path.svg"), d);
+    ASSERT_TRUE(r.ok());
+    ai::ArtType t;
+    d.artType(findNamed(d, "donut"), &t);
+    EXPECT_EQ(t, ai::ArtType::Group);
+    int32_t n = 0;
+    d.childCount(findNamed(d, "donut"), &n);
+    EXPECT_EQ(n, 2);
+    EXPECT_EQ(r.notes.size(), 1);
+    // Polyline: the odd last number is dropped.
+    ASSERT_TRUE(openInto(fixture("polyline.svg"), d).ok());
+    EXPECT_EQ(segmentsOf(d, findNamed(d, "pl")).back().p, (ai::RealPoint{30, 90}));
+}
+
+TEST(SvgOpen, TransformsApplyToGeometryAndStrokes) {
+    Document d;
+    ASSERT_TRUE(openInto(fixture("group_transform.svg"), d).ok());
+    auto p = segmentsOf(d, findNamed(d, "p"));
+    ASSERT_EQ(p.size(), 2u);
+    EXPECT_EQ(p[1].p, (ai::RealPoint{120, 80})); // (10,10) scaled 2, moved 100, flipped
+    ai::PathStyle st;
+    d.pathStyle(findNamed(d, "p"), &st);
+    EXPECT_DOUBLE_EQ(st.width, 4); // the mean scale of scale(2)
+    EXPECT_EQ(st.stroke, (ai::Colour{ai::ColourKind::RGB, {1, 0, 0, 0}}));
+    auto q = segmentsOf(d, findNamed(d, "q"));
+    EXPECT_NEAR(q[1].p.h, 100, 1e-9);
+    EXPECT_NEAR(q[1].p.v, 90, 1e-9);
+    // Groups keep their nesting and names.
+    ArtHandle parent;
+    d.parent(findNamed(d, "p"), &parent);
+    std::string name;
+    d.artName(parent, &name);
+    EXPECT_EQ(name, "inner");
+}
+
+TEST(SvgOpen, UnitsAndPageSize) {
+    Document d;
+    ASSERT_TRUE(openInto(fixture("units_mm.svg"), d).ok());
+    EXPECT_NEAR(d.pageWidth(), 210 * 72 / 25.4, 1e-9);
+    EXPECT_NEAR(d.pageHeight(), 297 * 72 / 25.4, 1e-9);
+    ai::PathStyle st;
+    d.pathStyle(findNamed(d, "l"), &st);
+    EXPECT_NEAR(st.width, 72 / 25.4, 1e-9); // one millimetre
+    const IoResult r = openInto(fixture("no_size.svg"), d);
+    ASSERT_TRUE(r.ok());
+    EXPECT_DOUBLE_EQ(d.pageWidth(), 612);
+    EXPECT_DOUBLE_EQ(d.pageHeight(), 792);
+    EXPECT_EQ(segmentsOf(d, findNamed(d, "r"))[2].p, (ai::RealPoint{75, 792 - 75})); // px
+    EXPECT_EQ(r.notes, QStringList{QStringLiteral("<image> elements (left out)")});  // once
+}
+
+TEST(SvgOpen, TextsWithTheirFeatures) {
+    Document d;
+    ASSERT_TRUE(openInto(fixture("text.svg"), d).ok());
+    const ArtHandle t = findNamed(d, "t");
+    ASSERT_TRUE(t);
+    std::string contents;
+    d.textContents(t, &contents);
+    EXPECT_EQ(contents, "Front wheel hub");
+    ai::RealPoint anchor;
+    d.textAnchor(t, &anchor);
+    EXPECT_EQ(anchor, (ai::RealPoint{20, 20}));
+    CharStyle cs;
+    ParaStyle ps;
+    d.charStyle(t, &cs);
+    d.paraStyle(t, &ps);
+    EXPECT_DOUBLE_EQ(cs.size, 12);
+    EXPECT_NEAR(cs.tracking, 100, 1e-9); // 1.2 of 12 points
+    EXPECT_EQ(cs.fill, (ai::Colour{ai::ColourKind::RGB, {0, 0, 1, 0}}));
+    EXPECT_EQ(ps.justification, ai::Justification::Centre);
+    if (FontCatalog::instance().find("DejaVu Sans Bold") >= 0) {
+        EXPECT_EQ(cs.font, "DejaVu Sans Bold");
+    }
+}
+
+TEST(SvgOpen, UseLayersAndNotes) {
+    Document d;
+    ASSERT_TRUE(openInto(fixture("use.svg"), d).ok());
+    const ArtHandle u2 = findNamed(d, "u2");
+    ASSERT_TRUE(u2);
+    const ArtHandle dot = findNamed(d, u2, "dot");
+    ASSERT_TRUE(dot);
+    EXPECT_EQ(segmentsOf(d, dot)[0].p, (ai::RealPoint{35, 90}));
+    ai::PathStyle st;
+    d.pathStyle(dot, &st);
+    EXPECT_EQ(st.fill.c[1], 0.0f); // the circle's own black wins over the use's red
+
+    const IoResult r = openInto(fixture("layers.svg"), d);
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(d.layerCount(), 4); // three layers and one for the art outside them
+    std::string title;
+    d.layerTitle(d.layerAt(1), &title);
+    EXPECT_EQ(title, "Notes");
+    bool visible = true, editable = true;
+    d.layerVisible(d.layerAt(1), &visible);
+    EXPECT_FALSE(visible);
+    d.layerEditable(d.layerAt(3), &editable);
+    EXPECT_FALSE(editable);
+    d.layerTitle(d.currentLayer(), &title);
+    EXPECT_EQ(title, "Drawing");
+    EXPECT_TRUE(findNamed(d, "Wheel"));
+    EXPECT_TRUE(r.notes.contains(QStringLiteral("opacity (drawn opaque)")));
+    EXPECT_TRUE(r.notes.contains(QStringLiteral("filter (ignored)")));
+}
+
+TEST(SvgOpen, BadFilesLeaveTheDocumentAsItWas) {
+    struct Case {
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"not_xml.svg", "not a readable SVG file"},
+        {"truncated.svg", "Premature end of document"},
+        {"deep_nesting.svg", "nested more than 256 deep"},
+        {"recursive_use.svg", "refers to itself"},
+        {"nan.svg", "not finite"},
+        {"huge.svg", "out of range"},
+        {"entity_bomb.svg", "line"},
+        {"not_svg.svg", "not an SVG document"},
+        {"no_such_file.svg", "Cannot open"},
+    };
+    Document d;
+    buildRichDocument(d);
+    const std::string before = dumpDocument(d);
+    for (const auto& c : cases) {
+        const IoResult r = openInto(fixture(c.file), d);
+        EXPECT_FALSE(r.ok()) << c.file;
+        EXPECT_EQ(r.code, ai::kIOErr) << c.file;
+        EXPECT_TRUE(r.message.contains(QLatin1String(c.message)))
+            << c.file << ": " << r.message.toStdString();
+        EXPECT_TRUE(r.message.contains(QLatin1String(c.file))) << r.message.toStdString();
+        EXPECT_EQ(dumpDocument(d), before) << c.file;
+    }
+}
+
+TEST(SvgOpen, ExpansionOfUseIsBounded) {
+    // Each level uses the one below ten times: 10^7 circles if nothing stopped it.
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' "
+                     "xmlns:xlink='http://www.w3.org/1999/xlink'><defs>"
+                     "<circle id='l0' r='1'/>";
+    for (int level = 1; level <= 7; ++level) {
+        svg += "<g id='l" + QByteArray::number(level) + "'>";
+        for (int k = 0; k < 10; ++k)
+            svg += "<use xlink:href='#l" + QByteArray::number(level - 1) + "'/>";
+        svg += "</g>";
+    }
+    svg += "</defs><use xlink:href='#l7'/></svg>";
+    Document d;
+    SvgReadOptions o = quiet();
+    o.maxArt = 2000;
+    const IoResult r = readSvg(svg, d, o);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message.contains(QLatin1String("more than 2000 objects")))
+        << r.message.toStdString();
+}
+
+TEST(NewDocument, EmptyPageOfTheGivenSize) {
+    Document d;
+    buildRichDocument(d);
+    ASSERT_EQ(newDocument(d, 300, 400), ai::kNoErr);
+    EXPECT_EQ(d.layerCount(), 1);
+    std::string title;
+    d.layerTitle(d.layerAt(0), &title);
+    EXPECT_EQ(title, "Layer 1");
+    EXPECT_DOUBLE_EQ(d.pageWidth(), 300);
+    EXPECT_DOUBLE_EQ(d.pageHeight(), 400);
+    EXPECT_EQ(newDocument(d, -1, 10), ai::kBadParameterErr);
+    EXPECT_EQ(newDocument(d, std::nan(""), 10), ai::kBadParameterErr);
+    EXPECT_DOUBLE_EQ(d.pageWidth(), 300);
+}
