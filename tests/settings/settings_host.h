@@ -95,14 +95,16 @@ class RecordingStore : public ai::PreferenceSuite {
     std::vector<std::string> writes_;
 };
 
-// The host for the tests. One instance is one user's store: a second SettingsHost built on
-// the same store (restart()) sees what the first one wrote.
+// The host for the tests: the host core on a preference file of its own. restart() starts a
+// new host on the same file, as the next launch would.
 class SettingsHost {
   public:
     SettingsHost();
     ~SettingsHost();
     SettingsHost(const SettingsHost&) = delete;
     SettingsHost& operator=(const SettingsHost&) = delete;
+
+    void restart();
 
     RecordingStore& store() { return *recorder_; }
     ai::FontSuite* fonts();
@@ -113,7 +115,8 @@ class SettingsHost {
     // The name the host gives its first font.
     std::string firstFontName();
 
-    // Puts a value of any type under key of the settings' section, bypassing the recorder.
+    // Puts a value of any type under key of the settings' section, or removes the key,
+    // bypassing the recorder.
     void put(const std::string& key, const StoredValue& value);
     void remove(const std::string& key);
 

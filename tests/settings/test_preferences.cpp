@@ -111,11 +111,14 @@ class PreferenceStore : public testing::Test {
   protected:
     void SetUp() override { resetSettings(); }
 
-    // A first start on an empty store, then the state of a fresh launch.
+    // A first start on an empty store, then a fresh launch on the file it left.
     void firstStart() {
         ASSERT_EQ(LitPrefs(host.suites()), ai::kNoErr);
+        relaunch();
+    }
+    void relaunch() {
         resetSettings();
-        host.store().clearWrites();
+        host.restart();
     }
 
     test::SettingsHost host;
@@ -142,6 +145,7 @@ TEST(PreferenceKeys, PointKeysFollowTheirTemplates) {
 }
 
 TEST_F(PreferenceStore, FirstStartWritesTheFactoryKeysInOrder) {
+    ASSERT_FALSE(host.firstFontName().empty()) << "the host lists fonts";
     ASSERT_EQ(LitPrefs(host.suites()), ai::kNoErr);
 
     test::RecordingStore& store = host.store();
@@ -192,8 +196,7 @@ TEST_F(PreferenceStore, FirstStartWritesTheFactoryKeysInOrder) {
 TEST_F(PreferenceStore, SecondStartReadsBackWhatTheFirstWrote) {
     ASSERT_EQ(LitPrefs(host.suites()), ai::kNoErr);
     const Settings first = settings;
-    resetSettings();
-    host.store().clearWrites();
+    relaunch();
 
     ASSERT_EQ(LitPrefs(host.suites()), ai::kNoErr);
 
@@ -276,7 +279,7 @@ TEST_P(LargeFigure, TwoBlocksOfPointsAreWrittenAndRead) {
         }
     }
 
-    resetSettings();
+    relaunch();
     ASSERT_EQ(LitPrefs(host.suites()), ai::kNoErr);
     EXPECT_EQ(settings.NbPtsFlecheEditDefaut, n);
     EXPECT_EQ(settings.NbPtsArrondiDefaut, n);
@@ -371,7 +374,7 @@ TEST_F(PreferenceStore, DefaultCustomFigureIsLoadedAfterItIsRead) {
     settings.PtsFlecheEditXDefaut[3] = 21;
     ASSERT_EQ(storeCustomArrowhead(&host.store()), ai::kNoErr);
     host.put("RadioFleche", 3);
-    resetSettings();
+    relaunch();
 
     ASSERT_EQ(LitPrefs(host.suites()), ai::kNoErr);
 
