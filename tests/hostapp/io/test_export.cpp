@@ -1,0 +1,239 @@
+// Exports: PNG size and colours at a resolution, PDF with its text, and the drawing they share.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <map>
+
+#include "document/document.h"
+#include "io/export.h"
+#include "io/renderer.h"
+
+using namespace rvhost;
+
+namespace {
+
+ArtHandle square(Document& d, LayerHandle layer, double x, double y, double size,
+                 const ai::Colour& fill) {
+    ArtHandle group, p;
+    d.layerArtGroup(layer, &group);
+    d.newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, group, &p);
+    ai::PathStyle st;
+    st.fillPaint = true;
+    st.fill = fill;
+    st.strokePaint = false;
+    d.setPathStyle(p, st);
+    d.setPathClosed(p, true);
+    std::vector<ai::PathSegment> segs;
+    for (auto [px, py] : {std::pair{x, y}, {x + size, y}, {x + size, y + size}, {x, y + size}})
+        segs.push_back({{px, py}, {px, py}, {px, py}, true});
+    d.setSegments(p, segs);
+    return p;
+}
+
+ArtHandle text(Document& d, const std::string& contents, ai::RealPoint at) {
+    ArtHandle group, t;
+    d.layerArtGroup(d.layerAt(0), &group);
+    d.newPointText(ai::PaintOrder::InsideOnTop, group, ai::TextOrientation::Horizontal, at, &t);
+    d.setTextContents(t, contents);
+    CharStyle cs;
+    cs.size = 24;
+    d.setCharStyle(t, cs);
+    return t;
+}
+
+// Text drawn in a PDF: the glyph strings of the content streams decoded through the fonts'
+// ToUnicode maps.
+QString pdfText(const QByteArray& pdf) {
+    std::vector<QByteArray> streams;
+    qsizetype pos = 0;
+    while ((pos = pdf.indexOf("stream", pos)) >= 0) {
+        qsizetype start = pos + 6;
+        if (pdf.mid(start, 2) == "\r\n")
+            start += 2;
+        else if (pdf.mid(start, 1) == "\n")
+            start += 1;
+        else {
+            pos = start;
+            continue;
+        }
+        const qsizetype end = pdf.indexOf("endstream", start);
+        if (end < 0)
+            break;
+        QByteArray raw = pdf.mid(start, end - start);
+        QByteArray sized(4, '\0');
+        const quint32 guess = quint32(raw.size()) * 8 + 1024;
+        for (int i = 0; i < 4; ++i)
+            sized[i] = char((guess >> (24 - 8 * i)) & 0xFF);
+        // Compressed streams start with a zlib header (0x78); the others are kept as they are.
+        const QByteArray inflated =
+            raw.startsWith('\x78') ? qUncompress(sized + raw) : QByteArray();
+        streams.push_back(inflated.isEmpty() ? raw : inflated);
+        pos = end + 9;
+    }
+    std::map<uint, QString> glyphToText;
+    const QRegularExpression pair(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+    const QRegularExpression range(
+        QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
+    for (const QByteArray& s : streams) {
+        const QString text = QString::fromLatin1(s);
+        if (!text.contains(QLatin1String("begincmap")))
+            continue;
+        for (const QString& block : text.split(QLatin1String("beginbf"))) {
+            if (block.startsWith(QLatin1String("char"))) {
+                auto it = pair.globalMatch(block);
+                while (it.hasNext()) {
+                    const auto m = it.next();
+                    glyphToText[m.captured(1).toUInt(nullptr, 16)] =
+                        QChar(char16_t(m.captured(2).toUInt(nullptr, 16)));
+                }
+            } else if (block.startsWith(QLatin1String("range"))) {
+                // <lo> <hi> [<u1> <u2> ...]: one code for each glyph of the range.
+                const QRegularExpression listed(
+                    QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>\\s*\\[([^\\]]*)\\]"));
+                auto lists = listed.globalMatch(block);
+                while (lists.hasNext()) {
+                    const auto m = lists.next();
+                    uint g = m.captured(1).toUInt(nullptr, 16);
+                    auto codes = QRegularExpression(QStringLiteral("<([0-9A-Fa-f]+)>"))
+                                     .globalMatch(m.captured(3));
+                    while (codes.hasNext())
+                        glyphToText[g++] =
+                            QChar(char16_t(codes.next().captured(1).toUInt(nullptr, 16)));
+                }
+                auto it = range.globalMatch(block);
+                while (it.hasNext()) {
+                    const auto m = it.next();
+                    const uint lo = m.captured(1).toUInt(nullptr, 16);
+                    const uint hi = m.captured(2).toUInt(nullptr, 16);
+                    const uint first = m.captured(3).toUInt(nullptr, 16);
+                    for (uint g = lo; g <= hi && g - lo < 65536; ++g)
+                        glyphToText[g] = QChar(char16_t(first + (g - lo)));
+                }
+            }
+        }
+    }
+    QString out;
+    const QRegularExpression shown(QStringLiteral("<([0-9A-Fa-f]+)>\\s*Tj"));
+    for (const QByteArray& s : streams) {
+        auto it = shown.globalMatch(QString::fromLatin1(s));
+        while (it.hasNext()) {
+            const QString hex = it.next().captured(1);
+            for (qsizetype i = 0; i + 4 <= hex.size(); i += 4)
+                out += glyphToText[hex.mid(i, 4).toUInt(nullptr, 16)];
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Export, PngHasTheResolutionsSizeAndTheScreenColours) {
+    QTemporaryDir dir;
+    Document d;
+    const LayerHandle base = d.layerAt(0);
+    LayerHandle hidden;
+    d.insertLayer(LayerHandle{}, ai::PaintOrder::Above, &hidden);
+    square(d, base, 0, 0, 100, {ai::ColourKind::Process, {1, 0, 0, 0}});         // cyan
+    square(d, base, 200, 0, 100, {ai::ColourKind::Process, {0, 1, 0.5f, 0.5f}}); // dark red
+    square(d, base, 400, 0, 100, {ai::ColourKind::Gray, {0.4f, 0, 0, 0}});       // 40 % black
+    square(d, base, 0, 600, 100, {ai::ColourKind::RGB, {0.2f, 0.4f, 0.6f, 0}});
+    const ArtHandle gone = square(d, base, 200, 600, 100, {ai::ColourKind::RGB, {1, 0, 0, 0}});
+    d.setArtAttributes(gone, ai::kArtHidden, ai::kArtHidden);
+    square(d, hidden, 400, 600, 100, {ai::ColourKind::RGB, {1, 0, 0, 0}});
+    d.setLayerVisible(hidden, false);
+
+    const QString path = dir.filePath("page.png");
+    ASSERT_TRUE(exportPng(d, path).ok());
+    QImage image(path);
+    ASSERT_EQ(image.size(), QSize(1224, 1584)); // 612 x 792 points at 144 dpi
+    EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 144, 0.1);
+    // Artwork y goes up: the squares at y = 0 are at the bottom of the image.
+    EXPECT_EQ(image.pixelColor(100, 1484).rgb(), qRgb(0, 255, 255));
+    EXPECT_EQ(image.pixelColor(500, 1484).rgb(), qRgb(128, 0, 64));
+    EXPECT_EQ(image.pixelColor(900, 1484).rgb(), qRgb(153, 153, 153));
+    EXPECT_EQ(image.pixelColor(100, 300).rgb(), qRgb(51, 102, 153));
+    EXPECT_EQ(image.pixelColor(500, 300).rgb(), qRgb(255, 255, 255)); // hidden art
+    EXPECT_EQ(image.pixelColor(900, 300).rgb(), qRgb(255, 255, 255)); // hidden layer
+
+    PngOptions low;
+    low.dpi = 72;
+    ASSERT_TRUE(exportPng(d, path, low).ok());
+    EXPECT_EQ(QImage(path).size(), QSize(612, 792));
+    low.dpi = 0;
+    EXPECT_FALSE(exportPng(d, path, low).ok());
+}
+
+TEST(Export, PdfIsVectorWithFindableText) {
+    QTemporaryDir dir;
+    Document d;
+    d.setPageSize(300, 200);
+    square(d, d.layerAt(0), 10, 10, 50, {ai::ColourKind::RGB, {1, 0, 0, 0}});
+    text(d, "Front wheel", {100, 100});
+    const QString path = dir.filePath("page.pdf");
+    const IoResult r = exportDocument(d, path);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_TRUE(pdf.trimmed().endsWith("%%EOF"));
+    EXPECT_TRUE(QString::fromLatin1(pdf).contains(
+        QRegularExpression(QStringLiteral("/MediaBox \\[0 0 300(\\.0*)? 200(\\.0*)?\\]"))));
+    EXPECT_TRUE(pdf.contains("/FontFile2")); // the font is embedded, the text is text
+    // Qt maps the space glyph back to the lowest code that shares it, a tab in DejaVu Sans.
+    const QString found = pdfText(pdf).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    EXPECT_TRUE(found.contains(QLatin1String("Front wheel"))) << found.toStdString();
+}
+
+TEST(Export, UnknownFormatIsRefused) {
+    Document d;
+    const IoResult r = exportDocument(d, QStringLiteral("/tmp/page.tiff"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message.contains(QLatin1String("unknown format")));
+}
+
+TEST(Renderer, TextsFollowJustificationAndBaselineShift) {
+    Document d;
+    d.setPageSize(200, 100);
+    const ArtHandle t = text(d, "HHHH", {100, 50});
+    auto inkOf = [&]() {
+        QImage image(200, 100, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setTransform(pageTransform(d, 1));
+        renderDocument(p, d, pageArea(d));
+        p.end();
+        QRect ink;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qGray(image.pixel(x, y)) < 128)
+                    ink |= QRect(x, y, 1, 1);
+        return ink;
+    };
+    const QRect left = inkOf();
+    ASSERT_FALSE(left.isEmpty());
+    EXPECT_NEAR(left.left(), 100, 3);
+    EXPECT_NEAR(left.bottom(), 50, 2); // the baseline at y = 50 (100 - 50)
+    ParaStyle ps;
+    ps.justification = ai::Justification::Centre;
+    d.setParaStyle(t, ps);
+    const QRect centred = inkOf();
+    EXPECT_NEAR(centred.center().x(), 100, 3);
+    CharStyle cs;
+    d.charStyle(t, &cs);
+    cs.baselineShift = -8;
+    d.setCharStyle(t, cs);
+    EXPECT_NEAR(inkOf().bottom(), 58, 2); // moved down by 8 points
+}
+
+TEST(Renderer, ScreenColourOfEveryKind) {
+    EXPECT_EQ(screenColour({ai::ColourKind::Process, {0, 0, 0, 1}}).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(screenColour({ai::ColourKind::Process, {1, 0, 0, 0}}).rgb(), qRgb(0, 255, 255));
+    EXPECT_EQ(screenColour({ai::ColourKind::Gray, {1, 0, 0, 0}}).rgb(), qRgb(0, 0, 0));
+    EXPECT_EQ(screenColour({ai::ColourKind::Gray, {0, 0, 0, 0}}).rgb(), qRgb(255, 255, 255));
+    EXPECT_EQ(screenColour({ai::ColourKind::RGB, {0.862745f, 0, 1, 0}}).rgb(), qRgb(220, 0, 255));
+}
