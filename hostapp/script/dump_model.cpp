@@ -2,8 +2,10 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QSaveFile>
+#include <QStringDecoder>
 
 #include "document/document.h"
+#include "host/mac_roman.h"
 #include "script/dump.h"
 
 namespace rvhost {
@@ -127,6 +129,25 @@ QJsonArray children(const Document& doc, ai::ArtHandle group) {
     return list;
 }
 
+bool validUtf8(const std::string& bytes) {
+    QStringDecoder decode(QStringDecoder::Utf8);
+    const QString text = decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
+    return !decode.hasError();
+}
+
+// Byte strings that are not UTF-8 are older texts in Mac OS Roman: shown decoded, with their
+// bytes.
+void addStringValue(QJsonObject& entry, const std::string& bytes) {
+    if (validUtf8(bytes)) {
+        entry["value"] = utf8(bytes);
+        return;
+    }
+    entry["value"] = utf8(ai::macRomanToUtf8(bytes));
+    entry["encoding"] = "mac-roman";
+    entry["base64"] =
+        QString::fromLatin1(QByteArray(bytes.data(), qsizetype(bytes.size())).toBase64());
+}
+
 } // namespace
 
 QJsonValue dumpColour(const ai::Colour& colour) {
@@ -227,7 +248,7 @@ QJsonObject dumpPreferences(const PreferenceSections& sections) {
                 [&entry](const auto& v) {
                     using T = std::decay_t<decltype(v)>;
                     if constexpr (std::is_same_v<T, std::string>)
-                        entry["value"] = utf8(v);
+                        addStringValue(entry, v);
                     else
                         entry["value"] = v;
                 },

@@ -89,7 +89,8 @@ TEST(Controls, ChooseInListsGroupsAndRadioContainers) {
     first->setChecked(true);
     EXPECT_EQ(chooseControlIndex(box, 1), "");
     EXPECT_TRUE(second->isChecked());
-    EXPECT_EQ(chooseControlIndex(box, 2), "index 2 is past the last button of \"Radios\" (2 buttons)");
+    EXPECT_EQ(chooseControlIndex(box, 2),
+              "index 2 is past the last button of \"Radios\" (2 buttons)");
 
     QButtonGroup group;
     group.addButton(first);

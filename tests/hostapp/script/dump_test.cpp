@@ -64,11 +64,16 @@ TEST(Dump, PreferencesKeepTypeAndValue) {
     sections["QOREtiq"]["Forme"] = int32_t{3};
     sections["QOREtiq"]["Attache"] = true;
     sections["QOREtiq"]["Police"] = std::string("DejaVu Sans");
+    sections["QOREtiq"]["Texte"] = std::string("Caf\x8e"); // Mac OS Roman é
     const QJsonObject p = dumpPreferences(sections)["QOREtiq"].toObject();
     EXPECT_EQ(p["Corps"], QJsonObject({{"type", "real"}, {"value", 12.5}}));
     EXPECT_EQ(p["Forme"], QJsonObject({{"type", "int"}, {"value", 3}}));
     EXPECT_EQ(p["Attache"], QJsonObject({{"type", "bool"}, {"value", true}}));
     EXPECT_EQ(p["Police"], QJsonObject({{"type", "string"}, {"value", "DejaVu Sans"}}));
+    EXPECT_EQ(p["Texte"], QJsonObject({{"type", "string"},
+                                       {"value", "Café"},
+                                       {"encoding", "mac-roman"},
+                                       {"base64", "Q2Fmjg=="}}));
 }
 
 } // namespace
