@@ -128,6 +128,21 @@ TEST_F(ScriptRun, AFailingCommandStopsTheRunWithItsLine) {
     }
 }
 
+TEST_F(ScriptRun, AScriptThatCannotBeReadDoesNotRun) {
+    EXPECT_EQ(runScriptFile(*host_, dir_.filePath("missing.rvs")), 2);
+    QFile latin1(dir_.filePath("latin1.rvs"));
+    ASSERT_TRUE(latin1.open(QIODevice::WriteOnly));
+    latin1.write("layer new \"Caf\xe9\"\n");
+    latin1.close();
+    EXPECT_EQ(runScriptFile(*host_, latin1.fileName()), 2);
+    QFile bad(dir_.filePath("bad.rvs"));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("layer new \"A\"\nlayer new \"B\n");
+    bad.close();
+    EXPECT_EQ(runScriptFile(*host_, bad.fileName()), 2);
+    EXPECT_TRUE(host_->document().findLayer("A").isNull()); // nothing ran
+}
+
 TEST_F(ScriptRun, WaitAdvancesTheClockWithoutSleeping) {
     const Result r = run("wait 2.5\nwait 0.25\ndump d.json\n");
     ASSERT_EQ(r.code, 0) << r.failure.toStdString();
