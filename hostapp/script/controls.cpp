@@ -14,6 +14,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QTabWidget>
@@ -354,6 +355,37 @@ QString sendFieldCommand(QObject* control, FieldCommand command) {
     }
     focus(w);
     sendKey(w, k.key, k.mods, QString::fromLatin1(k.text));
+    return {};
+}
+
+QWidget* findWindow(const QString& name) {
+    for (QWidget* w : topLevelsInSearchOrder()) {
+        if (w->objectName() == name)
+            return w;
+    }
+    return nullptr;
+}
+
+QString closeWindow(QWidget* window) {
+    if (!window->isVisible())
+        return QStringLiteral("the window %1 is not shown").arg(quoted(window));
+    if (const QWidget* modal = blockingModal(window))
+        return QStringLiteral("the window %1 is behind the modal window %2")
+            .arg(quoted(window), quoted(modal));
+    window->close();
+    return {};
+}
+
+QString placeWindow(QWidget* window, double x, double y, bool hasSize, double width,
+                    double height) {
+    if (!window->isVisible())
+        return QStringLiteral("the window %1 is not shown").arg(quoted(window));
+    if (hasSize)
+        window->resize(qRound(width), qRound(height));
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen ? screen->geometry() : QRect();
+    const int frameHeight = window->frameGeometry().height();
+    window->move(qRound(x) + area.x(), area.y() + area.height() - qRound(y) - frameHeight);
     return {};
 }
 

@@ -25,6 +25,9 @@ void forEachNamedWidget(QWidget* panelView, const std::function<void(QWidget*)>&
 // The widgets to report as windows: top-level widgets with an object name.
 QList<QWidget*> namedWindows();
 
+// The top-level window with that object name, shown windows first; null when there is none.
+QWidget* findWindow(const QString& name);
+
 // Qt keyboard modifiers for the host's modifier bits (command = Ctrl, shift = Shift,
 // option = Alt, control = Meta).
 Qt::KeyboardModifiers qtModifiers(int32_t bits);
@@ -34,6 +37,11 @@ QString setControlText(QObject* control, const QString& text);
 QString chooseControlIndex(QObject* control, int64_t index);
 QString clickControl(QObject* control, bool atPoint, double x, double y, int32_t modifiers);
 QString sendFieldCommand(QObject* control, FieldCommand command);
+// The window's close box.
+QString closeWindow(QWidget* window);
+// Moves a window so that its frame's bottom-left corner is at x, y (screen coordinates, y
+// upwards from the bottom of the primary screen), and resizes it when hasSize.
+QString placeWindow(QWidget* window, double x, double y, bool hasSize, double width, double height);
 
 // The text a dump shows for a control, and its list items (combo boxes, lists).
 QString controlText(const QWidget* w);

@@ -31,6 +31,8 @@ enum class CommandKind {
     Save,
     Export,
     Dump,
+    Close,  // close WINDOW: the window's close box
+    Window, // window WINDOW X Y [W H]: moves (and resizes) a window, frame y upwards
 };
 
 enum class LayerOp { New, Lock, Unlock, Hide, Show, Current };
@@ -55,6 +57,9 @@ struct ScriptCommand {
     double x = 0; // point of mouse commands and of `click` (when hasPoint)
     double y = 0; // `new`: page width (x) and height (y) when hasPoint
     bool hasPoint = false;
+    double width = 0; // `window`: the new size when hasSize
+    double height = 0;
+    bool hasSize = false;
     int32_t modifiers = 0; // bits 0x100 command, 0x200 shift, 0x800 option, 0x1000 control
     bool hasModifiers = false;
     double seconds = 0; // `wait`

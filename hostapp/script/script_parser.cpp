@@ -187,6 +187,20 @@ bool parseLayer(ArgReader& args, ScriptCommand& cmd) {
     return args.text(&cmd.name, "layer title") && args.end();
 }
 
+bool parseWindow(ArgReader& args, ScriptCommand& cmd) {
+    if (!args.text(&cmd.name, "window") || !args.number(&cmd.x, "X") || !args.number(&cmd.y, "Y"))
+        return false;
+    cmd.hasPoint = true;
+    if (args.remaining() > 0) {
+        if (!args.number(&cmd.width, "width") || !args.number(&cmd.height, "height"))
+            return false;
+        if (cmd.width <= 0 || cmd.height <= 0)
+            return args.fail(QStringLiteral("the window size must be positive"));
+        cmd.hasSize = true;
+    }
+    return args.end();
+}
+
 using CommandParser = std::function<bool(ArgReader&, ScriptCommand&)>;
 
 struct CommandSpec {
@@ -249,6 +263,9 @@ const std::vector<CommandSpec>& commandSpecs() {
          [](ArgReader& a, ScriptCommand& c) {
              return fileWithSuffix(a, &c.name, {"svg", "pdf", "png"}) && a.end();
          }},
+        {"close", CommandKind::Close,
+         [](ArgReader& a, ScriptCommand& c) { return a.text(&c.name, "window") && a.end(); }},
+        {"window", CommandKind::Window, parseWindow},
         {"dump", CommandKind::Dump,
          [](ArgReader& a, ScriptCommand& c) {
              return fileWithSuffix(a, &c.name, {"json"}) && a.end();

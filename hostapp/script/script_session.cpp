@@ -96,6 +96,9 @@ QString ScriptSession::execute(const ScriptCommand& cmd) {
         return exportFile(cmd);
     case CommandKind::Dump:
         return writeDumpFile(cmd);
+    case CommandKind::Close:
+    case CommandKind::Window:
+        return window(cmd);
     }
     return QStringLiteral("unknown command");
 }
@@ -268,6 +271,15 @@ QString ScriptSession::control(const ScriptCommand& cmd) {
     default:
         return sendFieldCommand(target, cmd.fieldCommand);
     }
+}
+
+QString ScriptSession::window(const ScriptCommand& cmd) {
+    QWidget* target = findWindow(cmd.name);
+    if (target == nullptr)
+        return QStringLiteral("no window named %1").arg(quoted(cmd.name));
+    if (cmd.kind == CommandKind::Close)
+        return closeWindow(target);
+    return placeWindow(target, cmd.x, cmd.y, cmd.hasSize, cmd.width, cmd.height);
 }
 
 QString ScriptSession::layer(const ScriptCommand& cmd) {

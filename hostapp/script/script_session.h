@@ -44,6 +44,7 @@ class ScriptSession {
     QString control(const ScriptCommand& cmd);
     QString layer(const ScriptCommand& cmd);
     QString undoRedo(const ScriptCommand& cmd);
+    QString window(const ScriptCommand& cmd);
 
     Host& host_;
     QDir base_;

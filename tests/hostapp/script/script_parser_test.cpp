@@ -61,7 +61,10 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"undo", CommandKind::Undo}, GoodLine{"redo  ", CommandKind::Redo},
         GoodLine{"save out.svg", CommandKind::Save, "out.svg"},
         GoodLine{"export a/b.PNG", CommandKind::Export, "a/b.PNG"},
-        GoodLine{"dump d.json", CommandKind::Dump, "d.json"}));
+        GoodLine{"dump d.json", CommandKind::Dump, "d.json"},
+        GoodLine{"close PREdialogue", CommandKind::Close, "PREdialogue"},
+        GoodLine{"window PREdialogue 10 -20", CommandKind::Window, "PREdialogue", "", 10, -20,
+                 true}));
 
 TEST(ScriptParser, ReadsTheSmallArguments) {
     QString reason;
@@ -143,6 +146,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"undo 2", "undo: unexpected argument \"2\""},
         BadLine{"export out.jpg", "export: \"out.jpg\" must end in .svg, .pdf, .png"},
         BadLine{"dump out.txt", "dump: \"out.txt\" must end in .json"},
+        BadLine{"close", "close: missing window"}, BadLine{"window W 1", "window: missing Y"},
+        BadLine{"window W 1 2 3", "window: missing height"},
+        BadLine{"window W 1 2 0 5", "window: the window size must be positive"},
         BadLine{"set C \"abc", "unterminated string"},
         BadLine{"set C \"a\\nb\"", "unknown escape \\n in a string"},
         BadLine{"set C \"a\\", "a backslash ends the line"},
