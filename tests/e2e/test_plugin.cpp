@@ -1,6 +1,8 @@
 // A plug-in for the end-to-end tests only.
 // - The menu item "Test Dialog…" in the Window menu runs a small dialog modally; OK keeps the
 //   typed text and the chosen item in the preferences (section "E2EDialog"), Cancel keeps nothing.
+// - At start-up it copies the preference E2EDialog/text, when there is one, to
+//   E2EDialog/seenAtStartup, so that a script can tell which preferences the plug-in started with.
 // - The tool "E2E Tool" draws a path through the points of a gesture, tags it with the events and
 //   their modifiers ("events": "down:512 drag:0 ..."), shows every cursor-tracking message in the
 //   info values ("track N mods M" at the cursor), and after mouse up asks for a redraw with the
@@ -50,7 +52,15 @@ ai::Err startup(ai::StartupMessage* message) {
         e != ai::kNoErr)
         return e;
     const int32_t vars[] = {ai::kInfoPageX, ai::kInfoPageY, ai::kInfoText, ai::kInfoEndOfList};
-    return tools->SetToolInfoVars(tool, vars);
+    if (const ai::Err e = tools->SetToolInfoVars(tool, vars); e != ai::kNoErr)
+        return e;
+    ai::PreferenceSuite* prefs = nullptr;
+    if (const ai::Err e = ai::acquire(message->d.basic, prefs); e != ai::kNoErr)
+        return e;
+    std::string text;
+    if (prefs->GetStringPreference("E2EDialog", "text", &text) != ai::kNoErr)
+        return ai::kNoErr;
+    return prefs->PutStringPreference("E2EDialog", "seenAtStartup", text);
 }
 
 ai::Err track(ai::ToolMessage* m) {
