@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "host/plugin_globals.h"
+#include "shell/plugin.h"
 #include "suites/host.h"
 
 namespace {
@@ -29,6 +31,9 @@ TEST(Module, LoadsStartsAndShutsDown) {
     EXPECT_EQ(rec->name, "Zororadava");
     EXPECT_TRUE(rec->locked) << "the first start-up locks the plug-in";
     EXPECT_NE(rec->globals, nullptr);
+    // The module keeps its own globals: this program's copies stay untouched.
+    EXPECT_EQ(ai::gPlugin, nullptr);
+    EXPECT_EQ(ai::gSuites, nullptr);
 
     const rvhost::PanelRecord* panel =
         host.panels().find(host.panels().findById("PanneauZororadava"));
