@@ -51,8 +51,8 @@ struct PanelDumpInfo {
 
 // {"panel", "focus", "windows", "controls"}: the panel, the focused widget's object name, every
 // top-level window with an object name, and every named widget inside the panel and those
-// windows. Widgets under skipped (the host's own main window) are left out.
-QJsonObject dumpUi(const PanelDumpInfo& panel, const QWidget* skipped = nullptr);
+// windows.
+QJsonObject dumpUi(const PanelDumpInfo& panel);
 
 // A window's frame [x, y, w, h] in screen coordinates with y upwards (from the bottom of the
 // primary screen).

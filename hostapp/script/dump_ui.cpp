@@ -45,10 +45,6 @@ QJsonObject control(const QWidget* w) {
     return out;
 }
 
-bool inside(const QWidget* w, const QWidget* root) {
-    return root != nullptr && (w == root || root->isAncestorOf(w));
-}
-
 QJsonValue panel(const PanelDumpInfo& p) {
     if (!p.exists)
         return QJsonValue();
@@ -76,10 +72,10 @@ QJsonArray windowFrameUp(const QWidget* window) {
                       frame.width(), frame.height()};
 }
 
-QJsonObject dumpUi(const PanelDumpInfo& p, const QWidget* skipped) {
+QJsonObject dumpUi(const PanelDumpInfo& p) {
     QJsonObject windows;
     for (QWidget* w : namedWindows()) {
-        if (w == skipped || windows.contains(w->objectName()))
+        if (windows.contains(w->objectName()))
             continue;
         windows[w->objectName()] = QJsonObject{{"shown", w->isVisible()},
                                                {"title", w->windowTitle()},
@@ -88,8 +84,6 @@ QJsonObject dumpUi(const PanelDumpInfo& p, const QWidget* skipped) {
     }
     QJsonObject controls;
     forEachNamedWidget(p.view, [&](QWidget* w) {
-        if (inside(w, skipped) && !inside(w, p.view))
-            return;
         if (!controls.contains(w->objectName()))
             controls[w->objectName()] = control(w);
     });
