@@ -10,6 +10,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include "gui/run_window.h"     // the window
 #include "script/run_script.h" // the script runner: --script
 #include "suites/host.h"
 #include "suites/listing.h"
@@ -86,20 +87,27 @@ int main(int argc, char** argv) {
         return rvhost::runScriptFile(host, parser.value(scriptOption));
     }
     host.start();
+    // The window (hostapp/gui): with a display and without --headless it opens the document
+    // given on the command line and runs until it closes.
+    if (!headlessAsked && !offscreen()) {
+        const QStringList files = parser.positionalArguments();
+        const int status = rvhost::runWindow(host, files.isEmpty() ? QString() : files.first());
+        host.shutdown();
+        return status;
+    }
     if (!parser.positionalArguments().isEmpty()) {
         // Reading documents (hostapp/io) takes over here.
-        std::fprintf(stderr,
-                     "rovavu: cannot open %s: reading documents is not available in "
-                     "this build\n",
-                     qPrintable(parser.positionalArguments().first()));
+        host.log().line("rovavu: cannot open " +
+                        parser.positionalArguments().first().toStdString() +
+                        ": reading documents is not available in this build");
     }
 
     // The window (hostapp/gui) takes over here when there is a display and no --headless; until
     // it exists every run prints the listing.
     const bool headless = headlessAsked || offscreen();
     if (!headless)
-        std::fprintf(stderr, "rovavu: the window is not available in this build; listing "
-                             "the plug-ins instead\n");
+        host.log().line("rovavu: the window is not available in this build; listing the "
+                        "plug-ins instead");
     const std::string listing = rvhost::listRegistrations(host);
     std::fputs(listing.c_str(), stdout);
     host.shutdown();

@@ -7,22 +7,8 @@
 
 #include "host/events.h"
 
-#ifdef ROVAVU_HAVE_DOCUMENT
 #include "document/document.h"
-#endif
-#ifdef ROVAVU_HAVE_DOCSUITES
 #include "suites/doc/document_suites.h"
-#else
-// A build without the document suites: nothing to offer.
-namespace rvhost {
-class DocumentSuites {};
-} // namespace rvhost
-#endif
-#ifndef ROVAVU_HAVE_DOCUMENT
-namespace rvhost {
-class Document {};
-} // namespace rvhost
-#endif
 
 namespace rvhost {
 
@@ -45,13 +31,9 @@ Host::Host(const HostOptions& options)
     : options_(options), plugins_(basic_, log_), prefs_(log_), notifiers_(plugins_),
       tools_(plugins_), menus_(plugins_), panels_(plugins_, log_), dataFilters_(plugins_),
       annotations_(plugins_, view_), theme_(notifiers_), alerts_(window_), services_(window_) {
-#ifdef ROVAVU_HAVE_DOCUMENT
     document_ = std::make_unique<Document>();
     view_.fitPage(document_->pageWidth(), document_->pageHeight());
-#endif
-#ifdef ROVAVU_HAVE_DOCSUITES
     documentSuites_ = std::make_unique<DocumentSuites>(*document_);
-#endif
     setHostDefaults(prefs_);
     prefs_.open(options_.prefsFile.isEmpty() ? Preferences::defaultFile() : options_.prefsFile);
     offerSuites();
@@ -66,10 +48,8 @@ Host::~Host() {
 }
 
 void Host::offerSuites() {
-#ifdef ROVAVU_HAVE_DOCSUITES
     for (const DocumentSuites::Entry& e : documentSuites_->entries())
         basic_.add(e.name, e.version, e.suite);
-#endif
     basic_.add<ai::PluginSuite>(&plugins_);
     basic_.add<ai::PreferenceSuite>(&prefs_);
     basic_.add<ai::NotifierSuite>(&notifiers_);

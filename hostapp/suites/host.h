@@ -107,8 +107,8 @@ class Host : public QObject {
     UserAlerts& alerts() { return alerts_; }
     HostServices& services() { return services_; }
     HostWindow& window() { return window_; }
-    // The document (null in a build without the document core).
-    Document* document() { return document_.get(); }
+    Document& document() { return *document_; }
+    DocumentSuites& documentSuites() { return *documentSuites_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

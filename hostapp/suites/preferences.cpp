@@ -46,7 +46,9 @@ std::optional<double> realFromJson(const QJsonValue& v) {
     return std::nullopt;
 }
 
-QJsonObject valueToJson(const PreferenceValue& value) {
+} // namespace
+
+QJsonObject preferenceToJson(const PreferenceValue& value) {
     QJsonObject o;
     o.insert("type", QString::fromLatin1(preferenceTypeName(value)));
     if (const auto* b = std::get_if<bool>(&value)) {
@@ -64,6 +66,8 @@ QJsonObject valueToJson(const PreferenceValue& value) {
     }
     return o;
 }
+
+namespace {
 
 std::optional<PreferenceValue> valueFromJson(const QJsonValue& entry) {
     if (!entry.isObject())
@@ -141,7 +145,7 @@ QByteArray serialise(const PreferenceSections& sections) {
     for (const auto& [name, section] : sections) {
         QJsonObject keys;
         for (const auto& [key, value] : section)
-            keys.insert(QString::fromStdString(key), valueToJson(value));
+            keys.insert(QString::fromStdString(key), preferenceToJson(value));
         all.insert(QString::fromStdString(name), keys);
     }
     QJsonObject root;

@@ -13,6 +13,7 @@
 #include <string>
 #include <variant>
 
+#include <QJsonObject>
 #include <QString>
 
 #include "host/suites_app.h"
@@ -26,6 +27,9 @@ using PreferenceSections = std::map<std::string, PreferenceSection>;
 
 // "bool", "int", "real" or "string".
 const char* preferenceTypeName(const PreferenceValue& value);
+// {"type": ..., "value": ...} as the file keeps it (a byte string that is not UTF-8 gives
+// "base64" in place of "value"; a real that is not finite, "nan", "inf" or "-inf").
+QJsonObject preferenceToJson(const PreferenceValue& value);
 
 class Preferences : public ai::PreferenceSuite {
   public:
