@@ -18,8 +18,9 @@ class UndoHistory {
     void settle();
     void setGesture(bool active) { gesture_ = active; }
 
-    bool canUndo() const { return !undo_.empty(); }
-    bool canRedo() const { return !redo_.empty(); }
+    // Changes not yet settled count as a step to undo (and settling them drops the redo steps).
+    bool canUndo() const { return !undo_.empty() || unsettled(); }
+    bool canRedo() const { return !redo_.empty() && !unsettled(); }
     // Both settle first; false when there is nothing to undo or redo.
     bool undo();
     bool redo();
@@ -27,6 +28,7 @@ class UndoHistory {
     void reset();
 
   private:
+    bool unsettled() const { return !gesture_ && doc_.changeCount() != lastCount_; }
     using Snapshot = std::shared_ptr<const DocumentSnapshot>;
     void restore(const Snapshot& to);
 
