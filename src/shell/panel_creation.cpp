@@ -105,18 +105,20 @@ Err ZororadavaPlugIn::PostStartupPlugin() {
 Err ZororadavaPlugIn::CreateFlyoutMenu() {
     PanelFlyoutMenuSuite* flyout = suites().panelFlyoutMenu;
     Err error = flyout->Create(&MenuLocal);
+    if (error != kNoErr)
+        return error;
     for (const FlyoutEntry& entry : kFlyoutEntries) {
-        if (error != kNoErr)
-            return error;
         error = entry.text != nullptr ? flyout->AppendItem(MenuLocal, entry.item, entry.text)
                                       : flyout->AppendSeparator(MenuLocal, entry.item);
-    }
-    for (const FlyoutEntry& entry : kFlyoutEntries) {
         if (error != kNoErr)
             return error;
-        error = flyout->EnableItem(MenuLocal, entry.item, false);
     }
-    return error;
+    for (const FlyoutEntry& entry : kFlyoutEntries) {
+        error = flyout->EnableItem(MenuLocal, entry.item, false);
+        if (error != kNoErr)
+            return error;
+    }
+    return kNoErr;
 }
 
 // The panel: 240 x 175 (options shown, help hidden), shown, placed, with its flyout callback.
