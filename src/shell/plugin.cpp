@@ -113,13 +113,15 @@ Err Plugin::UnloadPlugin(MessageData*) {
     return kNoErr;
 }
 
+// A reload that cannot acquire the suites leaves the object unloaded, ready for another reload.
 Err Plugin::ReloadPlugin(MessageData* message) {
     gPlugin = this;
     if (suites_ != nullptr)
         return kNoErr;
-    if (message == nullptr)
-        return kBadParameterErr;
-    return AcquireSuites(message->basic);
+    Err error = message != nullptr ? AcquireSuites(message->basic) : kBadParameterErr;
+    if (error != kNoErr)
+        gPlugin = nullptr;
+    return error;
 }
 
 void Plugin::FixupReload() {

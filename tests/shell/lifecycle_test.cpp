@@ -138,4 +138,26 @@ TEST_F(ShellHostTest, UnloadedPluginAnswersZeroUntilReloaded) {
     EXPECT_EQ(gInjected.destroyed, 1);
 }
 
+// A suite missing at reload: the plug-in stays unloaded, and a later reload starts it again.
+TEST_F(ShellHostTest, FailedReloadLeavesThePluginUnloaded) {
+    host->start();
+    ASSERT_EQ(host->unloadPlugin(plugin), ai::kNoErr);
+    host->basic().add(ai::ToolSuite::kName, ai::ToolSuite::kVersion, nullptr);
+    EXPECT_EQ(host->reloadPlugin(plugin), ai::kNoSuiteErr);
+    EXPECT_EQ(heldSuites(), 0);
+    EXPECT_EQ(ai::gPlugin, nullptr);
+    EXPECT_EQ(ai::gSuites, nullptr);
+
+    ai::ToolMessage track;
+    EXPECT_EQ(send("AI Tool", "AI Track Cursor", track), ai::kNoErr);
+    EXPECT_EQ(gInjected.tracked, 0);
+
+    host->basic().add<ai::ToolSuite>(&host->tools());
+    ai::StartupMessage reload;
+    EXPECT_EQ(send("SP Access", "Reload", reload), ai::kNoErr);
+    EXPECT_EQ(heldSuites(), suiteCount());
+    EXPECT_EQ(send("AI Tool", "AI Track Cursor", track), ai::kNoErr);
+    EXPECT_EQ(gInjected.tracked, 1);
+}
+
 } // namespace
