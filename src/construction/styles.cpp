@@ -31,6 +31,8 @@ ai::Err buildLabelStyles(ai::PathStyleSuite* pathStyle) {
     s.StylePointePleine = s.StyleEtiquette;
     s.StylePointePleine.fillPaint = true;
     s.StylePointePleine.strokePaint = false;
+    // The drawing sets the line weight again before every label.
+    s.StyleEtiquette.width = s.StyleHampe.width = static_cast<float>(s.Epaisseur);
     TrouveAICouleur(kTargetText);
     return MiseAJourStylesZororadava();
 }

@@ -161,6 +161,16 @@ void readShapeAndLayout(ai::PreferenceSuite* p) {
     get(p, "Son", s.SonDefaut);
 }
 
+// Whether the store holds key with any type. A store whose first key has the wrong type is
+// not empty: writing the factory values over it would lose the user's settings.
+bool holdsKey(ai::PreferenceSuite* p, const char* key) {
+    int32_t i = 0;
+    double r = 0;
+    std::string text;
+    return get(p, key, i) || p->GetRealPreference(kPrefsSection, key, &r) == ai::kNoErr ||
+           get(p, key, text);
+}
+
 // The first font of the host's list, or an empty name when there is none.
 std::string firstFontName(ai::FontSuite* fonts) {
     int32_t count = 0;
@@ -313,7 +323,7 @@ ai::Err LitPrefs(const PrefsSuites& suites) {
         return ai::kBadParameterErr;
     Settings& s = settings;
     s.VirguleOuPoint = ',';
-    if (!get(p, "PanneauVisible", s.PanneauVisible))
+    if (!get(p, "PanneauVisible", s.PanneauVisible) && !holdsKey(p, "PanneauVisible"))
         return EcritPrefs(suites);
     get(p, "PanneauGrand", s.PanneauGrand);
     get(p, "NomCalque", s.NomDuCalqueDefaut, kLayerNameBuffer);

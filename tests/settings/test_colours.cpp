@@ -115,9 +115,12 @@ TEST_F(LabelStyles, BuiltFromTheHostsCurrentStyle) {
     current.join = ai::LineJoin::Bevel;
     ASSERT_EQ(host.pathStyle()->SetCurrentPathStyle(current), ai::kNoErr);
 
+    settings.Epaisseur = 1.5;
     ASSERT_EQ(buildLabelStyles(host.pathStyle()), ai::kNoErr);
 
     const Settings& s = settings;
+    EXPECT_EQ(s.StyleHampe.width, 1.5);
+    EXPECT_EQ(s.StyleEtiquette.width, 1.5);
     const ai::Colour stroke{ai::ColourKind::RGB, {220 / 255.0f, 0, 1, 0}};
     for (const ai::PathStyle* style : {&s.StyleHampe, &s.StyleEtiquette}) {
         EXPECT_TRUE(style->strokePaint);

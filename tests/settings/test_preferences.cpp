@@ -350,6 +350,17 @@ TEST_F(PreferenceStore, ValuesThatCannotBeUsedCountAsMissing) {
     EXPECT_EQ(s.TypeCouleurFonds, kColourCMYK);
 }
 
+TEST_F(PreferenceStore, FirstKeyOfAnotherTypeIsNoEmptyStore) {
+    firstStart();
+    host.put("PanneauVisible", 1);
+    host.put("Epaisseur", 3.0);
+
+    ASSERT_EQ(LitPrefs(host.suites()), ai::kNoErr);
+
+    EXPECT_EQ(settings.EpaisseurDefaut, 3);
+    EXPECT_TRUE(host.store().writes().empty()) << "the user's settings are not overwritten";
+}
+
 TEST_F(PreferenceStore, LongNamesAreCutAtACharacterBoundary) {
     firstStart();
     std::string layer;
