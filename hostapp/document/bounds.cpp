@@ -125,8 +125,14 @@ void Document::Impl::indexLeaf(uint32_t slot) {
 }
 
 void Document::Impl::unindexLeaf(uint32_t slot) {
-    forEachEntry(node(slot),
-                 [&](const ai::RealRect& r, uint32_t part) { index.remove(r, slot, part); });
+    size_t count = 0;
+    forEachEntry(node(slot), [&](const ai::RealRect&, uint32_t) { ++count; });
+    index.dropSlot(slot, count);
+}
+
+void Document::Impl::maybeRebuildIndex() {
+    if (index.wantsRebuild())
+        rebuildIndex();
 }
 
 void Document::Impl::indexSubtree(uint32_t slot) {
@@ -138,9 +144,14 @@ void Document::Impl::unindexSubtree(uint32_t slot) {
 }
 
 void Document::Impl::rebuildIndex() {
-    index.clear();
+    std::vector<SpatialIndex::Entry> entries;
     for (uint32_t layer : s.order)
-        indexSubtree(s.layers[layer].group);
+        forEachLeaf(s.layers[layer].group, [&](uint32_t leaf) {
+            forEachEntry(node(leaf), [&](const ai::RealRect& r, uint32_t part) {
+                entries.push_back({r, leaf, part});
+            });
+        });
+    index.load(entries);
 }
 
 ai::Err Document::artBounds(ArtHandle art, ai::RealRect* bounds, bool* hasBounds) const {

@@ -133,13 +133,15 @@ struct Document::Impl {
     void indexSubtree(uint32_t slot);
     void unindexSubtree(uint32_t slot);
     void rebuildIndex();
+    void maybeRebuildIndex(); // when stale entries pile up
     void notifyArea(const ai::RealRect& r);
     void notifyLayers();
     void notifyReset();
     void changed() { ++changes; }
 
-    // A change of one leaf (path or text): index, bounds and notification around edit.
-    template <typename F> ai::Err editLeaf(uint32_t slot, F&& edit);
+    // A change of one leaf (path or text): index, bounds and notification around edit. Without
+    // geometry the change leaves bounds and index alone (a path's style).
+    template <typename F> ai::Err editLeaf(uint32_t slot, F&& edit, bool geometry = true);
 
     // Paint order: true when leaf a is above leaf b.
     bool above(uint32_t a, uint32_t b) const;
@@ -156,14 +158,18 @@ template <typename F> void Document::Impl::forEachLeaf(uint32_t slot, F&& f) con
         forEachLeaf(c, f);
 }
 
-template <typename F> ai::Err Document::Impl::editLeaf(uint32_t slot, F&& edit) {
+template <typename F> ai::Err Document::Impl::editLeaf(uint32_t slot, F&& edit, bool geometry) {
     ai::RealRect before;
     bool hadArea = paintArea(slot, &before);
-    unindexLeaf(slot);
+    if (geometry)
+        unindexLeaf(slot);
     Node& n = mut(slot);
     ai::Err e = edit(n);
-    updateLeafBounds(n);
-    indexLeaf(slot);
+    if (geometry) {
+        updateLeafBounds(n);
+        indexLeaf(slot);
+        maybeRebuildIndex();
+    }
     changed();
     ai::RealRect after;
     bool hasArea = paintArea(slot, &after);

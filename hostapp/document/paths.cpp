@@ -176,10 +176,13 @@ ai::Err Document::setPathStyle(ArtHandle path, const ai::PathStyle& style) {
         return ai::kBadParameterErr;
     if (d_->node(slot).style == style)
         return ai::kNoErr;
-    return d_->editLeaf(slot, [&](Node& n) {
-        n.style = style;
-        return ai::kNoErr;
-    });
+    return d_->editLeaf(
+        slot,
+        [&](Node& n) {
+            n.style = style;
+            return ai::kNoErr;
+        },
+        false);
 }
 
 const ai::PathStyle& Document::currentPathStyle() const {

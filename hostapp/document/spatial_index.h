@@ -1,5 +1,11 @@
 // R-tree over the pieces of art that can be hit: one entry per curve of a path, one for the
 // whole of a closed path or a text, and one for the anchor of a single-anchor path.
+//
+// Entries are removed lazily: dropping a slot's entries only bumps the slot's stamp, so an
+// update costs one insertion whatever the layout (an R-tree removal visits every entry whose box
+// covers the removed one, which is slow where many objects lie on top of each other). Queries
+// skip stale entries and clear away a few of those they meet; the owner rebuilds the tree when
+// stale entries outnumber the live ones.
 #pragma once
 
 #include <cstdint>
@@ -20,19 +26,31 @@ class SpatialIndex {
         uint32_t slot;
         uint32_t part;
     };
+    struct Entry {
+        ai::RealRect rect;
+        uint32_t slot;
+        uint32_t part;
+    };
 
     SpatialIndex();
     ~SpatialIndex();
     void insert(const ai::RealRect& r, uint32_t slot, uint32_t part);
-    // The rectangle must be the one given to insert.
-    void remove(const ai::RealRect& r, uint32_t slot, uint32_t part);
+    // Every entry of the slot becomes stale; count is how many it had.
+    void dropSlot(uint32_t slot, std::size_t count);
+    // Live entries touching r.
     void query(const ai::RealRect& r, std::vector<Item>* out) const;
+    bool wantsRebuild() const;
+    // Replaces everything by these entries (packed in one go).
+    void load(const std::vector<Entry>& entries);
     void clear();
-    std::size_t size() const;
+    std::size_t size() const { return live_; }
 
   private:
     struct Tree;
     std::unique_ptr<Tree> tree_;
+    std::vector<uint32_t> stamps_; // per slot
+    std::size_t live_ = 0;
+    mutable std::size_t stale_ = 0;
 };
 
 } // namespace rvhost

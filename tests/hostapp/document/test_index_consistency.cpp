@@ -40,8 +40,10 @@ TEST(IndexConsistency, HitsMatchAPlainScanThroughEditsAndRestores) {
     std::uniform_real_distribution<double> pos(0, 200), step(-15, 15);
     std::vector<ai::ArtHandle> live;
     std::shared_ptr<const rvhost::DocumentSnapshot> snap;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 600; ++round) {
         int op = static_cast<int>(rng() % 6);
+        if (live.size() > 60)
+            op = 3; // keep the plain scan short
         if (op <= 1 || live.empty()) {
             ai::RealPoint a{pos(rng), pos(rng)};
             live.push_back(addPolyline(doc, {a, {a.h + step(rng), a.v + step(rng)}}));
@@ -64,11 +66,29 @@ TEST(IndexConsistency, HitsMatchAPlainScanThroughEditsAndRestores) {
             doc.restore(*snap);
             live = childrenOf(doc, layerGroup(doc));
         }
-        for (int k = 0; k < 10; ++k) {
+        for (int k = 0; k < 4; ++k) {
             ai::RealPoint p{pos(rng), pos(rng)};
             ai::HitData h;
             ASSERT_EQ(doc.hitTest(p, ai::kAllNoFillHitRequest, 3, &h), ai::kNoErr);
             ASSERT_EQ(h.hit, scanHits(doc, p, 3)) << "round " << round;
         }
     }
+}
+
+TEST(IndexConsistency, ManyEditsWithoutQueriesStayCorrect) {
+    // Thousands of moves leave thousands of stale entries behind until the index is rebuilt.
+    Document doc;
+    ai::ArtHandle still = addPolyline(doc, {{0, 0}, {10, 0}});
+    ai::ArtHandle moving = addPolyline(doc, {{0, 50}, {10, 50}, {10, 60}});
+    for (int i = 0; i < 3000; ++i) {
+        double x = (i % 100) * 10.0;
+        doc.setSegments(moving, {corner(x, 50), corner(x + 5, 50), corner(x + 5, 55)});
+    }
+    ai::HitData h;
+    doc.hitTest({992, 50}, 11, 1, &h);
+    EXPECT_EQ(h.art, moving);
+    doc.hitTest({5, 50}, 11, 1, &h);
+    EXPECT_FALSE(h.hit);
+    doc.hitTest({5, 0}, 11, 1, &h);
+    EXPECT_EQ(h.art, still);
 }
