@@ -4,7 +4,6 @@
 #include <QFileInfo>
 #include <cstdio>
 
-#include "document_copy.h"
 #include "svg_exact.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
@@ -407,17 +406,20 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
 
 } // namespace svg
 
-IoResult readSvg(const QByteArray& data, Document& fresh, const SvgReadOptions& options) {
+IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOptions& options) {
     svg::XmlLimits limits;
     limits.maxDepth = options.maxDepth;
     limits.maxElements = options.maxArt;
     svg::XmlResult xml = svg::readXml(data, limits);
     if (!xml.root)
         return IoResult::failure(QStringLiteral("not a readable SVG file: %1").arg(xml.error));
-    svg::SvgReader reader(fresh, options);
+    svg::Plan plan;
+    svg::SvgReader reader(plan, options);
     const QString error = reader.read(*xml.root);
     if (!error.isEmpty())
         return IoResult::failure(error);
+    xml.root.reset(); // the element tree is no longer needed while the document is built
+    plan.buildInto(document);
     IoResult r;
     r.notes = reader.notes().list();
     return r;
@@ -436,13 +438,11 @@ IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& 
     if (file.error() != QFileDevice::NoError)
         return IoResult::failure(
             QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-    Document fresh;
-    IoResult r = readSvg(data, fresh, options);
+    IoResult r = readSvg(data, document, options);
     if (!r.ok()) {
         r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
         return r;
     }
-    copyDocument(fresh, document);
     if (options.printNotes)
         for (const QString& note : r.notes)
             std::fprintf(stderr, "%s: not supported: %s\n",

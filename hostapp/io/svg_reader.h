@@ -18,12 +18,12 @@ struct SvgReadOptions {
     bool printNotes = true;         // list the notes on stderr (openSvg)
 };
 
-// Reads SVG data into `fresh`, which must be a new document (one empty layer). On failure
-// `fresh` holds a partial result and must be thrown away.
-IoResult readSvg(const QByteArray& data, Document& fresh, const SvgReadOptions& options = {});
+// Reads SVG data and, only when that succeeded, replaces everything of `document` by it (page,
+// layers, art, the current layer); on failure the document is left as it was.
+IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOptions& options = {});
 
-// Reads the file into a new document and, only when that succeeded, replaces `document` by it.
-// Messages name the file.
+// Reads the file as readSvg does; messages name the file. The notes are also printed on stderr
+// (one line for each kind) unless options.printNotes is false.
 IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& options = {});
 
 } // namespace rvhost

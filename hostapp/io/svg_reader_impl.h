@@ -10,6 +10,7 @@
 #include "io/io_result.h"
 #include "io/svg_reader.h"
 #include "svg_path_data.h"
+#include "svg_plan.h"
 #include "svg_style.h"
 #include "svg_xml.h"
 
@@ -25,7 +26,7 @@ struct Context {
 
 class SvgReader {
   public:
-    SvgReader(Document& doc, const SvgReadOptions& options) : doc_(doc), options_(options) {}
+    SvgReader(Plan& plan, const SvgReadOptions& options) : doc_(plan), options_(options) {}
     // Empty on success, else the reason.
     QString read(const XmlNode& root);
     const Notes& notes() const { return notes_; }
@@ -62,7 +63,7 @@ class SvgReader {
                   std::vector<Subpath>& subpaths, const ai::PathStyle& ps);
     std::string fontFor(const Style& style);
 
-    Document& doc_;
+    Plan& doc_; // the art read so far
     SvgReadOptions options_;
     Notes notes_;
     QString error_;

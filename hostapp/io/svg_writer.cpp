@@ -80,7 +80,7 @@ class Writer {
         x_.setAutoFormatting(true);
         x_.setAutoFormattingIndent(1);
         x_.writeStartDocument();
-        x_.writeNamespace(QLatin1String(kSvgNs));
+        x_.writeDefaultNamespace(QLatin1String(kSvgNs));
         x_.writeNamespace(QLatin1String(kInkscapeNs), QStringLiteral("inkscape"));
         x_.writeNamespace(QLatin1String(kSodipodiNs), QStringLiteral("sodipodi"));
         if (native_)

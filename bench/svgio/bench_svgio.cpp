@@ -1,0 +1,140 @@
+// Opening a large SVG drawing (about 10 MB) and exporting it to PNG at 144 dpi.
+//
+// The drawing is generated: groups of filled and stroked curves, rectangles, circles and a few
+// texts spread over a US Letter page, as a detailed illustration would have. Run with
+// --svg-out=FILE to keep the generated file (for comparing with other programs).
+#include <QFile>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "io/export.h"
+#include "io/svg_reader.h"
+
+namespace {
+
+std::string drawing(size_t targetBytes) {
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> x(0, 816), y(0, 1056), d(-8, 8), c(0, 1);
+    auto n = [](double v) {
+        char b[32];
+        std::snprintf(b, sizeof b, "%.2f", v);
+        return std::string(b);
+    };
+    auto colour = [&] {
+        char b[8];
+        std::snprintf(b, sizeof b, "#%02x%02x%02x", int(c(rng) * 255), int(c(rng) * 255),
+                      int(c(rng) * 255));
+        return std::string(b);
+    };
+    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"612pt\" height=\"792pt\" "
+                    "viewBox=\"0 0 816 1056\">\n";
+    int group = 0;
+    while (s.size() < targetBytes) {
+        s += "<g id=\"part" + std::to_string(group++) + "\" stroke-width=\"0.8\">\n";
+        for (int i = 0; i < 40; ++i) {
+            const double px = x(rng), py = y(rng);
+            s += "<path d=\"M" + n(px) + " " + n(py);
+            for (int k = 0; k < 6; ++k)
+                s += " c" + n(d(rng)) + " " + n(d(rng)) + " " + n(d(rng)) + " " + n(d(rng)) + " " +
+                     n(d(rng)) + " " + n(d(rng));
+            s += " z\" fill=\"" + colour() + "\" stroke=\"" + colour() + "\"/>\n";
+        }
+        for (int i = 0; i < 5; ++i)
+            s += "<rect x=\"" + n(x(rng)) + "\" y=\"" + n(y(rng)) +
+                 "\" width=\"30\" height=\"12\" "
+                 "rx=\"3\" style=\"fill:" +
+                 colour() + ";stroke:none\"/>\n";
+        for (int i = 0; i < 5; ++i)
+            s += "<circle cx=\"" + n(x(rng)) + "\" cy=\"" + n(y(rng)) +
+                 "\" r=\"6\" fill=\"none\" "
+                 "stroke=\"" +
+                 colour() + "\" stroke-dasharray=\"2 1\"/>\n";
+        s += "<text x=\"" + n(x(rng)) + "\" y=\"" + n(y(rng)) +
+             "\" font-family=\"DejaVu Sans\" font-size=\"9\">Part " + std::to_string(group) +
+             "</text>\n</g>\n";
+    }
+    return s + "</svg>\n";
+}
+
+const QByteArray& data() {
+    static const QByteArray bytes = QByteArray::fromStdString(drawing(10'000'000));
+    return bytes;
+}
+
+rvhost::SvgReadOptions quiet() {
+    rvhost::SvgReadOptions o;
+    o.printNotes = false;
+    return o;
+}
+
+void BM_OpenSvg(benchmark::State& state) {
+    for (auto _ : state) {
+        rvhost::Document doc;
+        const rvhost::IoResult r = rvhost::readSvg(data(), doc, quiet());
+        if (!r.ok())
+            state.SkipWithError(r.message.toStdString().c_str());
+    }
+    state.SetBytesProcessed(int64_t(state.iterations()) * data().size());
+}
+BENCHMARK(BM_OpenSvg)->Unit(benchmark::kMillisecond);
+
+void BM_ExportPng(benchmark::State& state) {
+    rvhost::Document doc;
+    rvhost::readSvg(data(), doc, quiet());
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const rvhost::IoResult r = rvhost::exportPng(doc, dir.filePath("out.png"));
+        if (!r.ok())
+            state.SkipWithError(r.message.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_ExportPng)->Unit(benchmark::kMillisecond);
+
+// What a user waits for: the file opened into the window's document, then exported.
+void BM_OpenFileAndExportPng(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString in = dir.filePath("big.svg");
+    {
+        QFile f(in);
+        f.open(QIODevice::WriteOnly);
+        f.write(data());
+    }
+    for (auto _ : state) {
+        rvhost::Document doc;
+        rvhost::IoResult r = rvhost::openSvg(in, doc, quiet());
+        if (r.ok())
+            r = rvhost::exportPng(doc, dir.filePath("out.png"));
+        if (!r.ok())
+            state.SkipWithError(r.message.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_OpenFileAndExportPng)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.rfind("--svg-out=", 0) == 0) {
+            QFile f(QString::fromStdString(arg.substr(10)));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(data());
+            std::printf("wrote %lld bytes to %s\n", static_cast<long long>(data().size()),
+                        arg.substr(10).c_str());
+            argv[i] = argv[--argc];
+            --i;
+        }
+    }
+    data(); // generated before any timing
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,224 @@
+#include "svg_plan.h"
+
+#include <algorithm>
+
+namespace rvhost::svg {
+
+Plan::Plan() {
+    LayerHandle first;
+    insertLayer(LayerHandle{}, ai::PaintOrder::Above, &first);
+}
+
+Plan::Art* Plan::art(ArtHandle h) {
+    return h.generation == 1 && h.index < art_.size() ? &art_[h.index] : nullptr;
+}
+
+Plan::Layer* Plan::layer(LayerHandle h) {
+    if (h.generation != 1 || h.index >= layers_.size() ||
+        std::find(order_.begin(), order_.end(), h.index) == order_.end())
+        return nullptr;
+    return &layers_[h.index];
+}
+
+ai::Err Plan::setPageSize(double width, double height) {
+    if (!(width > 0) || !(height > 0) || width > 1e7 || height > 1e7)
+        return ai::kBadParameterErr;
+    width_ = width;
+    height_ = height;
+    return ai::kNoErr;
+}
+
+LayerHandle Plan::layerAt(int32_t index) const {
+    if (index < 0 || index >= layerCount())
+        return {};
+    return {order_[size_t(index)], 1};
+}
+
+ai::Err Plan::insertLayer(LayerHandle, ai::PaintOrder, LayerHandle* made) {
+    Layer l;
+    l.group = uint32_t(art_.size());
+    art_.emplace_back();
+    layers_.push_back(l);
+    order_.insert(order_.begin(), uint32_t(layers_.size() - 1));
+    *made = {uint32_t(layers_.size() - 1), 1};
+    return ai::kNoErr;
+}
+
+ai::Err Plan::deleteLayer(LayerHandle h) {
+    if (layer(h) == nullptr || order_.size() < 2)
+        return ai::kBadParameterErr;
+    std::erase(order_, h.index);
+    if (current_ == int64_t(h.index))
+        current_ = -1;
+    return ai::kNoErr;
+}
+
+ai::Err Plan::setLayerTitle(LayerHandle h, const std::string& title) {
+    Layer* l = layer(h);
+    if (l == nullptr)
+        return ai::kBadHandleErr;
+    l->titled = true;
+    l->title = title;
+    return ai::kNoErr;
+}
+
+ai::Err Plan::setLayerEditable(LayerHandle h, bool editable) {
+    Layer* l = layer(h);
+    if (l == nullptr)
+        return ai::kBadHandleErr;
+    l->editable = editable;
+    return ai::kNoErr;
+}
+
+ai::Err Plan::setLayerVisible(LayerHandle h, bool visible) {
+    Layer* l = layer(h);
+    if (l == nullptr)
+        return ai::kBadHandleErr;
+    l->visible = visible;
+    return ai::kNoErr;
+}
+
+ai::Err Plan::setLayerColour(LayerHandle h, const ai::RGBColour16& colour) {
+    Layer* l = layer(h);
+    if (l == nullptr)
+        return ai::kBadHandleErr;
+    l->coloured = true;
+    l->colour = colour;
+    return ai::kNoErr;
+}
+
+ai::Err Plan::setCurrentLayer(LayerHandle h) {
+    if (layer(h) == nullptr)
+        return ai::kBadHandleErr;
+    current_ = h.index;
+    return ai::kNoErr;
+}
+
+ai::Err Plan::layerArtGroup(LayerHandle h, ArtHandle* group) const {
+    if (h.generation != 1 || h.index >= layers_.size())
+        return ai::kBadHandleErr;
+    *group = {layers_[h.index].group, 1};
+    return ai::kNoErr;
+}
+
+uint32_t Plan::add(ai::ArtType type, ArtHandle parent) {
+    const uint32_t index = uint32_t(art_.size());
+    art_.emplace_back();
+    art_.back().type = type;
+    art_[parent.index].children.push_back(index);
+    return index;
+}
+
+ai::Err Plan::newArt(ai::ArtType type, ai::PaintOrder, ArtHandle prep, ArtHandle* made) {
+    Art* parent = art(prep);
+    if (parent == nullptr || parent->type != ai::ArtType::Group ||
+        (type != ai::ArtType::Group && type != ai::ArtType::Path))
+        return ai::kBadParameterErr;
+    *made = {add(type, prep), 1};
+    return ai::kNoErr;
+}
+
+ai::Err Plan::newPointText(ai::PaintOrder, ArtHandle prep, ai::TextOrientation orientation,
+                           const ai::RealPoint& anchor, ArtHandle* text) {
+    Art* parent = art(prep);
+    if (parent == nullptr || parent->type != ai::ArtType::Group)
+        return ai::kBadParameterErr;
+    const uint32_t index = add(ai::ArtType::Text, prep);
+    art_[index].orientation = orientation;
+    art_[index].anchor = anchor;
+    *text = {index, 1};
+    return ai::kNoErr;
+}
+
+#define RV_PLAN_SET(call, field, Type)                                                             \
+    ai::Err Plan::call(ArtHandle h, Type value) {                                                  \
+        Art* a = art(h);                                                                           \
+        if (a == nullptr)                                                                          \
+            return ai::kBadArtErr;                                                                 \
+        a->field = value;                                                                          \
+        return ai::kNoErr;                                                                         \
+    }
+
+RV_PLAN_SET(setArtName, name, const std::string&)
+RV_PLAN_SET(setSegments, segments, const std::vector<ai::PathSegment>&)
+RV_PLAN_SET(setPathClosed, closed, bool)
+RV_PLAN_SET(setPathStyle, style, const ai::PathStyle&)
+RV_PLAN_SET(setTextContents, contents, const std::string&)
+RV_PLAN_SET(setCharStyle, chars, const CharStyle&)
+RV_PLAN_SET(setParaStyle, para, const ParaStyle&)
+#undef RV_PLAN_SET
+
+ai::Err Plan::setTag(ArtHandle h, const std::string& name, const std::string& value) {
+    Art* a = art(h);
+    if (a == nullptr)
+        return ai::kBadArtErr;
+    a->tags.emplace_back(name, value);
+    return ai::kNoErr;
+}
+
+ai::Err Plan::setArtAttributes(ArtHandle h, uint32_t mask, uint32_t flags) {
+    Art* a = art(h);
+    if (a == nullptr)
+        return ai::kBadArtErr;
+    a->attr = (a->attr & ~mask) | (flags & mask);
+    return ai::kNoErr;
+}
+
+void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target) const {
+    for (uint32_t index : group.children) {
+        const Art& a = art_[index];
+        ArtHandle made;
+        if (a.type == ai::ArtType::Text) {
+            if (doc.newPointText(ai::PaintOrder::InsideOnTop, target, a.orientation, a.anchor,
+                                 &made) != ai::kNoErr)
+                continue;
+            doc.setTextContents(made, a.contents);
+            doc.setCharStyle(made, a.chars);
+            doc.setParaStyle(made, a.para);
+        } else {
+            if (doc.newArt(a.type, ai::PaintOrder::InsideOnTop, target, &made) != ai::kNoErr)
+                continue;
+            if (a.type == ai::ArtType::Group) {
+                emitChildren(a, doc, made);
+            } else {
+                // Style and closing first: the path enters the document's index once.
+                doc.setPathStyle(made, a.style);
+                doc.setPathClosed(made, a.closed);
+                doc.setSegments(made, a.segments);
+            }
+        }
+        if (!a.name.empty())
+            doc.setArtName(made, a.name);
+        for (const auto& [name, value] : a.tags)
+            doc.setTag(made, name, value);
+        if (a.attr != 0)
+            doc.setArtAttributes(made, ai::kArtLocked | ai::kArtHidden, a.attr);
+    }
+}
+
+void Plan::buildInto(Document& doc) const {
+    doc.clear();
+    doc.setPageSize(width_, height_);
+    for (size_t i = 1; i < order_.size(); ++i) {
+        LayerHandle made;
+        doc.insertLayer(LayerHandle{}, ai::PaintOrder::Below, &made);
+    }
+    for (size_t i = 0; i < order_.size() && int32_t(i) < doc.layerCount(); ++i) {
+        const Layer& l = layers_[order_[i]];
+        const LayerHandle target = doc.layerAt(int32_t(i));
+        if (l.titled)
+            doc.setLayerTitle(target, l.title);
+        doc.setLayerVisible(target, l.visible);
+        if (l.coloured)
+            doc.setLayerColour(target, l.colour);
+        ArtHandle group;
+        doc.layerArtGroup(target, &group);
+        emitChildren(art_[l.group], doc, group);
+        // Locked last, so that nothing refuses the art placed in it.
+        doc.setLayerEditable(target, l.editable);
+        if (current_ == int64_t(order_[i]))
+            doc.setCurrentLayer(target);
+    }
+}
+
+} // namespace rvhost::svg

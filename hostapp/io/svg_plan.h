@@ -1,0 +1,85 @@
+// Art read from a file before it enters a document. The reader builds the plan; only when the
+// whole file was read without error is the plan put into the caller's document, so a bad file
+// leaves the document as it was and a good one builds it once.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "document/document.h"
+
+namespace rvhost::svg {
+
+// The calls of Document the reader uses, with the same meaning, kept in memory. Art goes
+// inside groups on top (the only order the reader needs); layers go above all.
+class Plan {
+  public:
+    Plan();
+
+    ai::Err setPageSize(double width, double height);
+    int32_t layerCount() const { return int32_t(order_.size()); }
+    LayerHandle layerAt(int32_t index) const;
+    ai::Err insertLayer(LayerHandle relative, ai::PaintOrder order, LayerHandle* layer);
+    ai::Err deleteLayer(LayerHandle layer);
+    ai::Err setLayerTitle(LayerHandle layer, const std::string& title);
+    ai::Err setLayerEditable(LayerHandle layer, bool editable);
+    ai::Err setLayerVisible(LayerHandle layer, bool visible);
+    ai::Err setLayerColour(LayerHandle layer, const ai::RGBColour16& colour);
+    ai::Err setCurrentLayer(LayerHandle layer);
+    ai::Err layerArtGroup(LayerHandle layer, ArtHandle* group) const;
+
+    ai::Err newArt(ai::ArtType type, ai::PaintOrder order, ArtHandle prep, ArtHandle* art);
+    ai::Err newPointText(ai::PaintOrder order, ArtHandle prep, ai::TextOrientation orientation,
+                         const ai::RealPoint& anchor, ArtHandle* text);
+    ai::Err setArtName(ArtHandle art, const std::string& name);
+    ai::Err setTag(ArtHandle art, const std::string& name, const std::string& value);
+    ai::Err setArtAttributes(ArtHandle art, uint32_t mask, uint32_t flags);
+    ai::Err setSegments(ArtHandle path, const std::vector<ai::PathSegment>& segments);
+    ai::Err setPathClosed(ArtHandle path, bool closed);
+    ai::Err setPathStyle(ArtHandle path, const ai::PathStyle& style);
+    ai::Err setTextContents(ArtHandle text, const std::string& utf8);
+    ai::Err setCharStyle(ArtHandle text, const CharStyle& style);
+    ai::Err setParaStyle(ArtHandle text, const ParaStyle& style);
+
+    // Replaces everything of the document (page, layers, art, the current layer) by the plan.
+    void buildInto(Document& document) const;
+
+  private:
+    struct Art {
+        ai::ArtType type = ai::ArtType::Group;
+        std::string name;
+        std::vector<std::pair<std::string, std::string>> tags;
+        uint32_t attr = 0;
+        std::vector<uint32_t> children; // in the order made: each later one on top
+        std::vector<ai::PathSegment> segments;
+        bool closed = false;
+        ai::PathStyle style;
+        ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
+        ai::RealPoint anchor;
+        std::string contents;
+        CharStyle chars;
+        ParaStyle para;
+    };
+    struct Layer {
+        bool titled = false;
+        std::string title;
+        bool editable = true, visible = true;
+        bool coloured = false;
+        ai::RGBColour16 colour;
+        uint32_t group = 0;
+    };
+
+    Art* art(ArtHandle handle);
+    Layer* layer(LayerHandle handle);
+    uint32_t add(ai::ArtType type, ArtHandle parent);
+    void emitChildren(const Art& group, Document& doc, ArtHandle target) const;
+
+    double width_ = 612, height_ = 792;
+    std::vector<Art> art_;
+    std::vector<Layer> layers_;
+    std::vector<uint32_t> order_; // layer indexes, topmost first
+    int64_t current_ = -1;
+};
+
+} // namespace rvhost::svg
