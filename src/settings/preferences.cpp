@@ -291,7 +291,7 @@ ai::Err writeFactoryColoursAndBehaviour(const PrefsSuites& suites) {
         return e;
     if (const ai::Err e = EcritArrondiDefaut(p))
         return e;
-    // The free text of the next label stays empty until one is chosen.
+    // The ten free texts; the free text of the next label stays empty until one is chosen.
     for (int k = 1; k <= 10; ++k)
         *texteLibre(k) = "Customized text " + std::to_string(k);
     if (const ai::Err e = storeFreeTexts(p))
