@@ -1,7 +1,9 @@
 // The lines a scripted run writes on the standard error stream, kept for the dumps. While the
 // capture runs, file descriptor 2 goes to a temporary file; what arrives there is copied on to
 // the real standard error after every command, so nothing is lost or held back for long. Qt's
-// own diagnostics bypass the capture: they say nothing about the host or the plug-ins.
+// own diagnostics bypass the capture: they say nothing about the host or the plug-ins. Should
+// the program crash, exit or be stopped by a sanitizer meanwhile, what was caught still reaches
+// the real standard error, and so does what follows. One capture at a time.
 #pragma once
 
 #include <QByteArray>

@@ -1,6 +1,7 @@
 // A plug-in for the end-to-end tests only.
 // - The menu item "Test Dialog…" in the Window menu runs a small dialog modally; OK keeps the
 //   typed text and the chosen item in the preferences (section "E2EDialog"), Cancel keeps nothing.
+// - The menu item "Test Crash" writes a line on stderr and aborts the program.
 // - At start-up it copies the preference E2EDialog/text, when there is one, to
 //   E2EDialog/seenAtStartup, so that a script can tell which preferences the plug-in started with.
 // - The tool "E2E Tool" draws a path through the points of a gesture, tags it with the events and
@@ -14,6 +15,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <cstdio>
+#include <cstdlib>
 
 #include <string>
 #include <vector>
@@ -27,6 +30,8 @@
 
 namespace {
 
+ai::Err runDialog(ai::MenuMessage* message);
+
 ai::ArtHandle gPath; // the path of the gesture under way
 std::string gEvents; // its events so far
 int gTracks = 0;     // cursor-tracking messages received
@@ -38,9 +43,13 @@ ai::Err startup(ai::StartupMessage* message) {
         return e;
     if (const ai::Err e = ai::acquire(message->d.basic, tools); e != ai::kNoErr)
         return e;
-    ai::MenuItemHandle item;
+    ai::MenuItemHandle item, crash;
     if (const ai::Err e = menus->AddMenuItem(message->d.self, "E2E Test Dialog", "Window",
                                              "Test Dialog…", 0, &item);
+        e != ai::kNoErr)
+        return e;
+    if (const ai::Err e = menus->AddMenuItem(message->d.self, "E2E Test Crash", "Window",
+                                             "Test Crash", 0, &crash);
         e != ai::kNoErr)
         return e;
     ai::ToolData data;
@@ -121,6 +130,19 @@ ai::Err toolMessage(const std::string& selector, ai::ToolMessage* m) {
     return ai::kNoErr;
 }
 
+ai::Err menuItem(ai::MenuMessage* message) {
+    ai::MenuSuite* menus = nullptr;
+    if (const ai::Err e = ai::acquire(message->d.basic, menus); e != ai::kNoErr)
+        return e;
+    std::string text;
+    if (const ai::Err e = menus->GetItemText(message->menuItem, &text); e != ai::kNoErr)
+        return e;
+    if (text != "Test Crash")
+        return runDialog(message);
+    std::fprintf(stderr, "e2e plug-in: giving up\n");
+    std::abort();
+}
+
 ai::Err runDialog(ai::MenuMessage* message) {
     ai::PreferenceSuite* prefs = nullptr;
     if (const ai::Err e = ai::acquire(message->d.basic, prefs); e != ai::kNoErr)
@@ -163,7 +185,7 @@ PluginMain(const char* caller, const char* selector, void* message) {
         if (c == ai::kSPInterfaceCaller && s == ai::kSPInterfaceShutdownSelector)
             return ai::kNoErr;
         if (c == ai::kCallerAIMenu && s == ai::kSelectorAIGoMenuItem)
-            return runDialog(static_cast<ai::MenuMessage*>(message));
+            return menuItem(static_cast<ai::MenuMessage*>(message));
         if (c == ai::kCallerAITool)
             return toolMessage(s, static_cast<ai::ToolMessage*>(message));
     } catch (...) {
