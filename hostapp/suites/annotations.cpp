@@ -81,6 +81,10 @@ Annotations::Annotations(Plugins& plugins, DocumentView& view) : plugins_(plugin
         pending_ = true;
         schedule();
     });
+    plugins_.idle.add([this] {
+        if (pending_)
+            schedule();
+    });
 }
 
 void Annotations::schedule() {
@@ -96,8 +100,10 @@ void Annotations::schedule() {
         Qt::QueuedConnection);
 }
 
+// A pass waits while a plug-in handles a call (a modal dialog's event loop runs inside it): the
+// annotators draw between the host's messages, never inside one.
 void Annotations::flush() {
-    if (!pending_ || drawing_)
+    if (!pending_ || drawing_ || plugins_.busy())
         return;
     pending_ = false;
     const ai::IntRect whole{0, 0, view_.width(), view_.height()};

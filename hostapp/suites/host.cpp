@@ -39,6 +39,13 @@ Host::Host(const HostOptions& options)
     offerSuites();
     tools_.selectionChanged.add([this] { services_.resetCursor(); });
     view_.changed.add([this] { annotations_.invalidateView(); });
+    plugins_.idle.add([this] {
+        if (!retrackPending_)
+            return;
+        retrackPending_ = false;
+        QCoreApplication::postEvent(QCoreApplication::instance(),
+                                    new QEvent(ai::kSyntheticFunctionKeyEvent));
+    });
     if (QCoreApplication::instance() != nullptr)
         QCoreApplication::instance()->installEventFilter(this);
 }
@@ -202,10 +209,15 @@ HostRecording Host::recording() const {
 
 // The plug-in posts the synthetic function-key event to the application to have the current
 // tool track the cursor again (a redraw request); the drawing pass follows on the event loop.
+// No tool message goes out while a plug-in handles a call, so a request made from inside a
+// modal dialog is answered when the dialog's call has returned.
 bool Host::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != ai::kSyntheticFunctionKeyEvent || watched != QCoreApplication::instance())
         return QObject::eventFilter(watched, event);
-    tools_.retrackCursor();
+    if (plugins_.busy())
+        retrackPending_ = true; // asked from inside a modal dialog: once the dialog is done
+    else
+        tools_.retrackCursor();
     return true;
 }
 

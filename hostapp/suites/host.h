@@ -137,6 +137,7 @@ class Host : public QObject {
     UserAlerts alerts_;
     HostServices services_;
     bool running_ = false;
+    bool retrackPending_ = false;
 };
 
 } // namespace rvhost

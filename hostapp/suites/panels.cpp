@@ -42,14 +42,18 @@ ai::Err Panels::chooseFlyoutItem(ai::PanelHandle panel, uint32_t item) {
         return ai::kBadHandleErr;
     if (rec->flyoutProc == nullptr || !plugins_.live(rec->plugin))
         return ai::kNoErr;
+    const std::string id = rec->id; // the callback may destroy the panel
+    ai::Err result = ai::kNoErr;
+    plugins_.enterCall();
     try {
         rec->flyoutProc(panel, item);
     } catch (...) {
-        log_.line("rovavu: the flyout menu callback of panel \"" + rec->id +
+        log_.line("rovavu: the flyout menu callback of panel \"" + id +
                   "\" let an exception escape");
-        return ai::kCantHappenErr;
+        result = ai::kCantHappenErr;
     }
-    return ai::kNoErr;
+    plugins_.leaveCall();
+    return result;
 }
 
 ai::Err Panels::Create(ai::PluginHandle plugin, const std::string& id, const std::string& title,

@@ -65,6 +65,7 @@ ai::Err Plugins::call(PluginRecord& rec, ai::PluginHandle h, const char* caller,
     rec.inFlight = &data;
     ai::Err result = ai::kNoErr;
     bool threw = false;
+    enterCall();
     try {
         result = rec.main(caller, selector, message);
     } catch (...) {
@@ -78,7 +79,13 @@ ai::Err Plugins::call(PluginRecord& rec, ai::PluginHandle h, const char* caller,
     if (threw)
         log_.line("rovavu: plug-in " + label(rec) + " let an exception escape from \"" + caller +
                   "\" / \"" + selector + "\"");
+    leaveCall();
     return result;
+}
+
+void Plugins::leaveCall() {
+    if (depth_ > 0 && --depth_ == 0)
+        idle.notify();
 }
 
 ai::Err Plugins::sendMessage(ai::PluginHandle plugin, const char* caller, const char* selector,

@@ -69,6 +69,15 @@ class Plugins : public ai::PluginSuite {
 
     Observers<ai::PluginHandle> removed;
 
+    // True while a plug-in handles a call (a message or a callback). A modal dialog runs its
+    // event loop inside such a call; the host defers its own messages until the call returns.
+    bool busy() const { return depth_ > 0; }
+    // Marks a call into a plug-in that does not go through sendMessage (a callback).
+    void enterCall() { ++depth_; }
+    void leaveCall();
+    // When the outermost call into a plug-in has returned.
+    Observers<> idle;
+
     ai::Err GetPluginOptions(ai::PluginHandle plugin, int32_t* options) override;
     ai::Err SetPluginOptions(ai::PluginHandle plugin, int32_t options) override;
     ai::Err SetPluginName(ai::PluginHandle plugin, const char* name) override;
@@ -84,6 +93,7 @@ class Plugins : public ai::PluginSuite {
     ai::BasicSuite& basic_;
     HostLog& log_;
     HandleTable<ai::PluginTag, PluginRecord> table_;
+    int depth_ = 0;
 };
 
 } // namespace rvhost

@@ -144,3 +144,34 @@ TEST(Tools, InfoValuesAreKeptForTheCurrentToolUntilTheToolChanges) {
     EXPECT_FALSE(r.infoX.has_value());
     EXPECT_EQ(r.infoText, "");
 }
+
+namespace {
+ToolsFixture* modalFixture = nullptr;
+size_t messagesDuringModal = 0;
+// A flyout command that runs a modal dialog: its event loop turns inside the call while the
+// dialog asks for a redraw.
+void modalFlyout(ai::PanelHandle, uint32_t) {
+    QCoreApplication::postEvent(QCoreApplication::instance(),
+                                new QEvent(ai::kSyntheticFunctionKeyEvent));
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    messagesDuringModal = modalFixture->messages.size();
+}
+} // namespace
+
+TEST(Tools, ARedrawRequestFromInsideAModalDialogWaitsUntilTheDialogReturns) {
+    ToolsFixture f;
+    ai::PanelSuite* panels = rvtest::suite<ai::PanelSuite>(*f.host);
+    ai::PanelHandle panel;
+    ASSERT_EQ(panels->Create(f.a, "P", "P", 1, {10, 10}, false, {}, nullptr, &panel), 0);
+    ASSERT_EQ(panels->SetFlyoutMenuProc(panel, modalFlyout), 0);
+    ASSERT_EQ(f.tools->SetSelectedTool(f.toolA), ai::kNoErr);
+    f.host->trackCursor({5, 6}, 0);
+    f.messages.clear();
+    modalFixture = &f;
+    f.host->panels().chooseFlyoutItem(panel, 1);
+    EXPECT_EQ(messagesDuringModal, 0u);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(f.selectors(), std::vector<std::string>{"AI Track Cursor"});
+    EXPECT_EQ(f.messages[0].second.cursor, (ai::RealPoint{5, 6}));
+}
