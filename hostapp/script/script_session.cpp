@@ -1,5 +1,6 @@
 #include "script/script_session.h"
 
+#include <QApplication>
 #include <QFileInfo>
 #include <algorithm>
 
@@ -31,6 +32,31 @@ bool makeParent(const QString& file) {
     return QFileInfo(file).absoluteDir().mkpath(QStringLiteral("."));
 }
 
+// Commands of the document window, its menus and the panel's flyout menu, which a modal window
+// keeps the user from.
+bool needsTheDocumentWindow(CommandKind kind) {
+    switch (kind) {
+    case CommandKind::New:
+    case CommandKind::Open:
+    case CommandKind::Save:
+    case CommandKind::Export:
+    case CommandKind::Tool:
+    case CommandKind::Move:
+    case CommandKind::Down:
+    case CommandKind::Drag:
+    case CommandKind::Up:
+    case CommandKind::SmartGuides:
+    case CommandKind::Menu:
+    case CommandKind::Flyout:
+    case CommandKind::Layer:
+    case CommandKind::Undo:
+    case CommandKind::Redo:
+        return true;
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 ScriptSession::ScriptSession(Host& host, const QDir& base) : host_(host), base_(base) {
@@ -48,6 +74,9 @@ QString ScriptSession::execute(const ScriptCommand& cmd) {
     if (cmd.kind != CommandKind::Prefs && !host_.running())
         host_.start();
     undo_->settle();
+    if (const QWidget* modal = QApplication::activeModalWidget();
+        modal != nullptr && needsTheDocumentWindow(cmd.kind))
+        return QStringLiteral("the modal window %1 is open").arg(quoted(modal->objectName()));
     switch (cmd.kind) {
     case CommandKind::Prefs:
         return prefs(cmd);
