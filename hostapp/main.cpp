@@ -1,7 +1,8 @@
 // rovavu [--plugins DIR] [--prefs FILE] [--headless] [FILE]
 //
-// Starts the host, loads the plug-ins and runs. Without a display (or with --headless) it
-// prints what the plug-ins registered and exits.
+// Starts the host, loads the plug-ins and opens the window. With --script it runs the script
+// headless; without a display (or with --headless) it prints what the plug-ins registered and
+// exits.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -10,7 +11,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
-#include "gui/run_window.h"     // the window
+#include "gui/run_window.h"    // the window
 #include "script/run_script.h" // the script runner: --script
 #include "suites/host.h"
 #include "suites/listing.h"
@@ -95,19 +96,11 @@ int main(int argc, char** argv) {
         host.shutdown();
         return status;
     }
-    if (!parser.positionalArguments().isEmpty()) {
-        // Reading documents (hostapp/io) takes over here.
-        host.log().line("rovavu: cannot open " +
-                        parser.positionalArguments().first().toStdString() +
-                        ": reading documents is not available in this build");
-    }
-
-    // The window (hostapp/gui) takes over here when there is a display and no --headless; until
-    // it exists every run prints the listing.
-    const bool headless = headlessAsked || offscreen();
-    if (!headless)
-        host.log().line("rovavu: the window is not available in this build; listing the "
-                        "plug-ins instead");
+    // Headless without a script: the listing of what the plug-ins registered.
+    if (!parser.positionalArguments().isEmpty())
+        host.log().line("rovavu: " + parser.positionalArguments().first().toStdString() +
+                        " is not opened: a headless run without --script only lists the "
+                        "plug-ins");
     const std::string listing = rvhost::listRegistrations(host);
     std::fputs(listing.c_str(), stdout);
     host.shutdown();
