@@ -13,7 +13,7 @@ namespace rvhost {
 
 struct SvgReadOptions {
     int maxDepth = 256;             // element nesting, <use> expansions included
-    qint64 maxArt = 2'000'000;      // art made, <use> expansions included
+    qint64 maxArt = 1'000'000;      // art made, <use> expansions included
     qint64 maxFileSize = 512 << 20; // bytes
     bool printNotes = true;         // list the notes on stderr (openSvg)
 };
