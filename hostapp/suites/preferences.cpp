@@ -183,6 +183,11 @@ QString Preferences::defaultFile() {
 }
 
 void Preferences::open(const QString& file) {
+    read(file);
+    changed.notify();
+}
+
+void Preferences::read(const QString& file) {
     file_ = file;
     sections_.clear();
     writable_ = true;
@@ -207,7 +212,6 @@ void Preferences::open(const QString& file) {
         return;
     }
     sections_ = std::move(*parsed);
-    changed.notify();
 }
 
 void Preferences::moveAside(const QString& reason) {

@@ -63,6 +63,7 @@ class Preferences : public ai::PreferenceSuite {
     template <typename T> ai::Err get(const char* section, const char* key, T* value);
     ai::Err put(const char* section, const char* key, PreferenceValue value);
     const PreferenceValue* lookup(const std::string& section, const std::string& key) const;
+    void read(const QString& file);
     void moveAside(const QString& reason);
     void save();
 

@@ -1,6 +1,7 @@
 #include "suites/tools.h"
 
 #include <limits>
+#include <utility>
 
 namespace rvhost {
 
@@ -30,6 +31,10 @@ const ToolRecord* Tools::find(ai::ToolHandle tool) const {
     if (tool.generation != 1 || tool.index >= tools_.size() || tools_[tool.index].gone)
         return nullptr;
     return &tools_[tool.index];
+}
+
+ToolRecord* Tools::findMutable(ai::ToolHandle tool) {
+    return const_cast<ToolRecord*>(std::as_const(*this).find(tool));
 }
 
 void Tools::forgetPlugin(ai::PluginHandle plugin) {
@@ -167,7 +172,7 @@ ai::Err Tools::editOptions() {
 
 ai::Err Tools::SetToolInfoVars(ai::ToolHandle tool, const int32_t* infoVars) {
     return guarded([&] {
-        ToolRecord* rec = const_cast<ToolRecord*>(find(tool));
+        ToolRecord* rec = findMutable(tool);
         if (rec == nullptr)
             return ai::kBadHandleErr;
         if (infoVars == nullptr)

@@ -66,6 +66,7 @@ class Tools : public ai::ToolSuite {
 
   private:
     ai::ToolHandle handleOf(int16_t number) const;
+    ToolRecord* findMutable(ai::ToolHandle tool);
     void addHostTool(const char* name, const char* title);
     ai::Err sendTo(ai::ToolHandle tool, const char* selector);
     void forgetPlugin(ai::PluginHandle plugin);
