@@ -1,0 +1,108 @@
+// The canvas: the page and the art drawn from a cached image, the annotators' overlay, the
+// selection, zoom and pan. Mouse and key input become tool messages for the current tool (or
+// the host's own tools). The document view suite is the canvas's mapping: its zoom and origin
+// are what the canvas shows.
+#pragma once
+
+#include <vector>
+
+#include <QAbstractScrollArea>
+#include <QImage>
+#include <QRegion>
+
+#include "document/document.h"
+#include "host/types.h"
+
+namespace rvhost {
+
+class Host;
+class HostTools;
+class Selection;
+
+class Canvas : public QAbstractScrollArea, private DocumentObserver {
+    Q_OBJECT
+  public:
+    static constexpr double kMinZoom = 1.0 / 32;
+    static constexpr double kMaxZoom = 64;
+
+    Canvas(Host& host, Selection& selection, HostTools& hostTools, QWidget* parent = nullptr);
+    ~Canvas() override;
+
+    double zoom() const;
+    // Zooms so that the artwork point under the view point viewPos stays under it.
+    void zoomAt(double zoom, const QPointF& viewPos);
+    void zoomIn();
+    void zoomOut();
+    void fitPage();
+    void actualSize();
+    // Scrolls by view pixels.
+    void panBy(const QPointF& pixels);
+
+    // Mapping between view pixels (logical, y down) and artwork points (y up).
+    ai::RealPoint toArtwork(const QPointF& viewPos) const;
+    QPointF toView(const ai::RealPoint& p) const;
+
+    // Redraws everything (a new or opened document, the theme).
+    void refreshAll();
+    // The cached artwork image (for tests).
+    const QImage& artworkCache() const { return cache_; }
+
+  signals:
+    // A tool gesture (press to release) began or ended: one undo step.
+    void gestureBegan();
+    void gestureEnded();
+    // A command of the host's tools changed the document (nudge, delete).
+    void commandDone();
+    void zoomChanged(double zoom);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void keyReleaseEvent(QKeyEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+
+  private:
+    // DocumentObserver
+    void artChanged(const ai::RealRect& area) override;
+    void layersChanged() override;
+    void documentReset() override;
+
+    void viewChanged();
+    void syncViewSize();
+    void updateScrollBars();
+    QRectF scrollWorld() const;
+    void renderCache(const QRect& viewRect);
+    void ensureCache();
+    void paintPage(QPainter& painter) const;
+    void paintSelection(QPainter& painter) const;
+    void overlayDrawn();
+    void updateCursor();
+    void modifiersChanged(Qt::KeyboardModifiers modifiers);
+    double hitTolerance() const;
+
+    Host& host_;
+    Selection& selection_;
+    HostTools& hostTools_;
+    QImage cache_;
+    bool cacheValid_ = false;
+    QRegion cacheDirty_;
+    double cacheZoom_ = 0;
+    ai::RealPoint cacheOrigin_;
+    QRect overlayBounds_;
+    bool syncing_ = false;
+    bool pressed_ = false; // a tool gesture is under way
+    bool panning_ = false; // space- or middle-drag
+    bool spaceHeld_ = false;
+    QPointF panLast_;
+    Qt::KeyboardModifiers heldModifiers_;
+    std::vector<int> observerIds_;
+};
+
+} // namespace rvhost

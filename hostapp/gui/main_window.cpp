@@ -1,0 +1,196 @@
+#include "gui/main_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+
+#include "gui/canvas.h"
+#include "gui/document_access.h"
+#include "gui/host_tools.h"
+#include "gui/info_bar.h"
+#include "gui/layers_panel.h"
+#include "gui/panel_docks.h"
+#include "gui/run_window.h"
+#include "gui/selection.h"
+#include "gui/toolbox.h"
+#include "host/messages.h"
+#include "script/undo_history.h"
+#include "suites/host.h"
+
+// The window's own images are compiled into this static library: they are registered
+// explicitly, as nothing else would pull them in.
+static void initWindowResources() {
+    Q_INIT_RESOURCE(app);
+}
+
+namespace rvhost {
+
+MainWindow::MainWindow(Host& host, QWidget* parent)
+    : QMainWindow(parent), host_(host), selection_(std::make_unique<Selection>(documentOf(host))),
+      hostTools_(std::make_unique<HostTools>(host, *selection_)),
+      undo_(std::make_unique<UndoHistory>(documentOf(host))) {
+    initWindowResources();
+    setObjectName(QStringLiteral("RovavuMainWindow"));
+    setWindowIcon(QIcon(QStringLiteral(":/rovavu/app/rovavu.svg")));
+    setDockOptions(QMainWindow::AnimatedDocks | QMainWindow::AllowTabbedDocks);
+
+    canvas_ = new Canvas(host_, *selection_, *hostTools_, this);
+    setCentralWidget(canvas_);
+    toolbox_ = new Toolbox(host_, this);
+    addToolBar(Qt::LeftToolBarArea, toolbox_);
+    infoBar_ = new InfoBar(host_, this);
+    setStatusBar(infoBar_);
+    layersPanel_ = new LayersPanel(documentOf(host_), this);
+    addDockWidget(Qt::RightDockWidgetArea, layersPanel_);
+    panelDocks_ = std::make_unique<PanelDocks>(host_, *this);
+
+    connect(canvas_, &Canvas::gestureBegan, this, [this] {
+        settleUndo();
+        gesture_ = true;
+        undo_->setGesture(true);
+    });
+    connect(canvas_, &Canvas::gestureEnded, this, [this] {
+        gesture_ = false;
+        undo_->setGesture(false);
+        commandFinished();
+    });
+    connect(canvas_, &Canvas::commandDone, this, [this] { commandFinished(); });
+    connect(canvas_, &Canvas::zoomChanged, infoBar_, &InfoBar::showZoom);
+    connect(layersPanel_, &LayersPanel::commandDone, this, [this] { commandFinished(); });
+    connect(panelDocks_.get(), &PanelDocks::commandDone, this, [this] { commandFinished(); });
+
+    observerIds_ = {selection_->changed.add(
+        [this] { host_.notifiers().broadcast(ai::kAIArtSelectionChangedNotifier); })};
+    documentOf(host_).addObserver(this);
+    savedCount_ = documentOf(host_).changeCount();
+
+    buildCommands();
+    buildMenus();
+    qApp->installEventFilter(this);
+
+    const QRect avail =
+        screen() != nullptr ? screen()->availableGeometry() : QRect(0, 0, 1280, 900);
+    resize(std::min(1200, avail.width() - 40), std::min(860, avail.height() - 40));
+    infoBar_->showZoom(canvas_->zoom());
+    showModified();
+}
+
+MainWindow::~MainWindow() {
+    qApp->removeEventFilter(this);
+    documentOf(host_).removeObserver(this);
+    selection_->changed.remove(observerIds_[0]);
+    // The plug-ins' views belong to the host: they leave the docks before the docks go.
+    panelDocks_->releaseAll();
+    // The canvas follows the selection and the host's tools, which go with this object.
+    delete canvas_;
+    canvas_ = nullptr;
+    if (host_.window().window() == this)
+        host_.setWindow(nullptr);
+}
+
+// Changes a user's input makes come before that input's next press: every change since the
+// last input is one step, unless a tool gesture is under way.
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    const QEvent::Type t = event->type();
+    if (!gesture_ && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress))
+        undo_->settle();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::settleUndo() {
+    if (!gesture_)
+        undo_->settle();
+}
+
+void MainWindow::commandFinished() {
+    settleUndo();
+    updateCommandStates();
+    showModified();
+}
+
+void MainWindow::undo() {
+    if (gesture_)
+        return;
+    undo_->undo();
+    selection_->prune();
+    commandFinished();
+}
+
+void MainWindow::redo() {
+    if (gesture_)
+        return;
+    undo_->redo();
+    selection_->prune();
+    commandFinished();
+}
+
+bool MainWindow::modified() const {
+    return documentOf(host_).changeCount() != savedCount_;
+}
+
+void MainWindow::showModified() {
+    const QString name = file_.isEmpty() ? tr("Untitled") : QFileInfo(file_).fileName();
+    setWindowTitle(QStringLiteral("%1[*] \u2014 Rovavu").arg(name));
+    setWindowModified(modified());
+}
+
+void MainWindow::documentReplaced() {
+    undo_->reset();
+    selection_->clear();
+    savedCount_ = documentOf(host_).changeCount();
+    canvas_->refreshAll();
+    canvas_->fitPage();
+    layersPanel_->rebuild();
+    updateCommandStates();
+    showModified();
+}
+
+void MainWindow::deleteSelection() {
+    if (hostTools_->deleteSelection())
+        commandFinished();
+}
+
+void MainWindow::selectAll() {
+    hostTools_->selectAll();
+}
+
+void MainWindow::toggleDark(bool dark) {
+    host_.setDarkInterface(dark);
+    toolbox_->rebuild();
+    canvas_->refreshAll();
+}
+
+void MainWindow::showAbout() {
+    QMessageBox::about(this, tr("About Rovavu"),
+                       tr("<b>Rovavu %1</b><p>Draws callout labels on vector illustrations.</p>")
+                           .arg(QApplication::applicationVersion()));
+}
+
+void MainWindow::quit() {
+    close();
+}
+
+void MainWindow::closeEvent(QCloseEvent* event) {
+    if (!settleUnsavedChanges()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+int runWindow(Host& host, const QString& file) {
+    MainWindow window(host);
+    host.setWindow(&window);
+    window.show();
+    window.canvas()->fitPage();
+    if (!file.isEmpty())
+        window.openFile(file);
+    const int status = QApplication::exec();
+    host.setWindow(nullptr);
+    return status;
+}
+
+} // namespace rvhost

@@ -1,0 +1,208 @@
+#include "gui/panel_docks.h"
+
+#include <QCloseEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMainWindow>
+#include <QMenu>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QToolButton>
+
+#include "suites/host.h"
+
+namespace rvhost {
+
+PanelDock::PanelDock(Host& host, ai::PanelHandle panel, QWidget* parent)
+    : QDockWidget(parent), host_(host), panel_(panel), title_(new QLabel),
+      collapseButton_(new QToolButton), flyoutButton_(new QToolButton), stack_(new QStackedWidget),
+      holder_(new QWidget), collapsedIcon_(new QLabel) {
+    setFeatures(QDockWidget::DockWidgetClosable | QDockWidget::DockWidgetMovable |
+                QDockWidget::DockWidgetFloatable);
+    auto* bar = new QWidget;
+    auto* row = new QHBoxLayout(bar);
+    row->setContentsMargins(6, 2, 2, 2);
+    collapseButton_->setAutoRaise(true);
+    collapseButton_->setArrowType(Qt::DownArrow);
+    collapseButton_->setToolTip(tr("Collapse"));
+    connect(collapseButton_, &QToolButton::clicked, this, [this] { setCollapsed(!collapsed()); });
+    flyoutButton_->setAutoRaise(true);
+    flyoutButton_->setText(QStringLiteral("\u2261"));
+    flyoutButton_->setToolTip(tr("Panel menu"));
+    flyoutButton_->setPopupMode(QToolButton::InstantPopup);
+    flyoutButton_->setObjectName(QStringLiteral("RovavuPanelFlyout"));
+    auto* menu = new QMenu(flyoutButton_);
+    connect(menu, &QMenu::aboutToShow, this, [this] { fillFlyoutMenu(); });
+    flyoutButton_->setMenu(menu);
+    auto* close = new QToolButton;
+    close->setAutoRaise(true);
+    close->setText(QStringLiteral("\u00D7"));
+    close->setToolTip(tr("Close"));
+    connect(close, &QToolButton::clicked, this, [this] { this->close(); });
+    row->addWidget(collapseButton_);
+    row->addWidget(title_, 1);
+    row->addWidget(flyoutButton_);
+    row->addWidget(close);
+    setTitleBarWidget(bar);
+
+    auto* holderLayout = new QVBoxLayout(holder_);
+    holderLayout->setContentsMargins(0, 0, 0, 0);
+    collapsedIcon_->setAlignment(Qt::AlignCenter);
+    stack_->addWidget(holder_);
+    stack_->addWidget(collapsedIcon_);
+    setWidget(stack_);
+    refresh();
+}
+
+void PanelDock::refresh() {
+    const PanelRecord* rec = host_.panels().find(panel_);
+    if (rec == nullptr)
+        return;
+    const QString title = QString::fromStdString(rec->title);
+    setWindowTitle(title);
+    setObjectName(QStringLiteral("RovavuPanel_") + QString::fromStdString(rec->id));
+    title_->setText(title);
+    if (rec->view && view_ != rec->view.get()) {
+        view_ = rec->view.get();
+        view_->setParent(holder_);
+        holder_->layout()->addWidget(view_);
+        view_->show();
+    }
+    const QSize size(rec->size.width, rec->size.height);
+    if (rec->resizable) {
+        holder_->setMinimumSize(rec->minSize.width, rec->minSize.height);
+        holder_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        holder_->resize(size);
+    } else {
+        holder_->setFixedSize(size);
+    }
+    if (view_)
+        view_->resize(size);
+    const QImage icon = rec->collapsedIcon;
+    collapsedIcon_->setPixmap(icon.isNull() ? QPixmap() : QPixmap::fromImage(icon));
+    if (icon.isNull())
+        collapsedIcon_->setText(title);
+    collapsedIcon_->setMinimumSize(32, 32);
+    if (rec->placement && !placed_ && parentWidget() != nullptr) {
+        placed_ = true;
+        QPoint at = parentWidget()->mapToGlobal(*rec->placement);
+        if (const QScreen* screen = parentWidget()->screen()) {
+            const QRect avail = screen->availableGeometry();
+            at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - 100)));
+            at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - 60)));
+        }
+        move(at);
+    }
+    if (isFloating())
+        adjustSize();
+    if (rec->shown == isHidden())
+        setVisible(rec->shown);
+}
+
+void PanelDock::releaseView() {
+    if (!view_)
+        return;
+    view_->hide();
+    view_->setParent(nullptr);
+    view_ = nullptr;
+}
+
+bool PanelDock::collapsed() const {
+    return stack_->currentIndex() == 1;
+}
+
+void PanelDock::setCollapsed(bool collapsed) {
+    stack_->setCurrentIndex(collapsed ? 1 : 0);
+    collapseButton_->setArrowType(collapsed ? Qt::RightArrow : Qt::DownArrow);
+    collapseButton_->setToolTip(collapsed ? tr("Expand") : tr("Collapse"));
+    stack_->setFixedSize(collapsed ? collapsedIcon_->sizeHint().expandedTo(QSize(32, 32))
+                                   : holder_->size());
+    if (isFloating())
+        adjustSize();
+}
+
+void PanelDock::fillFlyoutMenu() {
+    QMenu* menu = flyoutButton_->menu();
+    menu->clear();
+    const PanelRecord* rec = host_.panels().find(panel_);
+    const FlyoutMenuRecord* items = rec ? host_.flyoutMenus().find(rec->flyout) : nullptr;
+    if (items == nullptr)
+        return;
+    for (const FlyoutItem& item : items->items) {
+        if (item.separator) {
+            menu->addSeparator();
+            continue;
+        }
+        QAction* a = menu->addAction(QString::fromStdString(item.text));
+        a->setEnabled(item.enabled);
+        const uint32_t n = item.number;
+        connect(a, &QAction::triggered, this, [this, n] {
+            host_.panels().chooseFlyoutItem(panel_, n);
+            emit commandDone();
+        });
+    }
+}
+
+void PanelDock::closeEvent(QCloseEvent* event) {
+    host_.panels().Show(panel_, false);
+    QDockWidget::closeEvent(event);
+}
+
+PanelDocks::PanelDocks(Host& host, QMainWindow& window) : host_(host), window_(window) {
+    observerId_ = host_.panels().changed.add([this](ai::PanelHandle p) { panelChanged(p); });
+    for (ai::PanelHandle p : host_.panels().handles())
+        panelChanged(p);
+}
+
+PanelDocks::~PanelDocks() {
+    host_.panels().changed.remove(observerId_);
+    releaseAll();
+}
+
+void PanelDocks::releaseAll() {
+    for (auto& [index, dock] : docks_) {
+        if (dock)
+            dock->releaseView();
+    }
+}
+
+PanelDock* PanelDocks::dockOf(ai::PanelHandle panel) const {
+    const auto d = docks_.find(panel.index);
+    return d == docks_.end() || host_.panels().find(panel) == nullptr ? nullptr : d->second.data();
+}
+
+std::vector<PanelDock*> PanelDocks::docks() const {
+    std::vector<PanelDock*> out;
+    for (const auto& [index, dock] : docks_) {
+        if (dock)
+            out.push_back(dock);
+    }
+    return out;
+}
+
+void PanelDocks::panelChanged(ai::PanelHandle panel) {
+    const PanelRecord* rec = host_.panels().find(panel);
+    auto existing = docks_.find(panel.index);
+    if (rec == nullptr) {
+        if (existing != docks_.end()) {
+            if (existing->second)
+                existing->second->deleteLater();
+            docks_.erase(existing);
+            emit docksChanged();
+        }
+        return;
+    }
+    if (existing != docks_.end() && existing->second) {
+        existing->second->refresh();
+        return;
+    }
+    auto* dock = new PanelDock(host_, panel, &window_);
+    window_.addDockWidget(Qt::RightDockWidgetArea, dock);
+    dock->setFloating(true);
+    connect(dock, &PanelDock::commandDone, this, &PanelDocks::commandDone);
+    docks_[panel.index] = dock;
+    dock->refresh();
+    emit docksChanged();
+}
+
+} // namespace rvhost

@@ -1,0 +1,84 @@
+// The plug-ins' panels as docks of the main window: each panel starts floating at the placement
+// its plug-in gives (relative to the main window's top-left corner), shows its title, holds the
+// plug-in's view at the content size the plug-in sets, offers the panel's flyout menu from a
+// button, and folds to its collapsed icon. Showing and hiding follow the panel suite; closing a
+// dock hides the panel through it.
+#pragma once
+
+#include <map>
+
+#include <QDockWidget>
+#include <QPointer>
+
+#include "host/types.h"
+
+class QLabel;
+class QMainWindow;
+class QStackedWidget;
+class QToolButton;
+
+namespace rvhost {
+
+class Host;
+
+class PanelDock : public QDockWidget {
+    Q_OBJECT
+  public:
+    PanelDock(Host& host, ai::PanelHandle panel, QWidget* parent);
+
+    ai::PanelHandle panel() const { return panel_; }
+    // Takes the record's title, size, icon and view.
+    void refresh();
+    // Gives the plug-in's view back to the host (before the dock goes).
+    void releaseView();
+    bool collapsed() const;
+    void setCollapsed(bool collapsed);
+    QToolButton* flyoutButton() const { return flyoutButton_; }
+
+  signals:
+    // A flyout item ran (it may have changed the document).
+    void commandDone();
+
+  protected:
+    void closeEvent(QCloseEvent* event) override;
+
+  private:
+    void fillFlyoutMenu();
+
+    Host& host_;
+    ai::PanelHandle panel_;
+    QLabel* title_;
+    QToolButton* collapseButton_;
+    QToolButton* flyoutButton_;
+    QStackedWidget* stack_;
+    QWidget* holder_;
+    QLabel* collapsedIcon_;
+    QPointer<QWidget> view_;
+    bool placed_ = false;
+};
+
+class PanelDocks : public QObject {
+    Q_OBJECT
+  public:
+    PanelDocks(Host& host, QMainWindow& window);
+    ~PanelDocks() override;
+
+    PanelDock* dockOf(ai::PanelHandle panel) const;
+    std::vector<PanelDock*> docks() const;
+    // Gives every view back to the host (the window is closing).
+    void releaseAll();
+
+  signals:
+    void docksChanged();
+    void commandDone();
+
+  private:
+    void panelChanged(ai::PanelHandle panel);
+
+    Host& host_;
+    QMainWindow& window_;
+    std::map<uint32_t, QPointer<PanelDock>> docks_;
+    int observerId_ = 0;
+};
+
+} // namespace rvhost
