@@ -23,9 +23,14 @@ Panels::~Panels() {
     destroyAll();
 }
 
+void Panels::dropView(PanelRecord& rec) {
+    QObject::disconnect(rec.viewGone);
+    rec.view.reset();
+}
+
 void Panels::destroyAll() {
     for (auto h : table_.handles())
-        table_.find(h)->view.reset();
+        dropView(*table_.find(h));
 }
 
 ai::PanelHandle Panels::findById(const std::string& id) const {
@@ -80,6 +85,8 @@ ai::Err Panels::Create(ai::PluginHandle plugin, const std::string& id, const std
         rec->view->setObjectName(QString::fromStdString(id));
         rec->view->setWindowTitle(QString::fromStdString(title));
         rec->view->resize(minSize.width, minSize.height);
+        rec->viewGone = QObject::connect(rec->view.get(), &QObject::destroyed,
+                                         [r = rec.get()] { (void)r->view.release(); });
         *panel = table_.add(std::move(rec));
         changed.notify(*panel);
         return ai::kNoErr;
@@ -88,8 +95,10 @@ ai::Err Panels::Create(ai::PluginHandle plugin, const std::string& id, const std
 
 ai::Err Panels::Destroy(ai::PanelHandle panel) {
     return guarded([&] {
-        if (table_.find(panel) == nullptr)
+        PanelRecord* rec = table_.find(panel);
+        if (rec == nullptr)
             return ai::kBadHandleErr;
+        dropView(*rec);
         table_.remove(panel);
         changed.notify(panel);
         return ai::kNoErr;
@@ -141,7 +150,8 @@ ai::Err Panels::SetSize(ai::PanelHandle panel, const ai::PanelSize& size) {
         if (rec->size == size)
             return ai::kNoErr;
         rec->size = size;
-        rec->view->resize(size.width, size.height);
+        if (rec->view)
+            rec->view->resize(size.width, size.height);
         changed.notify(panel);
         return ai::kNoErr;
     });

@@ -27,7 +27,10 @@ struct PanelRecord {
     void* userData = nullptr;
     ai::PanelSize size;
     bool shown = false;
+    // Owned by the host; a window may dock it. Should anyone else delete it, the record lets
+    // go of it (viewGone) instead of deleting it a second time.
     std::unique_ptr<QWidget> view;
+    QMetaObject::Connection viewGone;
     ai::PanelFlyoutMenuProc flyoutProc = nullptr;
     QImage collapsedIcon; // null until the plug-in gives a picture that decodes
     std::optional<QPoint> placement;
@@ -66,6 +69,8 @@ class Panels : public ai::PanelSuite {
                              int32_t reserved1, int32_t reserved2) override;
 
   private:
+    static void dropView(PanelRecord& rec);
+
     Plugins& plugins_;
     HostLog& log_;
     HandleTable<ai::PanelTag, PanelRecord> table_;

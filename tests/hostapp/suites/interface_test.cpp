@@ -195,6 +195,12 @@ TEST(Panels, APanelKeepsWhatThePluginSetsAndRunsItsFlyoutCallback) {
     EXPECT_TRUE(f.host->panels().find(panel)->collapsedIcon.isNull());
     ASSERT_EQ(panels->SetCollapsedIcon(panel, bytes, static_cast<size_t>(png.size()), 0, 0), 0);
     EXPECT_EQ(f.host->panels().find(panel)->collapsedIcon.size(), QSize(4, 3));
+
+    // A window that deletes the view it docked leaves the host without it, not with a
+    // dangling pointer.
+    delete view;
+    EXPECT_EQ(panels->GetPlatformWindow(panel, &view), ai::kBadHandleErr);
+    EXPECT_EQ(panels->SetSize(panel, {240, 175}), 0);
 }
 
 TEST(DataFilters, APluginResourceIsReadInChunksByNameOrNumber) {
