@@ -373,8 +373,8 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     const XmlNode& target = *it->second;
     for (const XmlNode* n : useStack_)
         if (n == &target)
-            return fail(node, QStringLiteral("<use> of \"%1\" refers to itself")
-                                  .arg(QString::fromStdString(href->substr(1))));
+            return fail(node, QStringLiteral("recursive <use>: \"%1\" leads back to itself")
+                                  .arg(QString::fromStdString(*href)));
     double x = 0, y = 0;
     if (!number(node, "x", Axis::X, style, x) || !number(node, "y", Axis::Y, style, y))
         return;
@@ -413,6 +413,9 @@ IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOption
     svg::XmlResult xml = svg::readXml(data, limits);
     if (!xml.root)
         return IoResult::failure(QStringLiteral("not a readable SVG file: %1").arg(xml.error));
+    // Hand-written files often leave out xmlns; their elements are read as SVG all the same.
+    if (xml.root->ns == svg::Ns::None && xml.root->name == "svg")
+        svg::adoptSvgNamespace(*xml.root);
     svg::Plan plan;
     svg::SvgReader reader(plan, options);
     const QString error = reader.read(*xml.root);

@@ -191,10 +191,11 @@ bool SvgReader::exactSegments(const XmlNode& node, const QTransform& ctm, Subpat
         return false;
     const bool closed = node.attribute(Ns::Rovavu, "closed") != nullptr;
     std::vector<ai::PathSegment> flipped = *segments;
+    const QTransform toSvg = rootCtm_.inverted();
     for (auto& s : flipped) {
-        s.p = map(rootCtm_.inverted(), s.p);
-        s.in = map(rootCtm_.inverted(), s.in);
-        s.out = map(rootCtm_.inverted(), s.out);
+        s.p = map(toSvg, s.p);
+        s.in = map(toSvg, s.in);
+        s.out = map(toSvg, s.out);
     }
     if (writePathData(flipped, closed) != *d)
         return false;

@@ -37,6 +37,18 @@ const std::string* XmlNode::attribute(Ns n, std::string_view local) const {
     return nullptr;
 }
 
+void adoptSvgNamespace(XmlNode& root) {
+    std::vector<XmlNode*> todo{&root};
+    while (!todo.empty()) {
+        XmlNode* n = todo.back();
+        todo.pop_back();
+        if (!n->isText() && n->ns == Ns::None)
+            n->ns = Ns::Svg;
+        for (auto& c : n->children)
+            todo.push_back(c.get());
+    }
+}
+
 XmlResult readXml(const QByteArray& data, const XmlLimits& limits) {
     XmlResult result;
     QXmlStreamReader r(data);

@@ -56,4 +56,7 @@ struct XmlResult {
 
 XmlResult readXml(const QByteArray& data, const XmlLimits& limits = {});
 
+// Puts every element of no namespace into the SVG namespace.
+void adoptSvgNamespace(XmlNode& root);
+
 } // namespace rvhost::svg

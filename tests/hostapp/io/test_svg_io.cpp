@@ -390,6 +390,9 @@ TEST(SvgOpen, UnitsAndPageSize) {
     EXPECT_DOUBLE_EQ(d.pageHeight(), 792);
     EXPECT_EQ(segmentsOf(d, findNamed(d, "r"))[2].p, (ai::RealPoint{75, 792 - 75})); // px
     EXPECT_EQ(r.notes, QStringList{QStringLiteral("<image> elements (left out)")});  // once
+    // Without xmlns the elements are still read as SVG.
+    ASSERT_TRUE(openInto(fixture("no_namespace.svg"), d).ok());
+    EXPECT_TRUE(findNamed(d, "r"));
 }
 
 TEST(SvgOpen, TextsWithTheirFeatures) {
@@ -455,10 +458,10 @@ TEST(SvgOpen, BadFilesLeaveTheDocumentAsItWas) {
         {"not_xml.svg", "not a readable SVG file"},
         {"truncated.svg", "Premature end of document"},
         {"deep_nesting.svg", "nested more than 256 deep"},
-        {"recursive_use.svg", "refers to itself"},
+        {"recursive_use.svg", "recursive <use>"},
         {"nan.svg", "not finite"},
         {"huge.svg", "out of range"},
-        {"entity_bomb.svg", "line"},
+        {"entity_bomb.svg", "entity expansion limit"},
         {"not_svg.svg", "not an SVG document"},
         {"no_such_file.svg", "Cannot open"},
     };
