@@ -6,7 +6,8 @@
 //
 // Art and layers are named by generational handles. Disposing of art bumps its slot's
 // generation, so every call with a stale or unknown handle returns ai::kBadArtErr (layers:
-// ai::kBadHandleErr) and touches nothing. Calls never throw.
+// ai::kBadHandleErr) and touches nothing. Calls answer result codes; only running out of memory
+// throws (std::bad_alloc).
 #pragma once
 
 #include <cstdint>

@@ -172,8 +172,12 @@ ai::Err Document::setPathStyle(ArtHandle path, const ai::PathStyle& style) {
     uint32_t slot = pathSlot(*d_, path, &e);
     if (e != ai::kNoErr)
         return e;
-    if (!(style.width >= 0) || !(style.miterLimit >= 0))
+    if (!(style.width >= 0) || !(style.miterLimit >= 0) || !std::isfinite(style.width) ||
+        !std::isfinite(style.miterLimit) || !std::isfinite(style.dashOffset))
         return ai::kBadParameterErr;
+    for (double dash : style.dash)
+        if (!(dash >= 0) || !std::isfinite(dash))
+            return ai::kBadParameterErr;
     if (d_->node(slot).style == style)
         return ai::kNoErr;
     return d_->editLeaf(

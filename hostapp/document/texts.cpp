@@ -200,6 +200,10 @@ ai::Err Document::setParaStyle(ArtHandle text, const ParaStyle& style) {
     uint32_t slot = textSlot(*d_, text, &e);
     if (e != ai::kNoErr)
         return e;
+    int32_t justification = static_cast<int32_t>(style.justification);
+    if (justification < 0 || justification > 2 || !std::isfinite(style.startIndent) ||
+        !std::isfinite(style.firstLineIndent))
+        return ai::kBadParameterErr;
     if (d_->node(slot).text.para == style)
         return ai::kNoErr;
     return d_->editLeaf(slot, [&](Node& n) {

@@ -17,6 +17,20 @@ bool finiteMatrix(const ai::RealMatrix& m) {
            std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
+bool finitePoint(const ai::RealPoint& p) {
+    return std::isfinite(p.h) && std::isfinite(p.v);
+}
+
+bool staysFinite(const Node& n, const ai::RealMatrix& m) {
+    if (n.type == ai::ArtType::Text)
+        return finitePoint(apply(m, n.text.anchor));
+    for (const ai::PathSegment& s : n.segments)
+        if (!finitePoint(apply(m, s.p)) || !finitePoint(apply(m, s.in)) ||
+            !finitePoint(apply(m, s.out)))
+            return false;
+    return true;
+}
+
 void transformPath(Node& n, const ai::RealMatrix& m, bool objects, bool lines, double lineScale) {
     if (objects)
         for (ai::PathSegment& s : n.segments) {
@@ -52,6 +66,11 @@ ai::Err Document::transformArt(ArtHandle art, const ai::RealMatrix& matrix, doub
         return ai::kNoErr;
     std::vector<uint32_t> leaves;
     d_->forEachLeaf(slot, [&](uint32_t leaf) { leaves.push_back(leaf); });
+    // Nothing moves when any point would leave the finite numbers.
+    if (objects)
+        for (uint32_t leaf : leaves)
+            if (!staysFinite(d_->node(leaf), matrix))
+                return ai::kBadParameterErr;
     for (uint32_t leaf : leaves) {
         d_->editLeaf(leaf, [&](Node& n) {
             if (n.type == ai::ArtType::Path)

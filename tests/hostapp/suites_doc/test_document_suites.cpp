@@ -235,6 +235,9 @@ TEST_F(SuitesTest, BadArgumentsAnswerCodes) {
     art->NewArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, {}, &p);
     art->NewArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop, {}, &group);
     path->SetPathSegmentCount(p, 2);
+    ai::PathSegment far{{1e10, 0}, {1e10, 0}, {1e10, 0}, true};
+    path->SetPathSegments(p, 1, 1, &far);
+    auto* transform = suite<ai::TransformArtSuite>();
     ai::PathSegment seg[3];
     ai::Bezier b;
     ai::HitData h;
@@ -259,6 +262,9 @@ TEST_F(SuitesTest, BadArgumentsAnswerCodes) {
         {"negative tolerance", hit->HitTest({0, 0}, 11, -1, &h), ai::kBadParameterErr},
         {"null hit data", hit->HitTest({0, 0}, 11, 1, nullptr), ai::kBadParameterErr},
         {"null out", art->GetArtType(p, nullptr), ai::kBadParameterErr},
+        {"transformed out of the numbers",
+         transform->TransformArt(p, {1e300, 0, 0, 1, 0, 0}, 1, ai::kTransformObjects),
+         ai::kBadParameterErr},
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.got, c.expected) << c.what;
@@ -268,4 +274,7 @@ TEST_F(SuitesTest, BadArgumentsAnswerCodes) {
     int16_t count = 0;
     path->GetPathSegmentCount(p, &count);
     EXPECT_EQ(count, 4);
+    // The refused transformation moved nothing.
+    path->GetPathSegments(p, 0, 1, seg);
+    EXPECT_EQ(seg[0].p.h, 0);
 }
