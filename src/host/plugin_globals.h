@@ -112,6 +112,14 @@ inline ai::PanelHandle PanneauRef;
 // The panel's flyout menu; null before the panel exists.
 inline ai::FlyoutMenuHandle MenuLocal;
 
+// The Rovavu tool as the host registered it; null before its registration. The tool sets it;
+// the panel's wake-up cover selects the tool through it.
+inline ai::ToolHandle Outil;
+
+// True while the Rovavu tool is the host's current tool. The tool sets it when it is selected
+// and deselected; the panel's drawn controls read it.
+inline bool OutilSelectionne = false;
+
 // Items of the panel's flyout menu by number: the number is the item's identity for enabling,
 // text and commands. Items 1 and 2 follow the panel's controls, items 3 to 11 the tool.
 enum FlyoutItem : uint32_t {
