@@ -228,7 +228,6 @@ ai::Err Document::disposeArt(ArtHandle art) {
     d_->unindexSubtree(slot);
     d_->unlink(slot);
     d_->disposeSubtree(slot);
-    d_->maybeRebuildIndex();
     d_->changed();
     if (hasArea)
         d_->notifyArea(area);

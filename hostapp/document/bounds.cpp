@@ -130,28 +130,12 @@ void Document::Impl::unindexLeaf(uint32_t slot) {
     index.dropSlot(slot, count);
 }
 
-void Document::Impl::maybeRebuildIndex() {
-    if (index.wantsRebuild())
-        rebuildIndex();
-}
-
 void Document::Impl::indexSubtree(uint32_t slot) {
     forEachLeaf(slot, [&](uint32_t leaf) { indexLeaf(leaf); });
 }
 
 void Document::Impl::unindexSubtree(uint32_t slot) {
     forEachLeaf(slot, [&](uint32_t leaf) { unindexLeaf(leaf); });
-}
-
-void Document::Impl::rebuildIndex() {
-    std::vector<SpatialIndex::Entry> entries;
-    for (uint32_t layer : s.order)
-        forEachLeaf(s.layers[layer].group, [&](uint32_t leaf) {
-            forEachEntry(node(leaf), [&](const ai::RealRect& r, uint32_t part) {
-                entries.push_back({r, leaf, part});
-            });
-        });
-    index.load(entries);
 }
 
 ai::Err Document::artBounds(ArtHandle art, ai::RealRect* bounds, bool* hasBounds) const {

@@ -246,7 +246,6 @@ ai::Err Document::deleteLayer(LayerHandle layer) {
     d_->disposeSubtree(s.layers[slot].group);
     s.layers[slot] = LayerData();
     s.order.erase(s.order.begin() + index);
-    d_->maybeRebuildIndex();
     if (s.current == slot)
         s.current = s.order[std::min<size_t>(static_cast<size_t>(index), s.order.size() - 1)];
     d_->changed();
@@ -456,7 +455,6 @@ void Document::restore(const DocumentSnapshot& snapshot) {
                 areas.push_back(r);
         }
     }
-    d_->maybeRebuildIndex();
     d_->changed();
     if (pageDiffers) {
         d_->notifyReset();

@@ -132,8 +132,6 @@ struct Document::Impl {
     void unindexLeaf(uint32_t slot);
     void indexSubtree(uint32_t slot);
     void unindexSubtree(uint32_t slot);
-    void rebuildIndex();
-    void maybeRebuildIndex(); // when stale entries pile up
     void notifyArea(const ai::RealRect& r);
     void notifyLayers();
     void notifyReset();
@@ -168,7 +166,6 @@ template <typename F> ai::Err Document::Impl::editLeaf(uint32_t slot, F&& edit, 
     if (geometry) {
         updateLeafBounds(n);
         indexLeaf(slot);
-        maybeRebuildIndex();
     }
     changed();
     ai::RealRect after;

@@ -4,6 +4,7 @@
 
 #include "document/spatial_index.h"
 
+#include <algorithm>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
@@ -38,6 +39,10 @@ constexpr std::size_t kStaleSlack = 1024;
 
 struct SpatialIndex::Tree {
     RTree rtree;
+    std::vector<Value> pending;
+    bool live(const Value& v, const std::vector<uint32_t>& stamps) const {
+        return v.second.slot < stamps.size() && v.second.stamp == stamps[v.second.slot];
+    }
 };
 
 SpatialIndex::SpatialIndex() : tree_(std::make_unique<Tree>()) {}
@@ -46,7 +51,7 @@ SpatialIndex::~SpatialIndex() = default;
 void SpatialIndex::insert(const ai::RealRect& r, uint32_t slot, uint32_t part) {
     if (slot >= stamps_.size())
         stamps_.resize(slot + 1, 0);
-    tree_->rtree.insert(Value(toBox(r), Payload{slot, part, stamps_[slot]}));
+    tree_->pending.push_back(Value(toBox(r), Payload{slot, part, stamps_[slot]}));
     ++live_;
 }
 
@@ -59,43 +64,60 @@ void SpatialIndex::dropSlot(uint32_t slot, std::size_t count) {
     stale_ += count;
 }
 
+void SpatialIndex::repack() const {
+    Tree& t = *tree_;
+    std::vector<Value> values;
+    values.reserve(live_);
+    for (const Value& v : t.rtree)
+        if (t.live(v, stamps_))
+            values.push_back(v);
+    for (const Value& v : t.pending)
+        if (t.live(v, stamps_))
+            values.push_back(v);
+    t.rtree = RTree(values.begin(), values.end());
+    t.pending.clear();
+    live_ = values.size();
+    stale_ = 0;
+}
+
+void SpatialIndex::flush() const {
+    Tree& t = *tree_;
+    // Packing costs about as much as a few insertions per entry already in the tree.
+    if (stale_ > live_ + kStaleSlack || t.pending.size() * 8 > t.rtree.size() + 64) {
+        if (!t.pending.empty() || stale_ > live_ + kStaleSlack)
+            repack();
+        return;
+    }
+    for (const Value& v : t.pending) {
+        if (t.live(v, stamps_))
+            t.rtree.insert(v);
+        else
+            stale_ -= std::min<std::size_t>(stale_, 1);
+    }
+    t.pending.clear();
+}
+
 void SpatialIndex::query(const ai::RealRect& r, std::vector<Item>* out) const {
     out->clear();
+    flush();
+    Tree& t = *tree_;
     thread_local std::vector<Value> stale;
     stale.clear();
     auto visit = [&](const Value& v) {
-        const Payload& p = v.second;
-        if (p.slot < stamps_.size() && p.stamp == stamps_[p.slot])
-            out->push_back({p.slot, p.part});
+        if (t.live(v, stamps_))
+            out->push_back({v.second.slot, v.second.part});
         else if (stale.size() < kCleanupPerQuery)
             stale.push_back(v);
     };
-    tree_->rtree.query(bgi::intersects(toBox(r)),
-                       boost::iterators::make_function_output_iterator(visit));
+    t.rtree.query(bgi::intersects(toBox(r)),
+                  boost::iterators::make_function_output_iterator(visit));
     for (const Value& v : stale)
-        stale_ -= tree_->rtree.remove(v);
-}
-
-bool SpatialIndex::wantsRebuild() const {
-    return stale_ > live_ + kStaleSlack;
-}
-
-void SpatialIndex::load(const std::vector<Entry>& entries) {
-    stamps_.assign(stamps_.size(), 0);
-    std::vector<Value> values;
-    values.reserve(entries.size());
-    for (const Entry& e : entries) {
-        if (e.slot >= stamps_.size())
-            stamps_.resize(e.slot + 1, 0);
-        values.emplace_back(toBox(e.rect), Payload{e.slot, e.part, 0});
-    }
-    tree_->rtree = RTree(values.begin(), values.end());
-    live_ = entries.size();
-    stale_ = 0;
+        stale_ -= std::min(stale_, t.rtree.remove(v));
 }
 
 void SpatialIndex::clear() {
     tree_->rtree.clear();
+    tree_->pending.clear();
     stamps_.clear();
     live_ = 0;
     stale_ = 0;

@@ -1,11 +1,12 @@
 // R-tree over the pieces of art that can be hit: one entry per curve of a path, one for the
 // whole of a closed path or a text, and one for the anchor of a single-anchor path.
 //
-// Entries are removed lazily: dropping a slot's entries only bumps the slot's stamp, so an
-// update costs one insertion whatever the layout (an R-tree removal visits every entry whose box
-// covers the removed one, which is slow where many objects lie on top of each other). Queries
-// skip stale entries and clear away a few of those they meet; the owner rebuilds the tree when
-// stale entries outnumber the live ones.
+// Changes are cheap whatever the layout. Dropping a slot's entries only bumps the slot's stamp
+// (an R-tree removal visits every entry whose box covers the removed one, which is slow where
+// many objects lie on top of each other); queries skip stale entries and clear away a few of
+// those they meet. New entries wait until the next query, which inserts them one by one when
+// they are few and packs the whole tree anew when they are many (opening a file) or when stale
+// entries outnumber the live ones.
 #pragma once
 
 #include <cstdint>
@@ -26,11 +27,6 @@ class SpatialIndex {
         uint32_t slot;
         uint32_t part;
     };
-    struct Entry {
-        ai::RealRect rect;
-        uint32_t slot;
-        uint32_t part;
-    };
 
     SpatialIndex();
     ~SpatialIndex();
@@ -39,17 +35,17 @@ class SpatialIndex {
     void dropSlot(uint32_t slot, std::size_t count);
     // Live entries touching r.
     void query(const ai::RealRect& r, std::vector<Item>* out) const;
-    bool wantsRebuild() const;
-    // Replaces everything by these entries (packed in one go).
-    void load(const std::vector<Entry>& entries);
     void clear();
     std::size_t size() const { return live_; }
 
   private:
     struct Tree;
+    // Brings waiting entries into the tree (queries see the index as complete).
+    void flush() const;
+    void repack() const;
     std::unique_ptr<Tree> tree_;
     std::vector<uint32_t> stamps_; // per slot
-    std::size_t live_ = 0;
+    mutable std::size_t live_ = 0;
     mutable std::size_t stale_ = 0;
 };
 
