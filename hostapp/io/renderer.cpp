@@ -198,8 +198,7 @@ QPainterPath painterPath(const std::vector<ai::PathSegment>& segments, bool clos
 
 void drawPath(QPainter& painter, const std::vector<ai::PathSegment>& segments, bool closed,
               const ai::PathStyle& style) {
-    if (segments.size() < 2 &&
-        !(segments.size() == 1 && style.strokePaint && style.cap != ai::LineCap::Butt))
+    if (segments.size() < 2)
         return;
     const QPainterPath path = painterPath(segments, closed);
     if (style.fillPaint)

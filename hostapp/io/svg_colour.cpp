@@ -31,6 +31,8 @@ int hexValue(char c) {
 }
 
 std::optional<Rgb> parseHex(std::string_view s) {
+    if (s.size() != 3 && s.size() != 6)
+        return std::nullopt;
     int v[6];
     for (size_t i = 0; i < s.size(); ++i)
         if ((v[i] = hexValue(s[i])) < 0)

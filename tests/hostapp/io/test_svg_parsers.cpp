@@ -242,7 +242,8 @@ TEST(SvgColour, ParsesEveryForm) {
         EXPECT_NEAR(rgb->g, c.g, 1e-12) << c.text;
         EXPECT_NEAR(rgb->b, c.b, 1e-12) << c.text;
     }
-    for (const char* bad : {"#ff", "#gggggg", "rgb(1,2)", "nosuchcolour", "", "transparent"})
+    for (const char* bad : {"#ff", "#gggggg", "#1234567", "#123456789abc", "rgb(1,2)",
+                            "nosuchcolour", "", "transparent"})
         EXPECT_FALSE(parseColour(bad).has_value()) << bad;
 
     EXPECT_EQ(parsePaint("none")->type, Paint::Type::None);
