@@ -173,6 +173,11 @@ void MainWindow::quit() {
     close();
 }
 
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    panelDocks_->refreshAll();
+}
+
 void MainWindow::closeEvent(QCloseEvent* event) {
     if (!settleUnsavedChanges()) {
         event->ignore();

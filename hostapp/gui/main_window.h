@@ -62,6 +62,7 @@ class MainWindow : public QMainWindow, private DocumentObserver {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

@@ -83,7 +83,10 @@ void PanelDock::refresh() {
     if (icon.isNull())
         collapsedIcon_->setText(title);
     collapsedIcon_->setMinimumSize(32, 32);
-    if (rec->placement && !placed_ && parentWidget() != nullptr) {
+    // Placement and visibility wait for the main window to be on screen.
+    if (parentWidget() != nullptr && !parentWidget()->isVisible())
+        return;
+    if (rec->placement && !placed_) {
         placed_ = true;
         QPoint at = parentWidget()->mapToGlobal(*rec->placement);
         if (const QScreen* screen = parentWidget()->screen()) {
@@ -157,6 +160,13 @@ PanelDocks::PanelDocks(Host& host, QMainWindow& window) : host_(host), window_(w
 PanelDocks::~PanelDocks() {
     host_.panels().changed.remove(observerId_);
     releaseAll();
+}
+
+void PanelDocks::refreshAll() {
+    for (auto& [index, dock] : docks_) {
+        if (dock)
+            dock->refresh();
+    }
 }
 
 void PanelDocks::releaseAll() {

@@ -65,6 +65,8 @@ class PanelDocks : public QObject {
 
     PanelDock* dockOf(ai::PanelHandle panel) const;
     std::vector<PanelDock*> docks() const;
+    // Takes every panel's record again (the main window is shown: docks go to their places).
+    void refreshAll();
     // Gives every view back to the host (the window is closing).
     void releaseAll();
 

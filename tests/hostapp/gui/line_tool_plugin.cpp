@@ -1,5 +1,6 @@
 #include "line_tool_plugin.h"
 
+#include <QBuffer>
 #include <QImage>
 
 #include "host/basic.h"
@@ -17,6 +18,10 @@ struct State {
     ai::PathSegment start;
     ai::RealPoint cursor;
     std::vector<std::string> messages;
+    std::vector<std::string> menuMessages;
+    std::vector<uint32_t> flyoutChoices;
+    int brightnessNotes = 0;
+    ai::MenuItemHandle paletteItem, choiceItem;
 };
 
 State& state() {
@@ -36,6 +41,61 @@ ai::PathSegment corner(const ai::RealPoint& p) {
 
 constexpr int32_t kInfoVars[] = {ai::kInfoPageX, ai::kInfoPageY, ai::kInfoText, ai::kInfoEndOfList};
 
+void flyoutChosen(ai::PanelHandle, uint32_t item) {
+    state().flyoutChoices.push_back(item);
+}
+
+ai::Err makePanel(ai::PluginHandle self) {
+    auto* flyouts = suite<ai::PanelFlyoutMenuSuite>();
+    ai::FlyoutMenuHandle flyout;
+    flyouts->Create(&flyout);
+    flyouts->AppendItem(flyout, 1, "First");
+    flyouts->AppendSeparator(flyout, 2);
+    flyouts->AppendItem(flyout, 3, "Third");
+    flyouts->EnableItem(flyout, 3, false);
+    auto* panels = suite<ai::PanelSuite>();
+    ai::PanelHandle panel;
+    ai::Err e = panels->Create(self, kTestPanelId, "Line Test", 1, ai::PanelSize{200, 120}, false,
+                               flyout, nullptr, &panel);
+    if (e != ai::kNoErr)
+        return e;
+    panels->SetFlyoutMenuProc(panel, &flyoutChosen);
+    panels->SetPlacement(panel, 300, 300);
+    QImage icon(20, 20, QImage::Format_ARGB32);
+    icon.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    icon.save(&buffer, "PNG");
+    panels->SetCollapsedIcon(panel, reinterpret_cast<const unsigned char*>(png.constData()),
+                             size_t(png.size()), 0, 0);
+    return panels->Show(panel, true);
+}
+
+ai::Err makeMenus(ai::PluginHandle self) {
+    auto* menus = suite<ai::MenuSuite>();
+    ai::Err e = menus->AddMenuItem(self, "line palette", ai::kToolPalettesMenuGroup, kTestMenuText,
+                                   ai::kMenuItemWantsUpdateOption, &state().paletteItem);
+    if (e != ai::kNoErr)
+        return e;
+    ai::MenuItemHandle opener;
+    e = menus->AddMenuItem(self, "line submenu", ai::kAboutMenuGroup, "Line Test More", 0, &opener);
+    ai::MenuGroupHandle group;
+    if (e == ai::kNoErr)
+        e = menus->AddMenuGroupAsSubMenu("line test group", 0, opener, &group);
+    if (e == ai::kNoErr)
+        e = menus->AddMenuItem(self, "line choice", "line test group", kTestSubMenuText, 0,
+                               &state().choiceItem);
+    return e;
+}
+
+ai::Err menu(const char* selector, ai::MenuMessage* m) {
+    std::string text;
+    suite<ai::MenuSuite>()->GetItemText(m->menuItem, &text);
+    state().menuMessages.push_back(std::string(selector) + " " + text);
+    return ai::kNoErr;
+}
+
 ai::Err startup(ai::StartupMessage* m) {
     state().basic = m->d.basic;
     ai::ToolData data;
@@ -48,9 +108,17 @@ ai::Err startup(ai::StartupMessage* m) {
     suite<ai::ToolSuite>()->SetToolInfoVars(state().tool, kInfoVars);
     auto* annotations = suite<ai::AnnotatorSuite>();
     e = annotations->AddAnnotator(m->d.self, "Line test cursor", &state().annotator);
+    if (e == ai::kNoErr)
+        e = annotations->SetAnnotatorActive(state().annotator, true);
+    if (e == ai::kNoErr)
+        e = makePanel(m->d.self);
+    if (e == ai::kNoErr)
+        e = makeMenus(m->d.self);
     if (e != ai::kNoErr)
         return e;
-    return annotations->SetAnnotatorActive(state().annotator, true);
+    ai::NotifierHandle notifier;
+    return suite<ai::NotifierSuite>()->AddNotifier(m->d.self, "Line test brightness",
+                                                   ai::kAIUIBrightnessChangedNotifier, &notifier);
 }
 
 bool currentLayerLocked() {
@@ -120,6 +188,18 @@ std::vector<std::string>& lineToolMessages() {
     return state().messages;
 }
 
+std::vector<std::string>& lineToolMenuMessages() {
+    return state().menuMessages;
+}
+
+std::vector<uint32_t>& lineToolFlyoutChoices() {
+    return state().flyoutChoices;
+}
+
+int lineToolBrightnessNotes() {
+    return state().brightnessNotes;
+}
+
 void resetLineToolPlugin() {
     state() = State{};
 }
@@ -132,6 +212,12 @@ ai::Err lineToolPluginMain(const char* caller, const char* selector, void* messa
         return tool(selector, static_cast<ai::ToolMessage*>(message));
     if (c == ai::kCallerAIAnnotation && s == ai::kSelectorAIDrawAnnotation)
         return draw(static_cast<ai::AnnotatorMessage*>(message));
+    if (c == ai::kCallerAIMenu)
+        return menu(selector, static_cast<ai::MenuMessage*>(message));
+    if (c == ai::kCallerAINotify) {
+        ++state().brightnessNotes;
+        return ai::kNoErr;
+    }
     if (c == ai::kSPInterfaceCaller || c == ai::kCallerAIAnnotation)
         return ai::kNoErr;
     return ai::kUnhandledMsgErr;

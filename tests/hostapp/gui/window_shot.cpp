@@ -1,5 +1,7 @@
-// rovavu_gui_shot OUT.png: shows the main window with the sample art on the real screen (the
-// screenshot test runs it under Xvfb) and saves what the screen shows of the window.
+// rovavu_gui_shot OUT.png [PLUGINS_DIR FILE]: shows the main window with the sample art on the
+// real screen (the screenshot test runs it under Xvfb) and saves what the screen shows of the
+// window. With a plug-ins folder and a document it shows those instead, for a look at the whole
+// program.
 #include <cstdio>
 
 #include <QApplication>
@@ -17,8 +19,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: rovavu_gui_shot OUT.png\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: rovavu_gui_shot OUT.png [PLUGINS_DIR FILE]\n");
         return 2;
     }
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -26,10 +28,15 @@ int main(int argc, char** argv) {
     QTemporaryDir dir;
     rvhost::HostOptions options;
     options.prefsFile = dir.filePath(QStringLiteral("prefs.txt"));
+    const bool sample = argc == 2;
+    if (!sample)
+        options.pluginsDir = QString::fromLocal8Bit(argv[2]);
     rvhost::Host host(options);
-    host.addPlugin("LineTest", &rvtest::lineToolPluginMain);
+    if (sample)
+        host.addPlugin("LineTest", &rvtest::lineToolPluginMain);
     host.start();
-    rvtest::drawSampleArt(rvhost::documentOf(host));
+    if (sample)
+        rvtest::drawSampleArt(rvhost::documentOf(host));
     rvhost::MainWindow window(host);
     host.setWindow(&window);
     window.resize(900, 700);
@@ -39,9 +46,12 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "rovavu_gui_shot: the window was not shown\n");
         return 1;
     }
+    if (!sample)
+        window.openFile(QString::fromLocal8Bit(argv[3]));
     window.canvas()->fitPage();
     QTest::qWait(300);
-    const QPixmap shot = window.screen()->grabWindow(window.winId());
+    const QPixmap shot = sample ? window.screen()->grabWindow(window.winId())
+                                : window.screen()->grabWindow(0);
     if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "rovavu_gui_shot: cannot save %s\n", argv[1]);
         return 1;

@@ -1,0 +1,129 @@
+// The plug-in's panel as a dock and its items in the menu bar: title, content size, placement,
+// flyout menu, collapsed icon, showing and hiding through the panel suite and the Window menu;
+// update requests before a menu opens, sub-menus, and the brightness notifier.
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+#include "gui/panel_docks.h"
+#include "line_tool_plugin.h"
+#include "window_fixture.h"
+
+namespace rvtest {
+namespace {
+
+QMenu* barMenu(rvhost::MainWindow& window, const char* name) {
+    return window.menuBar()->findChild<QMenu*>(QStringLiteral("RovavuMenu_") + name);
+}
+
+// Opens a menu as the menu bar would: its update pass runs first.
+QStringList openMenu(QMenu* menu) {
+    emit menu->aboutToShow();
+    QStringList texts;
+    for (QAction* a : menu->actions())
+        texts << a->text();
+    return texts;
+}
+
+QAction* actionNamed(QMenu* menu, const QString& text) {
+    for (QAction* a : menu->actions()) {
+        if (a->text() == text)
+            return a;
+    }
+    return nullptr;
+}
+
+TEST_F(WindowTest, PluginPanelIsAFloatingDock) {
+    const ai::PanelHandle panel = host().panels().findById(kTestPanelId);
+    rvhost::PanelDock* dock = window().panelDocks()->dockOf(panel);
+    ASSERT_NE(dock, nullptr);
+    EXPECT_TRUE(dock->isFloating());
+    EXPECT_TRUE(dock->isVisible());
+    EXPECT_EQ(dock->windowTitle(), "Line Test");
+    QWidget* view = nullptr;
+    host().panels().GetPlatformWindow(panel, &view);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(dock->isAncestorOf(view));
+    EXPECT_EQ(view->size(), QSize(200, 120));
+    // At the placement from the main window's corner, give or take the window frames.
+    EXPECT_LT((dock->pos() - window().mapToGlobal(QPoint(300, 300))).manhattanLength(), 12);
+
+    host().panels().SetSize(panel, ai::PanelSize{240, 90});
+    EXPECT_EQ(view->size(), QSize(240, 90));
+
+    // The flyout menu lists the plug-in's items; choosing one runs its callback.
+    QMenu* flyout = dock->flyoutButton()->menu();
+    emit flyout->aboutToShow();
+    ASSERT_EQ(flyout->actions().size(), 3);
+    EXPECT_TRUE(flyout->actions()[1]->isSeparator());
+    EXPECT_FALSE(flyout->actions()[2]->isEnabled());
+    flyout->actions()[0]->trigger();
+    EXPECT_EQ(lineToolFlyoutChoices(), std::vector<uint32_t>{1});
+
+    // Collapsed, the dock shows the collapsed icon in place of the view.
+    dock->setCollapsed(true);
+    EXPECT_FALSE(view->isVisible());
+    const auto* icon =
+        qobject_cast<QLabel*>(dock->findChild<QStackedWidget*>()->currentWidget());
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->pixmap().size(), QSize(20, 20));
+    EXPECT_TRUE(dock->collapsed());
+    dock->setCollapsed(false);
+    EXPECT_TRUE(view->isVisible());
+
+    // Hidden and shown through the suite, and through the Window menu.
+    host().panels().Show(panel, false);
+    EXPECT_FALSE(dock->isVisible());
+    QMenu* windowMenu = barMenu(window(), "Window");
+    openMenu(windowMenu);
+    QAction* item = actionNamed(windowMenu, "Line Test");
+    ASSERT_NE(item, nullptr);
+    EXPECT_FALSE(item->isChecked());
+    item->trigger();
+    bool shown = false;
+    host().panels().IsShown(panel, &shown);
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(dock->isVisible());
+    dock->close();
+    host().panels().IsShown(panel, &shown);
+    EXPECT_FALSE(shown);
+}
+
+TEST_F(WindowTest, PluginMenuItemsUpdateAndGo) {
+    auto& msgs = lineToolMenuMessages();
+    msgs.clear();
+    QMenu* windowMenu = barMenu(window(), "Window");
+    const QStringList texts = openMenu(windowMenu);
+    EXPECT_TRUE(texts.contains(kTestMenuText));
+    EXPECT_EQ(msgs, std::vector<std::string>{std::string("AI Update ") + kTestMenuText});
+    actionNamed(windowMenu, kTestMenuText)->trigger();
+    EXPECT_EQ(msgs.back(), std::string("AI Go ") + kTestMenuText);
+
+    // The "About" group sits in Help, with the plug-in's sub-menu; the program's own about last.
+    QMenu* help = barMenu(window(), "Help");
+    const QStringList helpTexts = openMenu(help);
+    EXPECT_EQ(helpTexts.last(), "About &Rovavu");
+    QAction* more = actionNamed(help, "Line Test More");
+    ASSERT_NE(more, nullptr);
+    ASSERT_NE(more->menu(), nullptr);
+    QAction* choice = actionNamed(more->menu(), kTestSubMenuText);
+    ASSERT_NE(choice, nullptr);
+    choice->trigger();
+    EXPECT_EQ(msgs.back(), std::string("AI Go ") + kTestSubMenuText);
+}
+
+TEST_F(WindowTest, DarkInterfaceTellsThePlugins) {
+    const int before = lineToolBrightnessNotes();
+    QAction* dark = window().command("Dark Interface");
+    dark->setChecked(!dark->isChecked());
+    dark->setChecked(!dark->isChecked());
+    EXPECT_EQ(lineToolBrightnessNotes(), before + 2);
+}
+
+} // namespace
+} // namespace rvtest
