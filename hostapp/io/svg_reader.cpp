@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
 
 #include "svg_exact.h"
@@ -59,6 +60,14 @@ bool isSilentlySkipped(const std::string& name) {
         if (name == n)
             return true;
     return false;
+}
+
+// Ids that editors number by themselves ("path1234", "rect56") name nothing; "front-wheel" does.
+bool isMadeUpId(const std::string& id, const XmlNode& node) {
+    if (id.size() <= node.name.size() || id.compare(0, node.name.size(), node.name) != 0)
+        return false;
+    return std::all_of(id.begin() + std::ptrdiff_t(node.name.size()), id.end(),
+                       [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
 }
 
 } // namespace
@@ -311,7 +320,8 @@ void SvgReader::setCommon(const XmlNode& node, ArtHandle art, const Style& style
             name = *label;
     } else if (label != nullptr) {
         name = *label;
-    } else if (const std::string* id = node.attribute("id")) {
+    } else if (const std::string* id = node.attribute("id");
+               id != nullptr && !isMadeUpId(*id, node)) {
         name = *id;
     }
     if (!name.empty())

@@ -390,6 +390,10 @@ TEST(SvgOpen, UnitsAndPageSize) {
     EXPECT_DOUBLE_EQ(d.pageHeight(), 792);
     EXPECT_EQ(segmentsOf(d, findNamed(d, "r"))[2].p, (ai::RealPoint{75, 792 - 75})); // px
     EXPECT_EQ(r.notes, QStringList{QStringLiteral("<image> elements (left out)")});  // once
+    // Ids name art, except those an editor numbered by itself.
+    ASSERT_TRUE(openInto(fixture("ids.svg"), d).ok());
+    EXPECT_TRUE(findNamed(d, "front-wheel"));
+    EXPECT_FALSE(findNamed(d, "rect1234"));
     // Without xmlns the elements are still read as SVG.
     ASSERT_TRUE(openInto(fixture("no_namespace.svg"), d).ok());
     EXPECT_TRUE(findNamed(d, "r"));
