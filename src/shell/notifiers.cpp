@@ -1,6 +1,7 @@
 // The host notifications the plug-in follows: art selection changes (the annotations follow the
 // selection) and the interface's brightness (the panel follows the theme).
 #include "shell/zororadava_plugin.h"
+#include "ui/panel/panel_theme.h"
 
 namespace ai {
 
@@ -32,10 +33,14 @@ Err ZororadavaPlugIn::Notify(NotifierMessage* message) {
     return kNoErr;
 }
 
-// Reads the interface's brightness and theme colours and recolours the panel. The theme
-// values and the panel's fields come with the panel; until then there is nothing to recolour.
+// Reads the interface's brightness and theme colours and recolours the panel: its edit fields,
+// its page counter, its word pictures and plus signs. A failing colour request leaves that
+// colour as it was; the result is the code of the last one.
 Err ZororadavaPlugIn::NotifyBrightnessChanged(NotifierMessage*) {
-    return kNoErr;
+    const Err error = zor::readHostTheme();
+    zor::applyThemeColours();
+    zor::applyThemePictures();
+    return error;
 }
 
 } // namespace ai

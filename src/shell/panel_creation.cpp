@@ -3,7 +3,20 @@
 #include <string>
 #include <vector>
 
+#include <initializer_list>
+
+#include <QWidget>
+
+#include "settings/figures.h"
+#include "settings/settings.h"
 #include "shell/zororadava_plugin.h"
+#include "tool/cursors.h"
+#include "tool/panel_link.h"
+#include "ui/panel/panel_controller.h"
+#include "ui/panel/panel_modes.h"
+#include "ui/toolkit/controls.h"
+#include "ui/toolkit/registry.h"
+#include "ui/toolkit/windows.h"
 
 namespace ai {
 
@@ -21,6 +34,26 @@ constexpr const char* kCollapsedIconName = "EtiquettePanneauReduitIcone";
 constexpr size_t kResourceChunk = 1024;
 constexpr size_t kMaxIconSize = 4 * 1024 * 1024; // a bound for a resource that never ends
 constexpr const char* kHostSelectionTool = "Adobe Select Tool";
+
+// A dialog of the interface file, run modally from the flyout menu, its first field selected.
+// The dialogs are published in the control registry as they come; a missing one does nothing.
+void RunDialog(const char* dialogName, const char* firstField) {
+    QWidget* dialog = tk::findControl(dialogName);
+    if (dialog == nullptr)
+        return;
+    if (firstField != nullptr)
+        tk::selectText(tk::findControl(firstField));
+    tk::runModal(dialog);
+    tk::makeKeyAndOrderFront(dialog);
+}
+
+// Redraws drawn views of the registry at once.
+void Redisplay(std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        if (QWidget* view = tk::findControl(name))
+            view->repaint();
+    }
+}
 
 struct FlyoutEntry {
     uint32_t item;
@@ -81,6 +114,15 @@ Err ToggleHelp(PanelHandle panel) {
     size.width = show ? kPanelWideWidth : kPanelWidth;
     suites().panelFlyoutMenu->SetItemText(MenuLocal, kFlyoutHelp, show ? "Hide help" : "Show help");
     return suites().panel->SetSize(panel, size);
+}
+
+// Flyout item 3: arrowheads become points or the reverse; the figure of the same number is
+// loaded in the new mode and the panel shows the buttons of the new mode.
+void SwitchArrowsPoints() {
+    zor::settings.FlechesPoints = !zor::settings.FlechesPoints;
+    zor::PointesParDefaut(zor::settings.NumeroFleche, suites().realMath);
+    zor::showFigureButtons();
+    Redisplay({"GmotZoomNSView"});
 }
 
 } // namespace
@@ -161,9 +203,23 @@ void ZororadavaPlugIn::SetIconePanneauReduit() {
 }
 
 // Puts the panel's view (the controller of the interface file "ZororadavaDialogue") into the
-// host's panel. The panel's content comes with the panel; until then the host's panel stays
-// empty.
+// host's panel. The tool reaches the panel through the hooks given first, so that a selection
+// of the tool while the interface file loads already finds them. The host's view owns the
+// controller from then on; the host's panel keeps its own size (the panel's modes set it).
 Err ZororadavaPlugIn::AddWidgets() {
+    QWidget* view = nullptr;
+    Err error = suites().panel->GetPlatformWindow(PanneauRef, &view);
+    if (error != kNoErr)
+        return error;
+    if (view == nullptr)
+        return kBadHandleErr;
+    zor::toolPanelHooks.ActiverZonesZororadava = zor::ActiverZonesZororadava;
+    zor::toolPanelHooks.ActivationBoutonsZororadava = zor::ActivationBoutonsZororadava;
+    zor::panelLoadHooks.CalculerCurseurs = zor::CalculerCurseurs;
+    auto* controller = new zor::ZororadavaDialogue(view);
+    controller->move(0, 0);
+    controller->awakeFromNib();
+    controller->show();
     return kNoErr;
 }
 
@@ -190,9 +246,24 @@ void MenuCB(PanelHandle panel, uint32_t item) {
             return ToggleOptions(panel);
         case kFlyoutHelp:
             return ToggleHelp(panel);
+        case kFlyoutArrowsPoints:
+            SwitchArrowsPoints();
+            return kNoErr;
+        case kFlyoutColours:
+            RunDialog("GdialogueCOU", nullptr);
+            return kNoErr;
+        case kFlyoutArrowEditor:
+            RunDialog("GdialogueEDI", "GediPositionX");
+            Redisplay({"GediDessinEchelleUn", "GediDessinEnGrand"});
+            return kNoErr;
+        case kFlyoutLabelEditor:
+            RunDialog("GdialogueFOR", nullptr);
+            Redisplay({"GforDessinEchelleUn", "GforDessinEnGrand"});
+            return kNoErr;
+        case kFlyoutPreferences:
+            RunDialog("GdialoguePRE", "GpreZoneEpaisseur");
+            return kNoErr;
         default:
-            // Items 3, 5, 6, 7 and 9 (arrowheads or points, the colours, arrow, shape and
-            // preferences dialogs) come with the panel and the dialogs.
             return kNoErr;
         }
     });
