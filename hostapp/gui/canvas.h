@@ -42,6 +42,8 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     ai::RealPoint toArtwork(const QPointF& viewPos) const;
     QPointF toView(const ai::RealPoint& p) const;
 
+    // The held modifier keys changed: the current tool tracks the cursor again with them.
+    void modifiersChanged(Qt::KeyboardModifiers modifiers);
     // Redraws everything (a new or opened document, the theme).
     void refreshAll();
     // The cached artwork image (for tests).
@@ -84,7 +86,6 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     void paintSelection(QPainter& painter) const;
     void overlayDrawn();
     void updateCursor();
-    void modifiersChanged(Qt::KeyboardModifiers modifiers);
     double hitTolerance() const;
 
     Host& host_;

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -93,10 +94,25 @@ MainWindow::~MainWindow() {
 
 // Changes a user's input makes come before that input's next press: every change since the
 // last input is one step, unless a tool gesture is under way.
+// Modifier keys pressed while the focus is elsewhere (a panel field) still reach the tool when
+// the pointer is over the canvas.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type t = event->type();
     if (!gesture_ && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress))
         undo_->settle();
+    if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && watched != canvas_ &&
+        canvas_ != nullptr && canvas_->viewport()->underMouse()) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        Qt::KeyboardModifiers mods = key->modifiers();
+        const int k = key->key();
+        const Qt::KeyboardModifier changed = k == Qt::Key_Shift     ? Qt::ShiftModifier
+                                             : k == Qt::Key_Control ? Qt::ControlModifier
+                                             : k == Qt::Key_Alt     ? Qt::AltModifier
+                                             : k == Qt::Key_Meta    ? Qt::MetaModifier
+                                                                    : Qt::NoModifier;
+        if (changed != Qt::NoModifier)
+            canvas_->modifiersChanged(t == QEvent::KeyPress ? mods | changed : mods & ~changed);
+    }
     return QMainWindow::eventFilter(watched, event);
 }
 

@@ -68,8 +68,7 @@ TEST_F(WindowTest, PluginPanelIsAFloatingDock) {
     // Collapsed, the dock shows the collapsed icon in place of the view.
     dock->setCollapsed(true);
     EXPECT_FALSE(view->isVisible());
-    const auto* icon =
-        qobject_cast<QLabel*>(dock->findChild<QStackedWidget*>()->currentWidget());
+    const auto* icon = qobject_cast<QLabel*>(dock->findChild<QStackedWidget*>()->currentWidget());
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->pixmap().size(), QSize(20, 20));
     EXPECT_TRUE(dock->collapsed());

@@ -50,8 +50,8 @@ int main(int argc, char** argv) {
         window.openFile(QString::fromLocal8Bit(argv[3]));
     window.canvas()->fitPage();
     QTest::qWait(300);
-    const QPixmap shot = sample ? window.screen()->grabWindow(window.winId())
-                                : window.screen()->grabWindow(0);
+    const QPixmap shot =
+        sample ? window.screen()->grabWindow(window.winId()) : window.screen()->grabWindow(0);
     if (shot.isNull() || !shot.save(QString::fromLocal8Bit(argv[1]))) {
         std::fprintf(stderr, "rovavu_gui_shot: cannot save %s\n", argv[1]);
         return 1;
