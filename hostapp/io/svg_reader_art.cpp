@@ -338,6 +338,58 @@ std::string SvgReader::fontFor(const Style& style) {
     return catalog.face(best)->fullName;
 }
 
+// Our own texts keep their exact contents, anchor and features in the Rovavu namespace; the
+// contents and the anchor are used while the text still shows them.
+void SvgReader::exactText(const XmlNode& node, const std::string& raw, const QPointF& at,
+                          TextRead& t) {
+    if (const std::string* text = node.attribute(Ns::Rovavu, "text")) {
+        const std::string exact = decodeBytes(*text);
+        std::string shown;
+        for (char c : exact)
+            if (c != '\r' && c != '\n')
+                shown += c;
+        if (readableCopy(shown).toStdString() == raw)
+            t.contents = exact;
+    }
+    if (const auto c = exactColour(node, "fill"))
+        t.chars.fill = *c;
+    const std::string* f = node.attribute(Ns::Rovavu, "font");
+    t.chars.font = f != nullptr ? decodeBytes(*f) : std::string();
+    if (const std::string* v = node.attribute(Ns::Rovavu, "tracking"))
+        parseNumber(*v, t.chars.tracking);
+    if (const std::string* v = node.attribute(Ns::Rovavu, "baseline-shift"))
+        parseNumber(*v, t.chars.baselineShift);
+    else
+        t.chars.baselineShift = 0;
+    if (const std::string* v = node.attribute(Ns::Rovavu, "para")) {
+        const auto n = decodeNumbers(*v);
+        if (n && n->size() == 4 && ((*n)[3] == 0 || (*n)[3] == 1 || (*n)[3] == 2)) {
+            t.para.leadingType = static_cast<int32_t>((*n)[0]);
+            t.para.startIndent = (*n)[1];
+            t.para.firstLineIndent = (*n)[2];
+            t.para.justification = static_cast<ai::Justification>(static_cast<int32_t>((*n)[3]));
+        }
+    }
+    if (const std::string* v = node.attribute(Ns::Rovavu, "orientation"))
+        t.orientation = *v == "1" ? ai::TextOrientation::Vertical : ai::TextOrientation::Horizontal;
+    // We write x and y where the shifted glyphs are drawn.
+    t.anchor = {at.x(), at.y() - t.chars.baselineShift};
+    if (const std::string* a = node.attribute(Ns::Rovavu, "anchor")) {
+        const auto n = decodeNumbers(*a);
+        // Used while x and y still show that anchor.
+        if (n && n->size() == 2) {
+            const ai::RealPoint exactAnchor{(*n)[0], (*n)[1]};
+            const ai::RealPoint shown =
+                map(rootCtm_.inverted(), {exactAnchor.h, exactAnchor.v + t.chars.baselineShift});
+            const std::string* xs = node.attribute("x");
+            const std::string* ys = node.attribute("y");
+            if (xs != nullptr && ys != nullptr && *xs == formatNumber(shown.h) &&
+                *ys == formatNumber(shown.v))
+                t.anchor = exactAnchor;
+        }
+    }
+}
+
 void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& style,
                          const QTransform& ctm) {
     double x = 0, y = 0;
@@ -377,69 +429,25 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     ps.justification = style.anchor == TextAnchor::Middle ? ai::Justification::Centre
                        : style.anchor == TextAnchor::End  ? ai::Justification::Right
                                                           : ai::Justification::Left;
-    ai::RealPoint anchor{at.x(), at.y() - cs.baselineShift};
+    // The baseline shift moves the glyphs away from x and y, as it does in SVG.
+    const ai::RealPoint anchor{at.x(), at.y()};
     ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
     if (const std::string* wm = node.attribute("writing-mode"))
         if (wm->rfind("tb", 0) == 0)
             orientation = ai::TextOrientation::Vertical;
 
-    if (native_ && ctm == rootCtm_) {
-        if (const std::string* t = node.attribute(Ns::Rovavu, "text")) {
-            const std::string exact = decodeBytes(*t);
-            std::string shown;
-            for (char c : exact)
-                if (c != '\r' && c != '\n')
-                    shown += c;
-            if (readableCopy(shown).toStdString() == raw)
-                contents = exact;
-        }
-        if (const auto c = exactColour(node, "fill"))
-            cs.fill = *c;
-        const std::string* f = node.attribute(Ns::Rovavu, "font");
-        cs.font = f != nullptr ? decodeBytes(*f) : std::string();
-        if (const std::string* v = node.attribute(Ns::Rovavu, "tracking"))
-            parseNumber(*v, cs.tracking);
-        if (const std::string* v = node.attribute(Ns::Rovavu, "baseline-shift"))
-            parseNumber(*v, cs.baselineShift);
-        else
-            cs.baselineShift = 0;
-        if (const std::string* v = node.attribute(Ns::Rovavu, "para")) {
-            const auto n = decodeNumbers(*v);
-            if (n && n->size() == 4 && ((*n)[3] == 0 || (*n)[3] == 1 || (*n)[3] == 2)) {
-                ps.leadingType = static_cast<int32_t>((*n)[0]);
-                ps.startIndent = (*n)[1];
-                ps.firstLineIndent = (*n)[2];
-                ps.justification = static_cast<ai::Justification>(static_cast<int32_t>((*n)[3]));
-            }
-        }
-        if (const std::string* v = node.attribute(Ns::Rovavu, "orientation"))
-            orientation =
-                *v == "1" ? ai::TextOrientation::Vertical : ai::TextOrientation::Horizontal;
-        anchor = {at.x(), at.y() - cs.baselineShift};
-        if (const std::string* a = node.attribute(Ns::Rovavu, "anchor")) {
-            const auto n = decodeNumbers(*a);
-            // Used while x and y still show that anchor.
-            if (n && n->size() == 2) {
-                const ai::RealPoint exactAnchor{(*n)[0], (*n)[1]};
-                const ai::RealPoint shown =
-                    map(rootCtm_.inverted(), {exactAnchor.h, exactAnchor.v + cs.baselineShift});
-                const std::string* xs = node.attribute("x");
-                const std::string* ys = node.attribute("y");
-                if (xs != nullptr && ys != nullptr && *xs == formatNumber(shown.h) &&
-                    *ys == formatNumber(shown.v))
-                    anchor = exactAnchor;
-            }
-        }
-    }
+    TextRead t{contents, anchor, orientation, cs, ps};
+    if (native_ && ctm == rootCtm_)
+        exactText(node, raw, at, t);
     if (!countArt(node))
         return;
     ArtHandle text;
-    if (doc_.newPointText(ai::PaintOrder::InsideOnTop, ctx.group, orientation, anchor, &text) !=
+    if (doc_.newPointText(ai::PaintOrder::InsideOnTop, ctx.group, t.orientation, t.anchor, &text) !=
         ai::kNoErr)
         return fail(node, QStringLiteral("cannot make a text"));
-    doc_.setTextContents(text, contents);
-    doc_.setCharStyle(text, cs);
-    doc_.setParaStyle(text, ps);
+    doc_.setTextContents(text, t.contents);
+    doc_.setCharStyle(text, t.chars);
+    doc_.setParaStyle(text, t.para);
     setCommon(node, text, style);
 }
 

@@ -16,6 +16,15 @@
 
 namespace rvhost::svg {
 
+// A point text as it will enter the document.
+struct TextRead {
+    std::string contents;
+    ai::RealPoint anchor;
+    ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
+    CharStyle chars;
+    ParaStyle para;
+};
+
 // What an element inherits from where it appears.
 struct Context {
     Style style;
@@ -53,6 +62,7 @@ class SvgReader {
                    const QTransform& ctm);
     void readText(const XmlNode& node, const Context& ctx, const Style& style,
                   const QTransform& ctm);
+    void exactText(const XmlNode& node, const std::string& raw, const QPointF& at, TextRead& t);
     bool number(const XmlNode& node, const char* name, Axis axis, const Style& style,
                 double& value);
     bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out);

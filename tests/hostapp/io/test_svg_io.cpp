@@ -416,6 +416,7 @@ TEST(SvgOpen, TextsWithTheirFeatures) {
     d.paraStyle(t, &ps);
     EXPECT_DOUBLE_EQ(cs.size, 12);
     EXPECT_NEAR(cs.tracking, 100, 1e-9); // 1.2 of 12 points
+    EXPECT_DOUBLE_EQ(cs.baselineShift, -4);
     EXPECT_EQ(cs.fill, (ai::Colour{ai::ColourKind::RGB, {0, 0, 1, 0}}));
     EXPECT_EQ(ps.justification, ai::Justification::Centre);
     if (FontCatalog::instance().find("DejaVu Sans Bold") >= 0) {
