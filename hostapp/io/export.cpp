@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "renderer.h"
+#include "save_file.h"
 #include "svg_writer.h"
 
 namespace rvhost {
@@ -19,8 +20,10 @@ namespace {
 constexpr double kMaxPixelsPerSide = 32768;
 constexpr double kMaxPixels = 256.0 * 1024 * 1024;
 
+const QString kVerb = QStringLiteral("Cannot export");
+
 IoResult cannot(const QString& path, const QString& why) {
-    return IoResult::failure(QStringLiteral("Cannot export \"%1\": %2").arg(path, why));
+    return IoResult::failure(QStringLiteral("%1 \"%2\": %3").arg(kVerb, path, why));
 }
 
 } // namespace
@@ -43,9 +46,7 @@ IoResult exportPdf(const Document& document, const QString& path) {
         renderDocument(painter, document, pageArea(document));
         painter.end();
     }
-    if (!file.commit())
-        return cannot(path, file.errorString());
-    return {};
+    return finishSave(file, kVerb);
 }
 
 IoResult exportPng(const Document& document, const QString& path, const PngOptions& options) {
@@ -74,13 +75,13 @@ IoResult exportPng(const Document& document, const QString& path, const PngOptio
     if (!file.open(QIODevice::WriteOnly))
         return cannot(path, file.errorString());
     QImageWriter writer(&file, "png");
-    if (!writer.write(image)) {
+    if (!writer.write(image) && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
-        return cannot(path, writer.errorString());
+        const IoResult r = saveFailure(file, kVerb, writer.errorString());
+        file.commit();
+        return r;
     }
-    if (!file.commit())
-        return cannot(path, file.errorString());
-    return {};
+    return finishSave(file, kVerb);
 }
 
 IoResult exportPlainSvg(const Document& document, const QString& path) {

@@ -4,6 +4,7 @@
 #include <QXmlStreamWriter>
 
 #include "document/fonts.h"
+#include "save_file.h"
 #include "svg_exact.h"
 #include "svg_number.h"
 #include "svg_path_data.h"
@@ -335,20 +336,18 @@ IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavou
 }
 
 IoResult saveSvg(const Document& document, const QString& path, SvgFlavour flavour) {
+    const QString verb = QStringLiteral("Cannot save");
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return IoResult::failure(
-            QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString()));
-    IoResult r = writeSvg(document, file, flavour);
-    if (!r.ok()) {
+        return saveFailure(file, verb);
+    const IoResult written = writeSvg(document, file, flavour);
+    if (!written.ok() && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
-        return IoResult::failure(
-            QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString()));
+        const IoResult r = saveFailure(file, verb, written.message);
+        file.commit(); // throws the temporary file away
+        return r;
     }
-    if (!file.commit())
-        return IoResult::failure(
-            QStringLiteral("Cannot save \"%1\": %2").arg(path, file.errorString()));
-    return r;
+    return finishSave(file, verb);
 }
 
 } // namespace rvhost
