@@ -130,8 +130,14 @@ TEST(Notification, ChangedAreaCoversOldAndNewPlaces) {
     EXPECT_TRUE(covers(rec.areas[0], {0, 0, 10, 0}));
     EXPECT_TRUE(covers(rec.areas[1], {100, 100, 110, 100}));
     EXPECT_FALSE(covers(rec.areas[1], {0, 0, 10, 0})); // only the area that changed
+    auto snap = doc.snapshot();
     rec.areas.clear();
     doc.disposeArt(p);
+    ASSERT_EQ(rec.areas.size(), 1u);
+    EXPECT_TRUE(covers(rec.areas[0], {100, 100, 110, 100}));
+    // Undoing repaints where the art comes back.
+    rec.areas.clear();
+    doc.restore(*snap);
     ASSERT_EQ(rec.areas.size(), 1u);
     EXPECT_TRUE(covers(rec.areas[0], {100, 100, 110, 100}));
     doc.removeObserver(&rec);
