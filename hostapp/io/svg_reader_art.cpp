@@ -1,6 +1,7 @@
 // The leaves of the SVG reader: paths, basic shapes and texts.
 #include <QFontDatabase>
 #include <QFontInfo>
+#include <algorithm>
 #include <cmath>
 
 #include "document/fonts.h"
@@ -15,6 +16,9 @@ namespace rvhost::svg {
 namespace {
 
 constexpr int32_t kMaxSegments = 32767;
+constexpr double kMaxLineWidth = 1e6;
+constexpr double kMinFontSize = 1e-3;
+constexpr double kMaxFontSize = 1e5;
 
 ai::Colour rgbColour(const Rgb& c) {
     ai::Colour out;
@@ -89,7 +93,36 @@ const std::string* firstPositioned(const XmlNode& node, const char* name) {
     return nullptr;
 }
 
+// Keeps a value within [lo, hi]; false when it had to be moved (NaN goes to lo).
+bool keepWithin(double& v, double lo, double hi) {
+    const double kept = std::isnan(v) ? lo : std::clamp(v, lo, hi);
+    const bool same = kept == v;
+    v = kept;
+    return same;
+}
+
 } // namespace
+
+// Sizes beyond what can be drawn are brought back into range, so that no infinite or NaN value
+// reaches the document.
+void SvgReader::limit(ai::PathStyle& ps) {
+    bool ok = keepWithin(ps.width, 0, kMaxLineWidth);
+    ok = keepWithin(ps.miterLimit, 1, 1e4) && ok;
+    ok = keepWithin(ps.dashOffset, -kMaxLineWidth, kMaxLineWidth) && ok;
+    for (double& d : ps.dash)
+        ok = keepWithin(d, 0, kMaxLineWidth) && ok;
+    if (!ok)
+        notes_.add(QStringLiteral("stroke widths or dashes out of range (limited)"));
+}
+
+void SvgReader::limit(CharStyle& cs) {
+    bool ok = keepWithin(cs.size, kMinFontSize, kMaxFontSize);
+    ok = keepWithin(cs.tracking, -1e6, 1e6) && ok;
+    ok = keepWithin(cs.baselineShift, -kMaxCoordinate, kMaxCoordinate) && ok;
+    if (!ok)
+        notes_.add(
+            QStringLiteral("font sizes, tracking or baseline shifts out of range (limited)"));
+}
 
 bool SvgReader::number(const XmlNode& node, const char* name, Axis axis, const Style& style,
                        double& value) {
@@ -230,6 +263,7 @@ ai::PathStyle SvgReader::pathStyle(const XmlNode& node, const Style& style, cons
         if (const auto c = exactColour(node, "stroke"))
             ps.stroke = *c;
     }
+    limit(ps);
     return ps;
 }
 
@@ -418,7 +452,8 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     CharStyle cs;
     ParaStyle ps;
     cs.size = style.fontSize * scale;
-    cs.tracking = cs.size > 0 ? style.letterSpacing * scale / cs.size * 1000 : 0;
+    limit(cs);
+    cs.tracking = style.letterSpacing * scale / cs.size * 1000;
     cs.baselineShift = style.baselineShift * scale;
     cs.font = fontFor(style);
     const auto fill = resolvePaint(style.fill, style);
@@ -439,6 +474,7 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     TextRead t{contents, anchor, orientation, cs, ps};
     if (native_ && ctm == rootCtm_)
         exactText(node, raw, at, t);
+    limit(t.chars);
     if (!countArt(node))
         return;
     ArtHandle text;

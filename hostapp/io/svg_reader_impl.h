@@ -68,6 +68,8 @@ class SvgReader {
     bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out);
     bool exactSegments(const XmlNode& node, const QTransform& ctm, Subpath& out);
     ai::PathStyle pathStyle(const XmlNode& node, const Style& style, const QTransform& ctm);
+    void limit(ai::PathStyle& ps);
+    void limit(CharStyle& cs);
     bool transformSubpath(const XmlNode& node, const QTransform& ctm, Subpath& s);
     void makePath(const XmlNode& node, const Context& ctx, const Style& style,
                   std::vector<Subpath>& subpaths, const ai::PathStyle& ps);

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cmath>
 
 #include "doc_dump.h"
 #include "document/fonts.h"
@@ -421,6 +422,29 @@ TEST(SvgOpen, TextsWithTheirFeatures) {
     EXPECT_EQ(ps.justification, ai::Justification::Centre);
     if (FontCatalog::instance().find("DejaVu Sans Bold") >= 0) {
         EXPECT_EQ(cs.font, "DejaVu Sans Bold");
+    }
+}
+
+TEST(SvgOpen, SizesOutOfRangeAreLimited) {
+    Document d;
+    const IoResult r = openInto(fixture("out_of_range_styles.svg"), d);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_EQ(r.notes.size(), 2);
+    ArtHandle root, art;
+    d.layerArtGroup(d.layerAt(0), &root);
+    for (d.firstChild(root, &art); art; d.nextSibling(art, &art)) {
+        ai::ArtType t;
+        d.artType(art, &t);
+        if (t == ai::ArtType::Text) {
+            CharStyle cs;
+            d.charStyle(art, &cs);
+            EXPECT_TRUE(std::isfinite(cs.tracking) && cs.size > 0 && cs.size <= 1e5);
+        } else {
+            ai::PathStyle st;
+            d.pathStyle(art, &st);
+            EXPECT_LE(st.width, 1e6);
+            EXPECT_LE(st.miterLimit, 1e4);
+        }
     }
 }
 
