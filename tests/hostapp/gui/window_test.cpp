@@ -287,6 +287,33 @@ TEST_F(WindowTest, ToolMessagesInfoBarAndCursor) {
     EXPECT_FALSE(host().recording().annotations.empty());
 }
 
+// A cursor move repaints the overlay from the cached artwork; a change of the document draws
+// the cached artwork again only where it changed.
+TEST_F(WindowTest, CursorMovesKeepTheArtworkCache) {
+    selectTool(kLineToolName);
+    drag({100, 100}, {200, 150});
+    viewport()->repaint();
+    const QImage& cache = window().canvas()->artworkCache();
+    const qint64 drawn = cache.cacheKey();
+    for (int x = 300; x < 340; x += 4) {
+        QTest::mouseMove(viewport(), QPoint(x, 300));
+        host().flushAnnotations();
+        viewport()->repaint();
+    }
+    EXPECT_EQ(cache.cacheKey(), drawn) << "cursor moves drew the artwork again";
+    EXPECT_FALSE(host().recording().annotations.empty());
+
+    const QImage before = cache.copy();
+    drag({400, 400}, {420, 430});
+    viewport()->repaint();
+    EXPECT_NE(cache.cacheKey(), drawn);
+    const QImage after = cache;
+    // Far from the new line the cached pixels are the ones drawn before.
+    const QRect far(QPoint(90, 90), QPoint(210, 160));
+    EXPECT_EQ(before.copy(far), after.copy(far));
+    EXPECT_NE(before.copy(QRect(395, 395, 30, 40)), after.copy(QRect(395, 395, 30, 40)));
+}
+
 // The eyedropper takes the clicked path's style as the current path style.
 TEST_F(WindowTest, EyedropperTakesThePathStyle) {
     selectTool(kLineToolName);
