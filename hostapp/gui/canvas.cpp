@@ -395,6 +395,12 @@ void Canvas::mouseMoveEvent(QMouseEvent* event) {
         host_.trackCursor(p, mods);
         return;
     }
+    if (!(event->buttons() & Qt::LeftButton)) {
+        // The release went elsewhere (an alert opened during the press took it): the gesture
+        // ends here.
+        finishGesture(p, mods);
+        return;
+    }
     host_.mouseDrag(p, mods);
     if (hostTools_.current()) {
         hostTools_.mouseDrag(p, mods);
@@ -410,14 +416,16 @@ void Canvas::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (event->button() != Qt::LeftButton || !pressed_)
         return;
-    const ai::RealPoint p = toArtwork(event->position());
-    const int32_t mods = toolModifiers(event->modifiers());
+    finishGesture(toArtwork(event->position()), toolModifiers(event->modifiers()));
+}
+
+void Canvas::finishGesture(const ai::RealPoint& p, int32_t mods) {
+    pressed_ = false;
     host_.mouseUp(p, mods);
     if (hostTools_.current()) {
         hostTools_.mouseUp(p, mods);
         viewport()->update();
     }
-    pressed_ = false;
     emit gestureEnded();
 }
 

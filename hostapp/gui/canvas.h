@@ -87,6 +87,7 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     void overlayDrawn();
     void updateCursor();
     double hitTolerance() const;
+    void finishGesture(const ai::RealPoint& p, int32_t mods);
 
     Host& host_;
     Selection& selection_;
