@@ -11,7 +11,6 @@
 #include <benchmark/benchmark.h>
 
 #include "gui/canvas.h"
-#include "gui/document_access.h"
 #include "gui/main_window.h"
 #include "hostapp/gui/line_tool_plugin.h" // the test plug-in: a tool that tracks the cursor
 #include "suites/host.h"
@@ -43,7 +42,7 @@ void BM_CursorMoveOver100kPaths(benchmark::State& state) {
     rvhost::Host host(options(dir));
     host.addPlugin("LineTest", &rvtest::lineToolPluginMain);
     host.start();
-    fillWithPaths(rvhost::documentOf(host), 100000);
+    fillWithPaths(host.document(), 100000);
     rvhost::MainWindow window(host);
     host.setWindow(&window);
     window.resize(1200, 900);

@@ -10,7 +10,6 @@
 #include <QWheelEvent>
 
 #include "gui/annotation_painter.h"
-#include "gui/document_access.h"
 #include "gui/host_tools.h"
 #include "gui/modifiers.h"
 #include "gui/selection.h"
@@ -53,7 +52,7 @@ Canvas::Canvas(Host& host, Selection& selection, HostTools& hostTools, QWidget* 
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    documentOf(host_).addObserver(this);
+    host_.document().addObserver(this);
 
     const int viewId = host_.view().changed.add([this] { viewChanged(); });
     const int drawnId = host_.annotations().drawn.add([this] { overlayDrawn(); });
@@ -63,7 +62,7 @@ Canvas::Canvas(Host& host, Selection& selection, HostTools& hostTools, QWidget* 
 }
 
 Canvas::~Canvas() {
-    documentOf(host_).removeObserver(this);
+    host_.document().removeObserver(this);
     host_.view().changed.remove(observerIds_[0]);
     host_.annotations().drawn.remove(observerIds_[1]);
     host_.services().cursorChanged.remove(observerIds_[2]);
@@ -108,7 +107,7 @@ void Canvas::actualSize() {
 }
 
 void Canvas::fitPage() {
-    const Document& doc = documentOf(host_);
+    const Document& doc = host_.document();
     const double margin = 20;
     const QSizeF area(std::max(1, viewport()->width()), std::max(1, viewport()->height()));
     const double z = std::clamp(std::min((area.width() - 2 * margin) / doc.pageWidth(),
@@ -139,7 +138,7 @@ void Canvas::refreshAll() {
 // The scrollable area: the page with half a page around it, in artwork coordinates (x, y the
 // left and bottom edges).
 QRectF Canvas::scrollWorld() const {
-    const Document& doc = documentOf(host_);
+    const Document& doc = host_.document();
     const double m = std::max(100.0, std::max(doc.pageWidth(), doc.pageHeight()) / 2);
     return QRectF(-m, -m, doc.pageWidth() + 2 * m, doc.pageHeight() + 2 * m);
 }
@@ -217,7 +216,7 @@ void Canvas::resizeEvent(QResizeEvent* event) {
 // ---- Drawing ----
 
 void Canvas::paintPage(QPainter& p) const {
-    const Document& doc = documentOf(host_);
+    const Document& doc = host_.document();
     const QPointF topLeft = toView({0, doc.pageHeight()});
     const QPointF bottomRight = toView({doc.pageWidth(), 0});
     const QRectF page(topLeft, bottomRight);
@@ -237,7 +236,7 @@ void Canvas::renderCache(const QRect& viewRect) {
     p.setTransform(QTransform(z, 0, 0, -z, -view.origin().h * z, view.origin().v * z), true);
     const QRectF r = QRectF(viewRect).adjusted(-1, -1, 1, 1);
     const ai::RealPoint a = toArtwork(r.topLeft()), b = toArtwork(r.bottomRight());
-    renderDocument(p, documentOf(host_), QRectF(QPointF(a.h, b.v), QPointF(b.h, a.v)));
+    renderDocument(p, host_.document(), QRectF(QPointF(a.h, b.v), QPointF(b.h, a.v)));
 }
 
 void Canvas::ensureCache() {

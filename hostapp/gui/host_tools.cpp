@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "gui/document_access.h"
 #include "host/messages.h"
 #include "host/suites_geometry.h"
 #include "suites/host.h"
@@ -22,7 +21,7 @@ bool HostTools::selecting() const {
 }
 
 bool HostTools::editable(ArtHandle object) const {
-    Document& doc = documentOf(host_);
+    Document& doc = host_.document();
     LayerHandle layer;
     bool layerEditable = false, visible = false;
     uint32_t attr = 0;
@@ -35,7 +34,7 @@ bool HostTools::editable(ArtHandle object) const {
 }
 
 void HostTools::pickStyle(const ai::RealPoint& p, double tolerance) {
-    Document& doc = documentOf(host_);
+    Document& doc = host_.document();
     ai::HitData hit;
     if (doc.hitTest(p, ai::kAllHitRequest, tolerance, &hit) != ai::kNoErr || !hit.hit)
         return;
@@ -53,7 +52,7 @@ void HostTools::mouseDown(const ai::RealPoint& p, int32_t modifiers, double tole
         pickStyle(p, tolerance);
         return;
     }
-    Document& doc = documentOf(host_);
+    Document& doc = host_.document();
     start_ = last_ = p;
     const bool adding = (modifiers & ai::kModifierShift) != 0;
     ai::HitData hit;
@@ -96,7 +95,7 @@ void HostTools::mouseUp(const ai::RealPoint& p, int32_t modifiers) {
 }
 
 void HostTools::selectInBand(bool adding) {
-    Document& doc = documentOf(host_);
+    Document& doc = host_.document();
     const QRectF r = *band_;
     if (r.width() <= 0 && r.height() <= 0)
         return;
@@ -114,7 +113,7 @@ void HostTools::selectInBand(bool adding) {
 bool HostTools::nudge(double dx, double dy) {
     if (dx == 0 && dy == 0)
         return false;
-    Document& doc = documentOf(host_);
+    Document& doc = host_.document();
     bool moved = false;
     const ai::RealMatrix shift{1, 0, 0, 1, dx, dy};
     for (ArtHandle a : selection_.items()) {
@@ -125,7 +124,7 @@ bool HostTools::nudge(double dx, double dy) {
 }
 
 bool HostTools::deleteSelection() {
-    Document& doc = documentOf(host_);
+    Document& doc = host_.document();
     bool gone = false;
     for (ArtHandle a : selection_.items()) {
         if (editable(a) && doc.disposeArt(a) == ai::kNoErr)
@@ -136,7 +135,7 @@ bool HostTools::deleteSelection() {
 }
 
 void HostTools::selectAll() {
-    Document& doc = documentOf(host_);
+    Document& doc = host_.document();
     std::vector<ArtHandle> all;
     for (int32_t i = 0; i < doc.layerCount(); ++i) {
         ArtHandle group, child;

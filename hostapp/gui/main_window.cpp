@@ -9,7 +9,6 @@
 #include <QScreen>
 
 #include "gui/canvas.h"
-#include "gui/document_access.h"
 #include "gui/host_tools.h"
 #include "gui/info_bar.h"
 #include "gui/layers_panel.h"
@@ -30,9 +29,9 @@ static void initWindowResources() {
 namespace rvhost {
 
 MainWindow::MainWindow(Host& host, QWidget* parent)
-    : QMainWindow(parent), host_(host), selection_(std::make_unique<Selection>(documentOf(host))),
+    : QMainWindow(parent), host_(host), selection_(std::make_unique<Selection>(host.document())),
       hostTools_(std::make_unique<HostTools>(host, *selection_)),
-      undo_(std::make_unique<UndoHistory>(documentOf(host))) {
+      undo_(std::make_unique<UndoHistory>(host.document())) {
     initWindowResources();
     setObjectName(QStringLiteral("RovavuMainWindow"));
     setWindowIcon(QIcon(QStringLiteral(":/rovavu/app/rovavu.svg")));
@@ -44,7 +43,7 @@ MainWindow::MainWindow(Host& host, QWidget* parent)
     addToolBar(Qt::LeftToolBarArea, toolbox_);
     infoBar_ = new InfoBar(host_, this);
     setStatusBar(infoBar_);
-    layersPanel_ = new LayersPanel(documentOf(host_), this);
+    layersPanel_ = new LayersPanel(host_.document(), this);
     addDockWidget(Qt::RightDockWidgetArea, layersPanel_);
     panelDocks_ = std::make_unique<PanelDocks>(host_, *this);
 
@@ -65,8 +64,8 @@ MainWindow::MainWindow(Host& host, QWidget* parent)
 
     observerIds_ = {selection_->changed.add(
         [this] { host_.notifiers().broadcast(ai::kAIArtSelectionChangedNotifier); })};
-    documentOf(host_).addObserver(this);
-    savedCount_ = documentOf(host_).changeCount();
+    host_.document().addObserver(this);
+    savedCount_ = host_.document().changeCount();
 
     buildCommands();
     buildMenus();
@@ -81,7 +80,7 @@ MainWindow::MainWindow(Host& host, QWidget* parent)
 
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
-    documentOf(host_).removeObserver(this);
+    host_.document().removeObserver(this);
     selection_->changed.remove(observerIds_[0]);
     // The plug-ins' views belong to the host: they leave the docks before the docks go.
     panelDocks_->releaseAll();
@@ -144,7 +143,7 @@ void MainWindow::redo() {
 }
 
 bool MainWindow::modified() const {
-    return documentOf(host_).changeCount() != savedCount_;
+    return host_.document().changeCount() != savedCount_;
 }
 
 void MainWindow::showModified() {
@@ -156,7 +155,7 @@ void MainWindow::showModified() {
 void MainWindow::documentReplaced() {
     undo_->reset();
     selection_->clear();
-    savedCount_ = documentOf(host_).changeCount();
+    savedCount_ = host_.document().changeCount();
     canvas_->refreshAll();
     canvas_->fitPage();
     layersPanel_->rebuild();

@@ -7,7 +7,6 @@
 #include <QStatusBar>
 
 #include "gui/canvas.h"
-#include "gui/document_access.h"
 #include "gui/main_window.h"
 #include "io/export.h"
 #include "io/svg_reader.h"
@@ -65,13 +64,13 @@ void MainWindow::fillRecentMenu(QMenu* menu) {
 void MainWindow::newDocument() {
     if (!settleUnsavedChanges())
         return;
-    rvhost::newDocument(documentOf(host_));
+    rvhost::newDocument(host_.document());
     file_.clear();
     documentReplaced();
 }
 
 bool MainWindow::openFile(const QString& path) {
-    const IoResult r = openSvg(path, documentOf(host_));
+    const IoResult r = openSvg(path, host_.document());
     if (!r.ok()) {
         QMessageBox::warning(this, tr("Open"), r.message);
         return false;
@@ -85,20 +84,20 @@ bool MainWindow::openFile(const QString& path) {
 }
 
 bool MainWindow::saveTo(const QString& path) {
-    const IoResult r = saveSvg(documentOf(host_), path);
+    const IoResult r = saveSvg(host_.document(), path);
     if (!r.ok()) {
         QMessageBox::warning(this, tr("Save"), r.message);
         return false;
     }
     file_ = QFileInfo(path).absoluteFilePath();
-    savedCount_ = documentOf(host_).changeCount();
+    savedCount_ = host_.document().changeCount();
     noteRecent(file_);
     showModified();
     return true;
 }
 
 bool MainWindow::exportTo(const QString& path) {
-    const IoResult r = exportDocument(documentOf(host_), path);
+    const IoResult r = exportDocument(host_.document(), path);
     if (!r.ok()) {
         QMessageBox::warning(this, tr("Export"), r.message);
         return false;

@@ -5,7 +5,6 @@
 #include <QTest>
 
 #include "gui/canvas.h"
-#include "gui/document_access.h"
 #include "line_tool_plugin.h"
 #include "script/dump.h"
 
@@ -54,7 +53,7 @@ void WindowTest::TearDown() {
 }
 
 rvhost::Document& WindowTest::doc() {
-    return rvhost::documentOf(*host_);
+    return host_->document();
 }
 
 QWidget* WindowTest::viewport() const {

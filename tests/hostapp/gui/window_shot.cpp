@@ -11,7 +11,6 @@
 #include <QTest>
 
 #include "gui/canvas.h"
-#include "gui/document_access.h"
 #include "gui/main_window.h"
 #include "line_tool_plugin.h"
 #include "sample_art.h"
@@ -36,7 +35,7 @@ int main(int argc, char** argv) {
         host.addPlugin("LineTest", &rvtest::lineToolPluginMain);
     host.start();
     if (sample)
-        rvtest::drawSampleArt(rvhost::documentOf(host));
+        rvtest::drawSampleArt(host.document());
     rvhost::MainWindow window(host);
     host.setWindow(&window);
     window.resize(900, 700);

@@ -10,7 +10,6 @@
 #include <QWheelEvent>
 
 #include "gui/canvas.h"
-#include "gui/document_access.h"
 #include "gui/info_bar.h"
 #include "gui/layers_panel.h"
 #include "gui/selection.h"
@@ -114,7 +113,7 @@ TEST_F(WindowTest, ToolDragMakesTheArtOfTheEquivalentScript) {
         ASSERT_TRUE(cmd) << reason.toStdString();
         ASSERT_EQ(session.execute(*cmd), QString()) << lines[i].toStdString();
     }
-    EXPECT_EQ(QJsonDocument(rvhost::dumpDocument(rvhost::documentOf(scripted))).toJson(),
+    EXPECT_EQ(QJsonDocument(rvhost::dumpDocument(scripted.document())).toJson(),
               QJsonDocument(drawn).toJson());
     scripted.shutdown();
 }
