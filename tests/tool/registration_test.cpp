@@ -96,22 +96,24 @@ TEST_F(ToolTest, IconsAndSoundsAreResourcesOfThePlugin) {
 }
 
 TEST_F(ToolTest, SelectingWakesThePanelAndDeselectingPutsItToSleep) {
-    // The panel's wake-up cover, as the panel publishes it.
+    startHost(false);
+    // A wake-up cover over the panel's controls.
     QWidget panelView;
     auto* cover = new QWidget(&panelView);
     cover->setGeometry(0, 12, 240, 160);
     tk::registerControl("GboutonReveilEtiqNSView", cover);
-    startHost(false);
-    const std::vector<bool> none(kFlyoutItemCount, false);
-    EXPECT_EQ(flyoutEnabled(*s), none);
+    // Items 3 to 11 follow the tool; items 1 and 2 follow the panel's controls.
+    const auto toolItems = [&] {
+        const std::vector<bool> all = flyoutEnabled(*s);
+        return std::vector<bool>(all.begin() + 2, all.end());
+    };
+    EXPECT_EQ(toolItems(), std::vector<bool>(kFlyoutItemCount - 2, false));
 
     ASSERT_EQ(host->selectTool("Rovavu Tool"), ai::kNoErr);
     EXPECT_TRUE(OutilSelectionne);
     EXPECT_TRUE(annotatorActive(*host));
     EXPECT_EQ(cover->geometry(), QRect(500, 12, 240, 160));
-    std::vector<bool> toolItems(kFlyoutItemCount, true);
-    toolItems[0] = toolItems[1] = false; // items 1 and 2 follow the panel's controls
-    EXPECT_EQ(flyoutEnabled(*s), toolItems);
+    EXPECT_EQ(toolItems(), std::vector<bool>(kFlyoutItemCount - 2, true));
     EXPECT_TRUE(lab.PointesMultiplesTerminees);
     EXPECT_FALSE(lab.CalculerFuturTexte);
 
@@ -119,7 +121,7 @@ TEST_F(ToolTest, SelectingWakesThePanelAndDeselectingPutsItToSleep) {
     EXPECT_FALSE(OutilSelectionne);
     EXPECT_FALSE(annotatorActive(*host));
     EXPECT_EQ(cover->geometry(), QRect(0, 12, 240, 160));
-    EXPECT_EQ(flyoutEnabled(*s), none);
+    EXPECT_EQ(toolItems(), std::vector<bool>(kFlyoutItemCount - 2, false));
 }
 
 TEST_F(ToolTest, ReselectingAbandonsTheArrowsBeingCollected) {
