@@ -258,14 +258,19 @@ void Canvas::ensureCache() {
     cacheDirty_ = QRegion();
 }
 
+// Selected objects show their bounds and eight handles in their layer's colour.
 void Canvas::paintSelection(QPainter& p) const {
     const QColor blue(0x1E, 0x78, 0xFF);
-    p.setPen(QPen(blue, 1));
-    p.setBrush(Qt::white);
+    const Document& doc = host_.document();
     for (ArtHandle a : selection_.items()) {
         const QRectF b = selection_.boundsOf(a);
         if (b.isNull())
             continue;
+        LayerHandle layer;
+        ai::RGBColour16 colour{0x1E00, 0x7800, 0xFF00};
+        if (doc.layerOfArt(a, &layer) == ai::kNoErr)
+            doc.layerColour(layer, &colour);
+        p.setPen(QPen(QColor::fromRgba64(colour.red, colour.green, colour.blue), 1));
         const QRectF r =
             QRectF(toView({b.left(), b.bottom() + b.height()}), toView({b.right(), b.top()}))
                 .normalized();
@@ -350,11 +355,6 @@ void Canvas::modifiersChanged(Qt::KeyboardModifiers modifiers) {
         return;
     heldModifiers_ = modifiers;
     host_.setModifiers(toolModifiers(modifiers));
-}
-
-bool Canvas::viewportEvent(QEvent* event) {
-    // Scroll-bar wheel handling stays with the base class; everything else is ours.
-    return QAbstractScrollArea::viewportEvent(event);
 }
 
 void Canvas::mousePressEvent(QMouseEvent* event) {
@@ -483,10 +483,6 @@ void Canvas::keyReleaseEvent(QKeyEvent* event) {
         return;
     }
     QAbstractScrollArea::keyReleaseEvent(event);
-}
-
-void Canvas::leaveEvent(QEvent* event) {
-    QAbstractScrollArea::leaveEvent(event);
 }
 
 } // namespace rvhost

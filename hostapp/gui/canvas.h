@@ -67,8 +67,6 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     void wheelEvent(QWheelEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
-    void leaveEvent(QEvent* event) override;
-    bool viewportEvent(QEvent* event) override;
 
   private:
     // DocumentObserver

@@ -45,6 +45,7 @@ PanelDock::PanelDock(Host& host, ai::PanelHandle panel, QWidget* parent)
     row->addWidget(close);
     setTitleBarWidget(bar);
 
+    holder_->installEventFilter(this);
     auto* holderLayout = new QVBoxLayout(holder_);
     holderLayout->setContentsMargins(0, 0, 0, 0);
     collapsedIcon_->setAlignment(Qt::AlignCenter);
@@ -72,7 +73,6 @@ void PanelDock::refresh() {
     if (rec->resizable) {
         holder_->setMinimumSize(rec->minSize.width, rec->minSize.height);
         holder_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        holder_->resize(size);
     } else {
         holder_->setFixedSize(size);
     }
@@ -96,10 +96,27 @@ void PanelDock::refresh() {
         }
         move(at);
     }
-    if (isFloating())
+    if (isFloating() && !rec->resizable)
         adjustSize();
+    // A resizable panel's dock grows or shrinks by what its content lacks or has too much.
+    if (isFloating() && rec->resizable && !collapsed() && holder_->size() != size)
+        resize(this->size() + (size - holder_->size()));
     if (rec->shown == isHidden())
         setVisible(rec->shown);
+}
+
+// A resizable panel the user resizes takes its new size through the panel suite, so that the
+// plug-in reads what it shows.
+bool PanelDock::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == holder_ && event->type() == QEvent::Resize && !collapsed()) {
+        const PanelRecord* rec = host_.panels().find(panel_);
+        const QSize size = holder_->size();
+        if (rec != nullptr && rec->resizable && size.width() >= rec->minSize.width &&
+            size.height() >= rec->minSize.height &&
+            (size.width() != rec->size.width || size.height() != rec->size.height))
+            host_.panels().SetSize(panel_, ai::PanelSize{size.width(), size.height()});
+    }
+    return QDockWidget::eventFilter(watched, event);
 }
 
 void PanelDock::releaseView() {

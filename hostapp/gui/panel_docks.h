@@ -41,6 +41,7 @@ class PanelDock : public QDockWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void fillFlyoutMenu();

@@ -93,6 +93,28 @@ TEST_F(WindowTest, PluginPanelIsAFloatingDock) {
     EXPECT_FALSE(shown);
 }
 
+// A resizable panel: the plug-in's size reaches the dock, the user's resizing reaches the plug-in.
+TEST_F(WindowTest, ResizablePanelSizeGoesBothWays) {
+    ai::PanelHandle panel;
+    ASSERT_EQ(host().panels().Create(host().plugins().handles().front(), "rovavu.test.sized",
+                                     "Sized", 1, ai::PanelSize{100, 80}, true, {}, nullptr, &panel),
+              ai::kNoErr);
+    host().panels().Show(panel, true);
+    rvhost::PanelDock* dock = window().panelDocks()->dockOf(panel);
+    ASSERT_NE(dock, nullptr);
+    QWidget* view = nullptr;
+    host().panels().GetPlatformWindow(panel, &view);
+    host().panels().SetSize(panel, ai::PanelSize{260, 180});
+    QApplication::processEvents();
+    EXPECT_EQ(view->size(), QSize(260, 180));
+
+    dock->resize(dock->size() + QSize(20, 10));
+    QApplication::processEvents();
+    ai::PanelSize size;
+    host().panels().GetSize(panel, &size);
+    EXPECT_EQ(size, (ai::PanelSize{280, 190}));
+}
+
 TEST_F(WindowTest, PluginMenuItemsUpdateAndGo) {
     auto& msgs = lineToolMenuMessages();
     msgs.clear();
