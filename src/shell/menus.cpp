@@ -3,6 +3,7 @@
 #include <string>
 
 #include "shell/zororadava_plugin.h"
+#include "ui/dialogs/small_dialogs.h"
 
 namespace ai {
 
@@ -105,9 +106,9 @@ Err ZororadavaPlugIn::GoMenuItem(MenuMessage* message) {
     return suites().panel->Show(PanneauRef, !shown);
 }
 
-// Brings the about window to the front, not modally. The about window comes with the small
-// dialogs; until then the item does nothing.
+// Brings the about window to the front, not modally.
 Err ZororadavaPlugIn::ShowAboutWindow() {
+    zor::showAboutDialog();
     return kNoErr;
 }
 
