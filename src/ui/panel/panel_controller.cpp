@@ -8,10 +8,12 @@
 #include "settings/copy_rules.h"
 #include "settings/preferences.h"
 #include "settings/settings.h"
+#include "ui/dialogs/small_dialogs.h"
 #include "ui/panel/dialog_frames.h"
 #include "ui/panel/help_pages.h"
 #include "ui/panel/panel_modes.h"
 #include "ui/panel/panel_theme.h"
+#include "ui/panel/prefs_dialog.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/registry.h"
 #include "ui/toolkit/text.h"
@@ -224,6 +226,8 @@ void ZororadavaDialogue::setTooltips() {
 }
 
 void ZororadavaDialogue::connectField(QComboBox* field, void (ZororadavaDialogue::*action)()) {
+    // A number typed is read as typed, never completed from the list.
+    field->setCompleter(nullptr);
     // Picking an item of the list, and ending the editing of the text (Return or leaving).
     connect(field, &QComboBox::activated, this, action);
     if (QLineEdit* edit = field->lineEdit())
@@ -245,6 +249,8 @@ void ZororadavaDialogue::connectActions() {
     connectField(ui->PANzoneLongueurHampe, &Z::PANlongueurHampeCBP);
     connectField(ui->PANzoneAngleHampe, &Z::PANangleHampeCBP);
     connectField(ui->PANzoneIncrement, &Z::PANzoneIncrementCBP);
+    ui->PANstepperPlusZoom->installEventFilter(this);
+    ui->PANstepperMoinsZoom->installEventFilter(this);
     connect(ui->PANstepperPlusZoom, &QToolButton::clicked, this, &Z::PANstepperPlusZoomCBP);
     connect(ui->PANstepperMoinsZoom, &QToolButton::clicked, this, &Z::PANstepperMoinsZoomCBP);
 
@@ -331,6 +337,8 @@ void ZororadavaDialogue::awakeFromNib() {
     if (panelLoadHooks.CalculerCurseurs != nullptr)
         panelLoadHooks.CalculerCurseurs();
     computeFirstDialogFrames(screen.width, screen.height, settings.TypeCouleurContours);
+    loadPreferencesDialog(this);
+    loadSmallDialogs(this);
     // The dialogs initialise here as they join the interface file; until the free texts dialog
     // does, the panel's list of free texts is filled from the settings.
     fillFreeTextList();

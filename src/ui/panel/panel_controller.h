@@ -4,6 +4,7 @@
 // of the next label and show them back.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -94,7 +95,13 @@ class ZororadavaDialogue : public QWidget {
     void PANaideAvant();
     void PANaideApres();
 
+  protected:
+    // Keeps the modifiers of the click on a zoom stepper: its action runs after the click.
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
+    // The modifier flags of the click that runs a stepper's action.
+    uint32_t stepperModifierFlags();
     void loadImages();
     void connectActions();
     void connectField(QComboBox* field, void (ZororadavaDialogue::*action)());
@@ -107,6 +114,8 @@ class ZororadavaDialogue : public QWidget {
     // overflowing value leaves the setting and shows it again.
     void readPointField(QWidget* field, Sign sign, double& setting);
     void showPoints(QWidget* field, double value);
+    // The arrowhead size in its field; empty when it overflows.
+    std::optional<double> typedZoom() const;
     // Chooses a shape or a figure and shows it.
     void chooseShape(int32_t shape);
     void chooseFigure(int32_t figure);
@@ -118,6 +127,8 @@ class ZororadavaDialogue : public QWidget {
 
     std::unique_ptr<Ui::PanneauVue> ui;
     std::string webAddress_;
+    uint32_t stepperFlags_ = 0;
+    bool stepperFlagsKept_ = false;
 };
 
 } // namespace zor

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include <QComboBox>
+#include <QMouseEvent>
 
 #include "settings/redraw_request.h"
 #include "settings/settings.h"
@@ -38,8 +39,14 @@ void ZororadavaDialogue::readPointField(QWidget* field, Sign sign, double& setti
     showPoints(field, setting);
 }
 
+// The size and the angle are shown with the decimal comma, so they are read by the decimal
+// entry rule: leaving the field again must read back the value it shows, fraction included.
+std::optional<double> ZororadavaDialogue::typedZoom() const {
+    return decimalEntryChecked(fieldText(ui->PANzoneZoom), Sign::Unsigned);
+}
+
 void ZororadavaDialogue::PANzoomCBP() {
-    if (const std::optional<double> value = leadingDoubleChecked(fieldText(ui->PANzoneZoom)))
+    if (const std::optional<double> value = typedZoom())
         settings.Zoom = *value;
     showText(ui->PANzoneZoom, zoomText(settings.Zoom, settings.VirguleOuPoint));
     SimuleAppuiToucheFn();
@@ -104,7 +111,8 @@ void ZororadavaDialogue::PANlongueurHampeCBP() {
 }
 
 void ZororadavaDialogue::PANangleHampeCBP() {
-    if (const std::optional<float> value = leadingFloatChecked(fieldText(ui->PANzoneAngleHampe)))
+    if (const std::optional<float> value =
+            decimalEntryChecked(fieldText(ui->PANzoneAngleHampe), Sign::Signed))
         label.AngleHampe[0] = *value;
     showText(ui->PANzoneAngleHampe, angleText(label.AngleHampe[0], settings.VirguleOuPoint));
     SimuleAppuiToucheFn();
@@ -115,18 +123,34 @@ void ZororadavaDialogue::PANzoneIncrementCBP() {
     settings.IncrementNbr = tk::intValue(fieldText(ui->PANzoneIncrement));
 }
 
+bool ZororadavaDialogue::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonRelease &&
+        (watched == ui->PANstepperPlusZoom || watched == ui->PANstepperMoinsZoom)) {
+        stepperFlags_ = tk::modifierFlags(static_cast<QMouseEvent*>(event)->modifiers());
+        stepperFlagsKept_ = true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// A click made by the program has no event of its own: the keys held now count.
+uint32_t ZororadavaDialogue::stepperModifierFlags() {
+    const uint32_t flags = stepperFlagsKept_ ? stepperFlags_ : tk::currentModifierFlags();
+    stepperFlagsKept_ = false;
+    return flags;
+}
+
 namespace {
 
 // 50 with Shift held, else 5.
-double zoomStep() {
-    return (tk::currentModifierFlags() & tk::kShiftKeyMask) != 0 ? 50 : 5;
+double zoomStep(uint32_t flags) {
+    return (flags & tk::kShiftKeyMask) != 0 ? 50 : 5;
 }
 
 } // namespace
 
 void ZororadavaDialogue::PANstepperPlusZoomCBP() {
-    const std::optional<double> typed = leadingDoubleChecked(fieldText(ui->PANzoneZoom));
-    const double value = typed.value_or(settings.Zoom) + zoomStep();
+    const std::optional<double> typed = typedZoom();
+    const double value = typed.value_or(settings.Zoom) + zoomStep(stepperModifierFlags());
     if (std::isfinite(value))
         settings.Zoom = value;
     showText(ui->PANzoneZoom, zoomText(settings.Zoom, settings.VirguleOuPoint));
@@ -134,8 +158,8 @@ void ZororadavaDialogue::PANstepperPlusZoomCBP() {
 
 // Never below 0.
 void ZororadavaDialogue::PANstepperMoinsZoomCBP() {
-    const double step = zoomStep();
-    const std::optional<double> typed = leadingDoubleChecked(fieldText(ui->PANzoneZoom));
+    const double step = zoomStep(stepperModifierFlags());
+    const std::optional<double> typed = typedZoom();
     settings.Zoom = std::max(typed.value_or(settings.Zoom), step) - step;
     showText(ui->PANzoneZoom, zoomText(settings.Zoom, settings.VirguleOuPoint));
 }
