@@ -97,7 +97,8 @@ MainWindow::~MainWindow() {
 // the pointer is over the canvas.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type t = event->type();
-    if (!gesture_ && (t == QEvent::MouseButtonPress || t == QEvent::KeyPress))
+    if (!gesture_ &&
+        (t == QEvent::MouseButtonPress || t == QEvent::KeyPress || t == QEvent::ShortcutOverride))
         undo_->settle();
     if ((t == QEvent::KeyPress || t == QEvent::KeyRelease) && watched != canvas_ &&
         canvas_ != nullptr && canvas_->viewport()->underMouse()) {

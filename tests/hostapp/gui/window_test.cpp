@@ -3,6 +3,7 @@
 // layers panel, tool messages, the information bar, the cursor and the theme.
 #include <QAction>
 #include <QApplication>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QScrollBar>
 #include <QTest>
@@ -359,6 +360,15 @@ TEST_F(WindowTest, SaveOpenAndUnsavedChanges) {
     EXPECT_EQ(artCount(dumpDoc()), 0);
     ASSERT_TRUE(window().openFile(file));
     EXPECT_EQ(dumpDoc(), saved);
+
+    // Exports write the file; a folder that does not exist is reported, not fatal.
+    EXPECT_TRUE(window().exportTo(dir_.filePath("drawn.png")));
+    EXPECT_TRUE(QFileInfo(dir_.filePath("drawn.png")).size() > 0);
+    {
+        ModalAnswerer ok;
+        EXPECT_FALSE(window().exportTo(dir_.filePath("missing/folder/drawn.pdf")));
+        EXPECT_EQ(ok.texts().size(), 1);
+    }
 
     drag({300, 100}, {300, 300});
     {
