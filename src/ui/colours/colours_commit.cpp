@@ -44,17 +44,6 @@ void redrawPreferencesTextSize() {
 
 } // namespace
 
-void firstColoursDialogFrame(double w, double h, int32_t strokeType) {
-    static constexpr double kHeights[] = {213, 251, 271};
-    if (strokeType < kColourGray || strokeType > kColourCMYK)
-        return;
-    const double height = kHeights[strokeType];
-    PositionDialogueCouleurs[0] = (w - 258) / 2;
-    PositionDialogueCouleurs[1] = 2 * (h - height) / 3;
-    PositionDialogueCouleurs[2] = 258;
-    PositionDialogueCouleurs[3] = height;
-}
-
 void ColoursDialog::COUdefaut() {
     Ui::ColoursDialogUi& u = *ui_;
     Settings& s = settings;
@@ -83,8 +72,8 @@ void ColoursDialog::COUdefaut() {
 void ColoursDialog::closeWindow() {
     // The origin is remembered for the next opening; the size keeps its first value.
     const tk::Frame f = tk::frame(window_);
-    PositionDialogueCouleurs[0] = f.x;
-    PositionDialogueCouleurs[1] = f.y;
+    frame_->x = f.x;
+    frame_->y = f.y;
     tk::orderOut(window_);
     tk::activateApplication();
 }
@@ -92,8 +81,8 @@ void ColoursDialog::closeWindow() {
 void ColoursDialog::COUannuler() {
     closeWindow();
     COUinitDialogue();
-    if (arrowheadButtons_ != nullptr)
-        arrowheadButtons_();
+    if (links_.arrowheadButtons)
+        links_.arrowheadButtons();
     else
         showCommittedTriangleButton();
     tk::stopModal();
@@ -110,8 +99,8 @@ void ColoursDialog::COUok() {
     redraw("GdessinT");
     redraw("GdessinCouleurPrefs");
     redrawPreferencesTextSize();
-    if (arrowheadButtons_ != nullptr)
-        arrowheadButtons_();
+    if (links_.arrowheadButtons)
+        links_.arrowheadButtons();
     else
         showCommittedTriangleButton();
     closeWindow();

@@ -63,9 +63,11 @@ ColoursDialog* ColoursDialog::instance() {
     return gDialog;
 }
 
-ColoursDialog::ColoursDialog(PanelArrowheadButtons arrowheadButtons)
-    : ui_(std::make_unique<Ui::ColoursDialogUi>()), arrowheadButtons_(arrowheadButtons),
+ColoursDialog::ColoursDialog(ColoursDialogLinks links)
+    : ui_(std::make_unique<Ui::ColoursDialogUi>()), links_(std::move(links)),
       keyboard_(std::make_unique<DelegateCouleursEtiq>(*this)) {
+    if (links_.frame != nullptr)
+        frame_ = links_.frame;
     window_ = new QWidget(nullptr, Qt::Dialog);
     ui_->setupUi(window_);
     Ui::ColoursDialogUi& u = *ui_;
@@ -285,8 +287,8 @@ void ColoursDialog::COUcontoursFondsOuTexteCBP(int column) {
     const int32_t type = provisionalType(target);
     settings.TypeCouleurActif = type;
     u.COUtypeCouleur->setCurrentIndex(type);
-    applyLayout(type);
     showValues(target);
+    applyLayout(type);
     colourChanged();
 }
 
@@ -315,8 +317,8 @@ void ColoursDialog::COUtypeCouleurCBP(int index) {
         }
     }
     ui_->COUtypeCouleur->setCurrentIndex(index);
-    applyLayout(index);
     showValues(target);
+    applyLayout(index);
     colourChanged();
 }
 
@@ -342,8 +344,8 @@ void ColoursDialog::COUcadenasCBP() {
         }
     }
     s.TypeCouleurActif = type;
-    applyLayout(type);
     showValues(kTargetStroke);
+    applyLayout(type);
     u.COUtypeCouleur->setCurrentIndex(type);
     colourChanged();
 }
@@ -475,11 +477,11 @@ void ColoursDialog::colourChanged() {
     COUajusteCouleurRovavu();
 }
 
-QWidget* loadColoursDialog(PanelArrowheadButtons arrowheadButtons) {
+QWidget* loadColoursDialog(ColoursDialogLinks links) {
     if (ColoursDialog* existing = ColoursDialog::instance())
         return existing->window();
     initColoursResources();
-    auto* dialog = new ColoursDialog(arrowheadButtons);
+    auto* dialog = new ColoursDialog(std::move(links));
     dialog->COUinitDialogue();
     return dialog->window();
 }

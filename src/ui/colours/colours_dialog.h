@@ -9,11 +9,13 @@
 // GdialogueCOU modally.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include <QObject>
 
 #include "ui/colours/channels.h"
+#include "ui/toolkit/windows.h"
 
 class QLabel;
 class QLineEdit;
@@ -29,14 +31,6 @@ class DelegateCouleursEtiq;
 class Glissiere;
 class GlissiereInterieur;
 
-// Remembered frame of the dialog window (x, y of the bottom-left corner, width, height; screen
-// coordinates, y upwards). OK and Cancel save the window's origin in the first two entries.
-inline double PositionDialogueCouleurs[4] = {0, 0, 0, 0};
-
-// The first frame of the dialog on a visible screen area of w x h points, for the stroke's
-// colour type: centred horizontally, two thirds up; any other type leaves the frame alone.
-void firstColoursDialogFrame(double w, double h, int32_t strokeType);
-
 // Who opened the dialog; after a modal run from the panel's drawings the dialog is initialised
 // again and the opening view redrawn.
 enum class ColoursOrigin : int32_t {
@@ -47,12 +41,18 @@ enum class ColoursOrigin : int32_t {
     kPrefsTextSize = 4,
 };
 
-// What the dialog asks of the panel when it closes: show the arrowhead buttons for the
-// committed settings (the triangle picture may have switched them). The panel hands it over.
-using PanelArrowheadButtons = void (*)();
+// What the dialog needs of the controller that loads it.
+struct ColoursDialogLinks {
+    // Shows the panel's arrowhead buttons for the committed settings (ActivePointesOuPoints),
+    // run by OK and Cancel: the triangle picture may have switched them.
+    std::function<void()> arrowheadButtons;
+    // The remembered frame of the window (PositionDialogueCouleurs): OK and Cancel save the
+    // window's origin in it; its size stays as the first-frame rule set it.
+    tk::Frame* frame = nullptr;
+};
 
 // Makes the dialog (once; later calls keep it) and initialises it. Returns the window.
-QWidget* loadColoursDialog(PanelArrowheadButtons arrowheadButtons = nullptr);
+QWidget* loadColoursDialog(ColoursDialogLinks links = {});
 // Destroys the dialog and removes its registry entries.
 void unloadColoursDialog();
 
@@ -62,12 +62,14 @@ void openColoursDialog(ColoursOrigin origin);
 class ColoursDialog : public QObject {
     Q_OBJECT
   public:
-    explicit ColoursDialog(PanelArrowheadButtons arrowheadButtons);
+    explicit ColoursDialog(ColoursDialogLinks links);
     ~ColoursDialog() override;
 
     // The loaded dialog, or null.
     static ColoursDialog* instance();
     QWidget* window() const { return window_; }
+    // The remembered frame OK and Cancel write.
+    const tk::Frame& rememberedFrame() const { return *frame_; }
 
     void COUinitDialogue();
     void COUcontoursFondsOuTexteCBP(int column);
@@ -134,7 +136,9 @@ class ColoursDialog : public QObject {
 
     std::unique_ptr<Ui::ColoursDialogUi> ui_;
     QWidget* window_ = nullptr;
-    PanelArrowheadButtons arrowheadButtons_ = nullptr;
+    ColoursDialogLinks links_;
+    tk::Frame ownFrame_;
+    tk::Frame* frame_ = &ownFrame_;
     std::unique_ptr<DelegateCouleursEtiq> keyboard_;
     Glissiere* sliders_[kChannelCount] = {};
     GlissiereInterieur* bars_[kChannelCount] = {};
