@@ -171,13 +171,6 @@ ai::Err finishLongClick(ai::Suites& s) {
 
 DrawingState drawingState;
 
-ai::Err drawEveryArrow(uint8_t textFlag) {
-    ai::Err e = ai::kNoErr;
-    for (int8_t i = 0; i < label.NombrePointesMultiples; ++i)
-        e = TraceFleche(i, textFlag, label.Clic[i], label.AngleHampe[i]);
-    return e;
-}
-
 ai::Err ToolMouseDown(ai::ToolMessage* message) {
     ai::Suites& s = ai::suites();
     label.DateInitiale = tk::now();
@@ -256,12 +249,11 @@ ai::Err ToolMouseDrag(ai::ToolMessage* message) {
     const int n = label.NombrePointesMultiples;
     if (n == 0)
         return ai::kNoErr;
+    // Every pole first: Shift moves the cursor with the first one, and every arrow aims at it.
     const bool shift = held(message, ai::kModifierShift);
-    ai::Err e = ai::kNoErr;
-    for (int8_t i = 0; i < n; ++i) {
+    for (int8_t i = 0; i < n; ++i)
         aimPole(s, i, shift);
-        e = TraceFleche(i, 1, label.Clic[i], label.AngleHampe[i]);
-    }
+    const ai::Err e = drawEveryArrow(1);
     showFirstPole();
     return e;
 }

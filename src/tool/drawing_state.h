@@ -16,8 +16,9 @@ struct DrawingState {
 
 extern DrawingState drawingState;
 
-// Draws every arrow of the label under construction, the text rebuilt first with textFlag 1;
-// the code of the last arrow (0 without arrows).
+// Draws every arrow of the label under construction (poles and arrowheads), then places its
+// text, rebuilt first with textFlag 1, and its shape; the code of the last arrow's drawing (0
+// without arrows).
 ai::Err drawEveryArrow(uint8_t textFlag);
 
 } // namespace zor

@@ -5,6 +5,7 @@
 #include "construction/assembly.h"
 #include "host/plugin_globals.h"
 #include "settings/settings.h"
+#include "tool/drawing_state.h"
 #include "tool/geometry.h"
 #include "tool/tool.h"
 
@@ -40,13 +41,11 @@ PointF labelEnd(ai::Suites& s, int pole) {
 }
 
 ai::Err moveWholeLabel(ai::Suites& s, PointF cursor) {
-    ai::Err e = ai::kNoErr;
     for (int8_t i = 0; i < label.NombrePointesMultiples; ++i) {
         label.LongueurHampe[i] = distance(s, label.Clic[i], cursor);
         label.AngleHampe[i] = directionDegrees(s, label.Clic[i], cursor);
-        e = TraceFleche(i, 0, label.Clic[i], label.AngleHampe[i]);
     }
-    return e;
+    return drawEveryArrow(0);
 }
 
 ai::Err moveObliqueTip(ai::Suites& s, int8_t k, PointF cursor) {
