@@ -61,10 +61,9 @@ void DelegatePositionEtiq::windowDidBecomeMain(QWidget* window) {
         remembered_->height > 0)
         tk::setFrame(window, *remembered_);
     placedSinceShown_ = true;
-    if (auto* ok = qobject_cast<QPushButton*>(tk::findControl(okButton_))) {
+    // The dialogs are QDialogs: Return, once no field takes it, presses the default button.
+    if (auto* ok = qobject_cast<QPushButton*>(tk::findControl(okButton_)))
         ok->setDefault(true);
-        ok->setShortcut(QKeySequence(Qt::Key_Return));
-    }
 }
 
 DelegatePositionEtiqCouleurs::DelegatePositionEtiqCouleurs()

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QIcon>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
 
@@ -119,6 +120,9 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
           static_cast<QWidget*>(ui->PREzoneDecalageX), static_cast<QWidget*>(ui->PREzoneDecalageY),
           static_cast<QWidget*>(ui->PREnomCalque)})
         tk::setFieldDelegate(field, keys_.get());
+    for (QComboBox* combo : findChildren<QComboBox*>())
+        if (combo->isEditable())
+            combo->installEventFilter(this);
     connectActions();
 }
 
@@ -397,6 +401,17 @@ void PreferencesDialog::PREdefaut() {
     tk::setState(ui->PRELibreAuto, s.FlagAutoProv ? 0 : 1);
     ui->PREtexteAvant->clear();
     ui->PREtexteApres->clear();
+}
+
+bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::KeyPress || qobject_cast<QComboBox*>(watched) == nullptr)
+        return QDialog::eventFilter(watched, event);
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    if (key != Qt::Key_Return && key != Qt::Key_Enter)
+        return false;
+    // Handled here but not accepted: the key goes on to the dialog.
+    event->ignore();
+    return true;
 }
 
 void PreferencesDialog::reject() {

@@ -81,6 +81,9 @@ class PreferencesDialog : public QDialog {
     // Escape and the close box are Cancel.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    // Return in a number field goes on to the dialog (its default button) once the field has
+    // ended its editing; an editable combo box would keep it.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void loadImages();
