@@ -3,6 +3,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "construction/assembly.h"
 #include "construction/panel_fields.h"
 #include "settings/redraw_request.h"
 #include "tool_fixture.h"
@@ -42,6 +43,48 @@ TEST_F(ToolTest, TwoShortClicksThenADragGiveThreeArrowsMeetingAtTheCursor) {
     }
     EXPECT_EQ(recording().sounds, (std::vector<std::string>{"Pop.aiff", "Tink.aiff", "Tink.aiff"}));
     EXPECT_EQ(labelCount(), 1);
+}
+
+// The tool places the text and the shape once, after the last arrow: the label must be what
+// drawing every arrow completely, one after the other, leaves.
+TEST_F(ToolTest, ALabelIsDrawnAsArrowByArrowAssemblyWouldDrawIt) {
+    startHost();
+    for (int32_t kind : {zor::kPolesOblique, zor::kPolesHorizontal, zor::kPolesVertical}) {
+        SCOPED_TRACE(kind);
+        set.TypeHampes = kind;
+        wait(0.3);
+        move(100, 100);
+        click(100, 100);
+        wait(0.3);
+        click(140, 60);
+        wait(0.3);
+        ASSERT_EQ(down(180, 90), ai::kNoErr);
+        wait(0.2);
+        ASSERT_EQ(drag(260, 200), ai::kNoErr);
+        const auto snapshot = [&] {
+            std::vector<std::vector<ai::RealPoint>> art;
+            for (int i = 0; i < lab.NombrePointesMultiples; ++i) {
+                art.push_back(anchors(lab.AHHampe[i]));
+                art.push_back(anchors(lab.AHBout[i]));
+            }
+            art.push_back(anchors(lab.AHEtiquette));
+            ai::RealPoint anchor;
+            s->textFrame->GetPointTextAnchor(lab.AHTexte, &anchor);
+            art.push_back({anchor});
+            return art;
+        };
+        const auto drawn = snapshot();
+        for (int8_t i = 0; i < lab.NombrePointesMultiples; ++i)
+            zor::TraceFleche(i, 1, lab.Clic[i], lab.AngleHampe[i]);
+        const auto assembled = snapshot();
+        ASSERT_EQ(drawn.size(), assembled.size());
+        for (std::size_t k = 0; k < drawn.size(); ++k) {
+            ASSERT_EQ(drawn[k].size(), assembled[k].size()) << k;
+            for (std::size_t j = 0; j < drawn[k].size(); ++j)
+                EXPECT_TRUE(near(drawn[k][j], assembled[k][j], 1e-4)) << k << " " << j;
+        }
+        ASSERT_EQ(up(260, 200), ai::kNoErr);
+    }
 }
 
 TEST_F(ToolTest, ADragStepWithinATenthOfASecondDoesNothing) {
