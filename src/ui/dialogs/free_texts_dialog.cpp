@@ -2,7 +2,9 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
+#include <QShortcut>
 
 #include "host/plugin_globals.h"
 #include "settings/preferences.h"
@@ -35,7 +37,11 @@ FreeTextsDialog::FreeTextsDialog(QWidget* parent)
     setWindowFlag(Qt::Window);
     for (QPushButton* b : {ui->MODokBT, ui->MODannulerBT, ui->MODdefautBT})
         b->setAutoDefault(false);
-    ui->MODdefautBT->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    // A button's own shortcut clicks it later, after a short animation; Default answers at once.
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+D")), this), &QShortcut::activated,
+            ui->MODdefautBT, &QPushButton::click);
+    for (int i = 1; i <= kTextCount; ++i)
+        field(i)->installEventFilter(this);
     connect(ui->MODokBT, &QPushButton::clicked, this, &FreeTextsDialog::MODok);
     connect(ui->MODannulerBT, &QPushButton::clicked, this, &FreeTextsDialog::MODannuler);
     connect(ui->MODdefautBT, &QPushButton::clicked, this, &FreeTextsDialog::MODdefaut);
@@ -85,9 +91,10 @@ void FreeTextsDialog::MODinitDialogue() {
 }
 
 void FreeTextsDialog::MODok() {
+    // The list first: replacing the entry shown would change the combo box's text.
+    fillPanelList();
     if (QComboBox* list = panelList())
         list->setEditText(field(1)->text());
-    fillPanelList();
     for (int i = 1; i <= kTextCount; ++i)
         *texteLibre(i) = field(i)->text().toStdString();
     // A failing write leaves that key as it was in the store; the texts stay in memory.
@@ -104,6 +111,18 @@ void FreeTextsDialog::MODannuler() {
 void FreeTextsDialog::MODdefaut() {
     for (int i = 1; i <= kTextCount; ++i)
         field(i)->setText(QStringLiteral("Customized text %1").arg(i));
+}
+
+bool FreeTextsDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() != QEvent::ShortcutOverride)
+        return QDialog::eventFilter(watched, event);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // Ctrl+D is Default here, not the field's delete-forward.
+    if (key->key() == Qt::Key_D && key->modifiers() == Qt::ControlModifier) {
+        event->ignore();
+        return true;
+    }
+    return false;
 }
 
 void FreeTextsDialog::reject() {

@@ -38,6 +38,8 @@ class FreeTextsDialog : public QDialog {
     // Escape and the close box are Cancel.
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
+    // Ctrl+D in a field reaches the Default button.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     // Entries 0 to 9 of the panel's list take the ten fields' texts.

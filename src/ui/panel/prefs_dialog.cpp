@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPointer>
+#include <QShortcut>
 
 #include "host/plugin_globals.h"
 #include "settings/copy_rules.h"
@@ -110,7 +111,9 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     ui->PREcadre->lower();
     for (QPushButton* b : {ui->PREokBT, ui->PREannulerBT, ui->PREdefautBT, ui->PREmotEpaisseur})
         b->setAutoDefault(false);
-    ui->PREdefautBT->setShortcut(QKeySequence(QStringLiteral("Ctrl+D")));
+    // A button's own shortcut clicks it later, after a short animation; Default answers at once.
+    connect(new QShortcut(QKeySequence(QStringLiteral("Ctrl+D")), this), &QShortcut::activated,
+            ui->PREdefautBT, &QPushButton::click);
     for (QWidget* field :
          {static_cast<QWidget*>(ui->PREzoneEpaisseur), static_cast<QWidget*>(ui->PREzoneZoom),
           static_cast<QWidget*>(ui->PREzoneAttache), static_cast<QWidget*>(ui->PREzoneArrondi),
@@ -123,6 +126,8 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     for (QComboBox* combo : findChildren<QComboBox*>())
         if (combo->isEditable())
             combo->installEventFilter(this);
+    for (QLineEdit* edit : findChildren<QLineEdit*>())
+        edit->installEventFilter(this);
     connectActions();
 }
 
@@ -404,6 +409,15 @@ void PreferencesDialog::PREdefaut() {
 }
 
 bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Ctrl+D is Default here, not the field's delete-forward.
+        if (key->key() == Qt::Key_D && key->modifiers() == Qt::ControlModifier) {
+            event->ignore();
+            return true;
+        }
+        return false;
+    }
     if (event->type() != QEvent::KeyPress || qobject_cast<QComboBox*>(watched) == nullptr)
         return QDialog::eventFilter(watched, event);
     const int key = static_cast<QKeyEvent*>(event)->key();

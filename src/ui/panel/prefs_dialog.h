@@ -82,7 +82,8 @@ class PreferencesDialog : public QDialog {
     void reject() override;
     void closeEvent(QCloseEvent* event) override;
     // Return in a number field goes on to the dialog (its default button) once the field has
-    // ended its editing; an editable combo box would keep it.
+    // ended its editing; an editable combo box would keep it. Ctrl+D in a field reaches the
+    // Default button.
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:

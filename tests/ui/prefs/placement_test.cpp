@@ -61,10 +61,13 @@ TEST_F(PrefsPlacementTest, MovesAreFollowedWhileMainAndKeptByCancel) {
     EXPECT_TRUE(sameFrame(tk::frame(dialog), {100, 200, 393, 354}, 1));
 }
 
-TEST_F(PrefsPlacementTest, ReturnPressesOkOfTheMainDialog) {
+TEST_F(PrefsPlacementTest, ControlDIsDefaultAndReturnPressesOk) {
     open();
     auto* weight = dialog->findChild<QComboBox*>("PREzoneEpaisseur");
     weight->lineEdit()->setFocus();
+    set.EpaisseurProv = 9;
+    QTest::keyClick(weight->lineEdit(), Qt::Key_D, Qt::ControlModifier);
+    EXPECT_DOUBLE_EQ(set.EpaisseurProv, 1) << "Ctrl+D is Default";
     weight->lineEdit()->setText("6");
     QTest::keyClick(weight->lineEdit(), Qt::Key_Return);
     EXPECT_TRUE(dialog->isHidden());
