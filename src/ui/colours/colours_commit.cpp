@@ -132,4 +132,10 @@ void openColoursDialog(ColoursOrigin origin) {
     }
 }
 
+void openColoursDialogFrom(int origin) {
+    const bool known = origin >= static_cast<int>(ColoursOrigin::kFlyout) &&
+                       origin <= static_cast<int>(ColoursOrigin::kPrefsTextSize);
+    openColoursDialog(known ? static_cast<ColoursOrigin>(origin) : ColoursOrigin::kFlyout);
+}
+
 } // namespace zor::colours

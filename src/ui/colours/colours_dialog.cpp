@@ -2,6 +2,7 @@
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QDialog>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -31,6 +32,18 @@ namespace zor::colours {
 namespace {
 
 ColoursDialog* gDialog = nullptr;
+
+// The dialog's window: Esc and the close box cancel, Return presses the default button (OK).
+class ColoursWindow : public QDialog {
+  public:
+    ColoursWindow() : QDialog(nullptr) {}
+
+  protected:
+    void reject() override {
+        if (ColoursDialog* dialog = ColoursDialog::instance())
+            dialog->COUannuler();
+    }
+};
 
 constexpr const char* kLockedTip = "The stroke, the fill and the text will have the same color.";
 constexpr const char* kUnlockedTip = "he stroke, the fill and the text can have different colors.";
@@ -68,8 +81,10 @@ ColoursDialog::ColoursDialog(ColoursDialogLinks links)
       keyboard_(std::make_unique<DelegateCouleursEtiq>(*this)) {
     if (links_.frame != nullptr)
         frame_ = links_.frame;
-    window_ = new QWidget(nullptr, Qt::Dialog);
-    ui_->setupUi(window_);
+    auto* window = new ColoursWindow;
+    window_ = window;
+    ui_->setupUi(window);
+    window_->installEventFilter(this);
     Ui::ColoursDialogUi& u = *ui_;
     sliders_[kGris] = u.COUglissiereGrisEtiq;
     sliders_[kRouge] = u.COUglissiereRougeEtiq;
@@ -175,14 +190,17 @@ void ColoursDialog::connectControls() {
     connect(u.COUdefautBT, &QPushButton::clicked, this, &ColoursDialog::COUdefaut);
     connect(u.COUannulerBT, &QPushButton::clicked, this, &ColoursDialog::COUannuler);
     connect(u.COUokBT, &QPushButton::clicked, this, &ColoursDialog::COUok);
-    // Esc cancels, Command-D (Ctrl+D) puts the defaults in.
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), window_);
-    connect(escape, &QShortcut::activated, this, &ColoursDialog::COUannuler);
+    // Command-D (Ctrl+D) puts the defaults in.
     auto* defaults = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_D), window_);
     connect(defaults, &QShortcut::activated, this, &ColoursDialog::COUdefaut);
 }
 
 bool ColoursDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == window_ &&
+        (event->type() == QEvent::Show || event->type() == QEvent::WindowActivate)) {
+        fitWindow();
+        return false;
+    }
     if (event->type() == QEvent::MouseButtonPress) {
         for (QLabel* label : labels_) {
             if (watched == label) {

@@ -58,6 +58,9 @@ void unloadColoursDialog();
 
 // Runs the dialog modally (it must be loaded); returns when OK or Cancel closed it.
 void openColoursDialog(ColoursOrigin origin);
+// The same for an origin given by its number (ColoursOrigin's values); other numbers run it as
+// the flyout menu does.
+void openColoursDialogFrom(int origin);
 
 class ColoursDialog : public QObject {
     Q_OBJECT
@@ -128,6 +131,9 @@ class ColoursDialog : public QObject {
     // The layout of a type: its channels shown, the window's height, the lower controls moved
     // and the first field focused.
     void showChannelsOf(int32_t type);
+    // Once the window is shown (its borders known) or placed again: the height of the type
+    // shown, keeping the top edge, and the lower controls moved with the bottom edge.
+    void fitWindow();
     void placeLowerControls();
     void setWindowHeight(int height);
     void redrawChannels();

@@ -69,6 +69,17 @@ void ColoursDialog::placeLowerControls() {
     }
 }
 
+void ColoursDialog::fitWindow() {
+    const int32_t type = settings.TypeCouleurActif;
+    if (type < kColourGray || type > kColourCMYK)
+        return;
+    setWindowHeight(kHeights[type]);
+    placeLowerControls();
+    QWidget* focused = window_->focusWidget();
+    if (focused == nullptr || !focused->isVisible())
+        tk::selectText(fields_[firstChannel(type)]);
+}
+
 void ColoursDialog::applyLayout(int32_t type) {
     switch (type) {
     case kColourGray:
