@@ -36,7 +36,7 @@ ColoursDialog* gDialog = nullptr;
 // The dialog's window: Esc and the close box cancel, Return presses the default button (OK).
 class ColoursWindow : public QDialog {
   public:
-    ColoursWindow() : QDialog(nullptr) {}
+    explicit ColoursWindow(QWidget* owner) : QDialog(owner) {}
 
   protected:
     void reject() override {
@@ -81,10 +81,12 @@ ColoursDialog::ColoursDialog(ColoursDialogLinks links)
       keyboard_(std::make_unique<DelegateCouleursEtiq>(*this)) {
     if (links_.frame != nullptr)
         frame_ = links_.frame;
-    auto* window = new ColoursWindow;
+    auto* window = new ColoursWindow(links_.owner);
     window_ = window;
     ui_->setupUi(window);
     window_->installEventFilter(this);
+    // The logic lives as long as its window, which its owner destroys.
+    setParent(window_);
     Ui::ColoursDialogUi& u = *ui_;
     sliders_[kGris] = u.COUglissiereGrisEtiq;
     sliders_[kRouge] = u.COUglissiereRougeEtiq;
@@ -126,14 +128,10 @@ ColoursDialog::ColoursDialog(ColoursDialogLinks links)
     connectControls();
 }
 
+// Runs while the window destroys its children; the fields and their keyboard filters are gone.
 ColoursDialog::~ColoursDialog() {
-    for (QLineEdit* f : fields_)
-        tk::setFieldDelegate(f, nullptr);
-    tk::setFieldDelegate(ui_->COUanglePointeUn, nullptr);
-    tk::setFieldDelegate(ui_->COUanglePointeDeux, nullptr);
     if (gDialog == this)
         gDialog = nullptr;
-    delete window_;
 }
 
 QLineEdit* ColoursDialog::angleField(int arrowhead) const {
@@ -505,7 +503,14 @@ QWidget* loadColoursDialog(ColoursDialogLinks links) {
 }
 
 void unloadColoursDialog() {
-    delete ColoursDialog::instance();
+    ColoursDialog* dialog = ColoursDialog::instance();
+    if (dialog == nullptr)
+        return;
+    for (const std::string& name : tk::registeredControls()) {
+        if (QWidget* w = tk::findControl(name); w != nullptr && w->window() == dialog->window())
+            tk::unregisterControl(name);
+    }
+    delete dialog->window();
 }
 
 } // namespace zor::colours

@@ -49,11 +49,13 @@ struct ColoursDialogLinks {
     // The remembered frame of the window (PositionDialogueCouleurs): OK and Cancel save the
     // window's origin in it; its size stays as the first-frame rule set it.
     tk::Frame* frame = nullptr;
+    // The controller that owns the window: the dialog goes with it.
+    QWidget* owner = nullptr;
 };
 
 // Makes the dialog (once; later calls keep it) and initialises it. Returns the window.
 QWidget* loadColoursDialog(ColoursDialogLinks links = {});
-// Destroys the dialog and removes its registry entries.
+// Destroys the dialog (its window and its logic) and removes its registry entries.
 void unloadColoursDialog();
 
 // Runs the dialog modally (it must be loaded); returns when OK or Cancel closed it.
