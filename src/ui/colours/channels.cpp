@@ -132,7 +132,8 @@ double typedValue(std::string_view text, double maximum) {
     const double value = tk::doubleValue(number);
     if (std::isnan(value))
         return 0;
-    return std::clamp(value, 0.0, maximum);
+    // Adding 0 turns a typed "-0" into 0, so the field never shows "-0".
+    return std::clamp(value, 0.0, maximum) + 0.0;
 }
 
 std::string fieldText(double value) {

@@ -22,9 +22,7 @@ bool isTab(const std::string& command) {
     return command == "insertTab:" || command == "insertBacktab:";
 }
 
-} // namespace
-
-double steppedValue(const std::string& command, double v, double maximum) {
+double steppedValueOrMinusZero(const std::string& command, double v, double maximum) {
     if (command == "moveUp:")
         return std::min(roundHalfAway(v + 1), maximum);
     if (command == "moveDown:")
@@ -34,6 +32,13 @@ double steppedValue(const std::string& command, double v, double maximum) {
     if (command == "moveDownAndModifySelection:")
         return std::max(10 * roundHalfAway(v / 10 - 1), 0.0);
     return v;
+}
+
+} // namespace
+
+double steppedValue(const std::string& command, double v, double maximum) {
+    // Adding 0 turns a rounded -0 (down from 0.4) into 0.
+    return steppedValueOrMinusZero(command, v, maximum) + 0.0;
 }
 
 bool DelegateCouleursEtiq::doCommandBySelector(QWidget* control, const std::string& command) {

@@ -2,8 +2,10 @@
 // arrowhead pictures with their drags and the triangle's lower strip, the arrow-key steps and
 // the Tab rings.
 #include <QLineEdit>
+
 #include <QTest>
 #include <QToolButton>
+#include <cmath>
 
 #include "colours_fixture.h"
 #include "settings/settings.h"
@@ -44,9 +46,11 @@ TEST(ColourSteps, ArrowKeysStepByOnesAndTensWithinTheRange) {
         {"moveUp:", 90, 90, 90},
         {"moveDown:", 2.5, 90, 2},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(colours::steppedValue(c.command, c.v, c.maximum), c.expected)
-            << c.command << " " << c.v;
+    for (const Case& c : cases) {
+        const double v = colours::steppedValue(c.command, c.v, c.maximum);
+        EXPECT_EQ(v, c.expected) << c.command << " " << c.v;
+        EXPECT_FALSE(std::signbit(v)) << "no -0 to show: " << c.command << " " << c.v;
+    }
 }
 
 TEST_F(ColourControlsTest, ShiftUpOnARedFieldSetsTheChannelAndItsSlider) {

@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QTimer>
 
 #include "colours_fixture.h"
 #include "construction/colours.h"
@@ -227,7 +228,7 @@ TEST_F(ColoursDialogTest, TypedValuesAreClampedAndTextWithoutANumberReadsZero) {
         {"COUzoneRouge", "300", 255, "255"},  {"COUzoneRouge", "abc", 0, "0"},
         {"COUzoneRouge", "nan", 0, "0"},      {"COUzoneRouge", "1e999", 255, "255"},
         {"COUzoneRouge", "12.6", 13, "13"},   {"COUzoneVert", "-5", 0, "0"},
-        {"COUzoneBleu", "  77 pt", 77, "77"},
+        {"COUzoneBleu", "  77 pt", 77, "77"}, {"COUzoneBleu", "-0", 0, "0"},
     };
     for (const Case& c : cases) {
         type(c.field, QString::fromUtf8(c.typed));
@@ -312,6 +313,33 @@ TEST_F(ColoursDialogTest, OkWithANewAngleReloadsTheVectorFigure) {
     for (int i = 0; i < settings.NbPtsFleche; ++i)
         changed = changed || settings.PtsFlecheY[i] != before.PtsFlecheY[i];
     EXPECT_TRUE(changed) << "the figure follows the new angle";
+}
+
+TEST_F(ColoursDialogTest, RunModallyFromThePanelItEndsWithOk) {
+    QWidget panelBox;
+    tk::registerControl("GdessinCouleur", &panelBox);
+    QTimer::singleShot(0, [this] {
+        EXPECT_TRUE(window_->isVisible());
+        EXPECT_EQ(tk::modalWindow(), window_);
+        type("COUzoneBleu", "10");
+        static_cast<QAbstractButton*>(control("COUokBT"))->click();
+    });
+    colours::openColoursDialog(colours::ColoursOrigin::kPanelColourBox);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(tk::modalWindow(), nullptr);
+    EXPECT_EQ(storedReal("BleuC"), 10);
+    EXPECT_EQ(settings.BleuContourProv, 10) << "initialised again from the committed colours";
+}
+
+TEST_F(ColoursDialogTest, EscapeCancelsTheModalRun) {
+    QTimer::singleShot(0, [this] {
+        type("COUzoneBleu", "10");
+        QTest::keyClick(window_, Qt::Key_Escape);
+    });
+    colours::openColoursDialog(colours::ColoursOrigin::kFlyout);
+    EXPECT_FALSE(window_->isVisible());
+    EXPECT_EQ(settings.BleuContour, 255);
+    EXPECT_EQ(settings.BleuContourProv, 255);
 }
 
 } // namespace
