@@ -339,9 +339,10 @@ void ZororadavaDialogue::awakeFromNib() {
     computeFirstDialogFrames(screen.width, screen.height, settings.TypeCouleurContours);
     loadPreferencesDialog(this);
     loadSmallDialogs(this);
-    // The dialogs initialise here as they join the interface file; until the free texts dialog
-    // does, the panel's list of free texts is filled from the settings.
-    fillFreeTextList();
+    // The free texts dialog fills the panel's list of free texts; without it the list is
+    // filled from the settings.
+    if (tk::findControl("GdialogueMOD") == nullptr)
+        fillFreeTextList();
     readWebAddress();
     readHostTheme();
     PANinit();

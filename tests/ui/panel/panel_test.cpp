@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include "host/plugin_globals.h"
@@ -19,6 +20,7 @@
 #include "ui/panel/panel_theme.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/registry.h"
+#include "ui/toolkit/windows.h"
 
 namespace {
 
@@ -261,9 +263,33 @@ TEST_F(PanelTest, ArrowsPointsTwiceReturnsToTheSameFigure) {
     flyout(kFlyoutArrowsPoints);
     EXPECT_TRUE(shown("FlElegant"));
     EXPECT_EQ(zor::settings.NbPtsFleche, points);
-    // Dialogs that are not there yet do nothing.
-    flyout(kFlyoutColours);
-    flyout(kFlyoutPreferences);
+}
+
+TEST_F(PanelTest, FlyoutDialogItemsRunTheirDialogModally) {
+    const struct {
+        uint32_t item;
+        const char* dialog;
+    } items[] = {{kFlyoutColours, "GdialogueCOU"},
+                 {kFlyoutArrowEditor, "GdialogueEDI"},
+                 {kFlyoutLabelEditor, "GdialogueFOR"},
+                 {kFlyoutPreferences, "GdialoguePRE"}};
+    for (const auto& entry : items) {
+        QWidget* dialog = tk::findControl(entry.dialog);
+        QWidget* modal = nullptr;
+        // The dialog's session ends as soon as it runs; a missing dialog runs nothing.
+        QTimer::singleShot(0, [&modal] {
+            modal = tk::modalWindow();
+            tk::stopModal();
+        });
+        flyout(entry.item);
+        if (dialog == nullptr) {
+            QCoreApplication::processEvents();
+            EXPECT_EQ(modal, nullptr) << entry.dialog;
+            continue;
+        }
+        EXPECT_EQ(modal, dialog) << entry.dialog;
+        tk::orderOut(dialog);
+    }
 }
 
 TEST_F(PanelTest, ChoosingAFigureKeepsTheDefaultNumber) {
