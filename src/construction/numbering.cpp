@@ -72,10 +72,42 @@ void countUp(std::string& next, std::size_t firstPos, int64_t carry) {
     next.insert(firstPos, front);
 }
 
+// Counts down a value of at most kExactLetters letters by computing its count: the letters are
+// written again from the right, and the letters on the left that the smaller count no longer
+// needs disappear (AAA - 700 = C). False when the value would fall below A.
+constexpr int kExactLetters = 13; // 26^13 fits in int64_t
+
+bool countDownExact(std::string& next, std::size_t firstPos, int64_t borrow) {
+    int64_t count = 0;
+    for (std::size_t pos = firstPos; pos < next.size(); ++pos)
+        if (isLetter(next[pos]))
+            count = count * kLettersInAlphabet + (next[pos] - (isUpper(next[pos]) ? 'A' : 'a') + 1);
+    count -= borrow;
+    if (count < 1)
+        return false;
+    for (std::size_t pos = next.size(); pos-- > firstPos;) {
+        const char c = next[pos];
+        if (!isLetter(c))
+            continue;
+        if (count == 0) {
+            next.erase(pos, 1);
+            continue;
+        }
+        const int64_t digit = (count - 1) % kLettersInAlphabet + 1;
+        next[pos] = static_cast<char>((isUpper(c) ? 'A' : 'a') + digit - 1);
+        count = (count - digit) / kLettersInAlphabet;
+    }
+    return true;
+}
+
 // Counts down: the last letter goes back and borrows from the letters on its left; a first
 // letter brought down to nothing disappears (AA - 1 = Z). False when the value would fall
-// below A.
+// below A. Values of many letters are too large for an increment to empty more than their
+// first letter, so borrowing letter by letter is exact for them.
 bool countDown(std::string& next, std::size_t firstPos, int64_t borrow) {
+    if (std::count_if(next.begin() + static_cast<std::ptrdiff_t>(firstPos), next.end(), isLetter) <=
+        kExactLetters)
+        return countDownExact(next, firstPos, borrow);
     for (std::size_t pos = next.size(); pos-- > firstPos && borrow > 0;) {
         const char c = next[pos];
         if (!isLetter(c))

@@ -59,7 +59,12 @@ INSTANTIATE_TEST_SUITE_P(
         StepCase{"C", 0, kUnchanged, "", false}, StepCase{"C", -1, kAdvanced, "B", false},
         StepCase{"AA", -1, kAdvanced, "Z", false}, StepCase{"BA", -1, kAdvanced, "AZ", false},
         StepCase{"x-A", -1, kAdvanced, "w-Z", false}, StepCase{"AB", -27, kAdvanced, "A", false},
-        StepCase{"A", -1, kUnchanged, "", false}, StepCase{"aa", -27, kUnchanged, "", false}));
+        StepCase{"A", -1, kUnchanged, "", false}, StepCase{"aa", -27, kUnchanged, "", false},
+        // Counting down past several letters at once (found by fuzzing).
+        StepCase{"AAA", -700, kAdvanced, "C", false}, StepCase{"AbC", -728, kAdvanced, "C", false},
+        StepCase{"A-A-A", -702, kAdvanced, "--A", false},
+        StepCase{"EEEEAEE", -1602224101, kAdvanced, "IAGEH", false},
+        StepCase{"AAA", -703, kUnchanged, "", false}));
 
 class AdvanceAutoValue : public ConstructionTest {
   protected:

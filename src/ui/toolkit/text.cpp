@@ -17,9 +17,24 @@ namespace {
 
 enum class Conversion { Invalid, Floating, Integer };
 
+// Widths and precisions above this are refused: the output would be that long.
+constexpr int kMaxFieldSize = 255;
+
+// Skips the digits of a width or a precision at *i; false when they ask for more than
+// kMaxFieldSize characters.
+bool skipSize(std::string_view fmt, std::size_t* i) {
+    int size = 0;
+    for (; *i < fmt.size() && fmt[*i] >= '0' && fmt[*i] <= '9'; ++*i) {
+        size = size * 10 + (fmt[*i] - '0');
+        if (size > kMaxFieldSize)
+            return false;
+    }
+    return true;
+}
+
 // Checks that fmt holds exactly one conversion and tells its kind. Flags, a width and a
-// precision are accepted; '*' and length modifiers other than "l" before a floating
-// conversion are not.
+// precision (up to kMaxFieldSize) are accepted; '*' and length modifiers other than "l" before a
+// floating conversion are not.
 Conversion conversionOf(std::string_view fmt) {
     Conversion found = Conversion::Invalid;
     int count = 0;
@@ -31,12 +46,12 @@ Conversion conversionOf(std::string_view fmt) {
             continue;
         while (i < fmt.size() && std::string_view("-+ #0").find(fmt[i]) != std::string_view::npos)
             ++i;
-        while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
-            ++i;
+        if (!skipSize(fmt, &i))
+            return Conversion::Invalid;
         if (i < fmt.size() && fmt[i] == '.') {
             ++i;
-            while (i < fmt.size() && fmt[i] >= '0' && fmt[i] <= '9')
-                ++i;
+            if (!skipSize(fmt, &i))
+                return Conversion::Invalid;
         }
         const bool longModifier = i < fmt.size() && fmt[i] == 'l';
         if (longModifier)

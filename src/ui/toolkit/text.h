@@ -17,7 +17,8 @@ namespace tk {
 // "." whatever the user's locale. The value is converted to the conversion's type: an int given
 // to "%g" is formatted as a double, a double given to "%d" is truncated towards zero (clamped to
 // the int range, NaN as 0). A format with no conversion, several, a '*' width or a conversion
-// that takes no number ("%s") gives an empty string instead of undefined behaviour.
+// that takes no number ("%s") gives an empty string instead of undefined behaviour, and so does a
+// width or a precision above 255 (whose output would be that long).
 std::string format(std::string_view fmt, double value);
 std::string format(std::string_view fmt, int value);
 

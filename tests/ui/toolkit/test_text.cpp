@@ -53,6 +53,10 @@ TEST(Format, FormatsAndValuesThatDoNotMatch) {
         EXPECT_EQ(tk::format(bad, 1.5), "") << bad;
     for (const char* bad : {"%s", "%d%d", "%ld", "%p"})
         EXPECT_EQ(tk::format(bad, 3), "") << bad;
+    // A width or precision that would make a huge text (found by fuzzing).
+    EXPECT_EQ(tk::format("%01480077777i", 3), "");
+    EXPECT_EQ(tk::format("%.99999f", 1.5), "");
+    EXPECT_EQ(tk::format("%255d", 3).size(), 255u);
     // A value of the other type is converted, never passed through as the wrong type.
     EXPECT_EQ(tk::format("%g%%", 150), "150%");
     EXPECT_EQ(tk::format("%d", -2.9), "-2");
