@@ -106,6 +106,16 @@ TEST_F(PanelTest, FirstStartShowsTheFactorySettings) {
     EXPECT_FALSE(control("PANzoneEpaisseur")->isEnabled());
 }
 
+TEST_F(PanelTest, ClickOnTheCoverSelectsTheTool) {
+    host->selectTool("Adobe Select Tool");
+    QWidget* cover = control("BoutonReveilEtiqNSView");
+    QTest::mouseClick(cover, Qt::LeftButton, Qt::NoModifier, QPoint(100, 50));
+    EXPECT_EQ(host->recording().tool, "Rovavu Tool");
+    EXPECT_TRUE(OutilSelectionne);
+    EXPECT_EQ(cover->x(), 500);
+    EXPECT_TRUE(control("PANzoneEpaisseur")->isEnabled());
+}
+
 TEST_F(PanelTest, TypedValuesAreShownInTheirFieldsFormats) {
     const struct {
         const char* field;
