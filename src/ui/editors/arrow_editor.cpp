@@ -158,7 +158,7 @@ void ArrowEditorDialog::EDIdefaut() {
 }
 
 void ArrowEditorDialog::EDIannuler() {
-    closeEditorWindow(window_);
+    closeEditorWindow(window_, frame_);
     EDIinitDialogue();
 }
 
@@ -168,7 +168,7 @@ void ArrowEditorDialog::EDIok() {
         storeCustomArrowhead(ai::gSuites->preference);
     if (settings.NumeroFleche == kFigureCustomOrHollowSquare && settings.FlechesPoints)
         loadCustomArrowheadAsCurrent();
-    closeEditorWindow(window_);
+    closeEditorWindow(window_, frame_);
 }
 
 void ArrowEditorDialog::EDIoutilFlecheCBP() {

@@ -61,11 +61,17 @@ const char* const kEditorControlNames[] = {
 
 } // namespace
 
-void loadEditorDialogs() {
+void loadEditorDialogs(EditorDialogLinks links) {
     unloadEditorDialogs();
     Dialogs& d = dialogs();
     d.arrow = std::make_unique<ArrowEditorDialog>();
     d.shape = std::make_unique<ShapeEditorDialog>();
+    d.arrow->setRememberedFrame(links.arrowFrame);
+    d.shape->setRememberedFrame(links.shapeFrame);
+    if (links.owner != nullptr) {
+        QObject::connect(links.owner, &QObject::destroyed, d.arrow.get(),
+                         [] { unloadEditorDialogs(); });
+    }
     d.arrow->EDIinitDialogue();
     d.shape->FORinitDialogue();
 }
@@ -86,7 +92,9 @@ ShapeEditorDialog* shapeEditorDialog() {
     return dialogs().shape.get();
 }
 
-void closeEditorWindow(QWidget* window) {
+void closeEditorWindow(QWidget* window, tk::Frame* remembered) {
+    if (remembered != nullptr && window != nullptr)
+        *remembered = tk::frame(window);
     tk::orderOut(window);
     tk::activateApplication();
     tk::stopModal();

@@ -9,6 +9,7 @@
 #include <QObject>
 
 #include "ui/editors/editor_actions.h"
+#include "ui/toolkit/windows.h"
 
 class QDialog;
 
@@ -26,6 +27,8 @@ class ArrowEditorDialog : public QObject {
 
     QDialog* window() const { return window_; }
     const EditorWidgets& widgets() const { return w_; }
+    // Where OK and Cancel remember the window's frame (not owned; null: nowhere).
+    void setRememberedFrame(tk::Frame* frame) { frame_ = frame; }
 
     void EDIinitDialogue();
     void EDIdefaut();
@@ -60,6 +63,7 @@ class ArrowEditorDialog : public QObject {
 
     std::unique_ptr<Ui::EDIdialogue> ui_;
     QDialog* window_ = nullptr;
+    tk::Frame* frame_ = nullptr;
     EditorWidgets w_;
     std::unique_ptr<DelegateEditeurFlecheEtiq> delegate_;
 };
@@ -71,6 +75,8 @@ class ShapeEditorDialog : public QObject {
 
     QDialog* window() const { return window_; }
     const EditorWidgets& widgets() const { return w_; }
+    // Where OK and Cancel remember the window's frame (not owned; null: nowhere).
+    void setRememberedFrame(tk::Frame* frame) { frame_ = frame; }
 
     void FORinitDialogue();
     void FORdefaut();
@@ -106,15 +112,25 @@ class ShapeEditorDialog : public QObject {
 
     std::unique_ptr<Ui::FORdialogue> ui_;
     QDialog* window_ = nullptr;
+    tk::Frame* frame_ = nullptr;
     EditorWidgets w_;
     std::unique_ptr<DelegateEditeurFormeEtiq> delegate_;
+};
+
+// What the editors need of the controller that loads them.
+struct EditorDialogLinks {
+    // The remembered frames of the two windows (PositionDialogueEdi, PositionDialogueFor).
+    tk::Frame* arrowFrame = nullptr;
+    tk::Frame* shapeFrame = nullptr;
+    // When it is destroyed, the editors' windows go with it.
+    QObject* owner = nullptr;
 };
 
 // Makes both editor windows (named "EDIdialogue" and "FORdialogue"), registers their controls
 // ("GdialogueEDI", "GediPositionX" … "GforDessinEnGrand") and initialises them with
 // EDIinitDialogue and FORinitDialogue. A second call makes them again from the committed
 // figures.
-void loadEditorDialogs();
+void loadEditorDialogs(EditorDialogLinks links = {});
 // Destroys both windows and removes their controls from the registry (the interface is
 // unloaded).
 void unloadEditorDialogs();
@@ -122,9 +138,9 @@ void unloadEditorDialogs();
 ArrowEditorDialog* arrowEditorDialog();
 ShapeEditorDialog* shapeEditorDialog();
 
-// What OK and Cancel do to an editor's window: hide it, bring the host to the front and end
-// the modal session.
-void closeEditorWindow(QWidget* window);
+// What OK and Cancel do to an editor's window: remember its frame (when given a place), hide
+// it, bring the host to the front and end the modal session.
+void closeEditorWindow(QWidget* window, tk::Frame* remembered);
 
 // Shared initialisation of the controls both editors have: the grid menu, the point-number
 // box, the fields, the tool and mode buttons with their tooltips and states.

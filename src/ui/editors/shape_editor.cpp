@@ -138,7 +138,7 @@ void ShapeEditorDialog::FORdefaut() {
 }
 
 void ShapeEditorDialog::FORannuler() {
-    closeEditorWindow(window_);
+    closeEditorWindow(window_, frame_);
     FORinitDialogue();
 }
 
@@ -146,7 +146,7 @@ void ShapeEditorDialog::FORok() {
     commitShapeWorkingCopy();
     if (ai::gSuites != nullptr && ai::gSuites->preference != nullptr)
         storeCornerFigure(ai::gSuites->preference);
-    closeEditorWindow(window_);
+    closeEditorWindow(window_, frame_);
 }
 
 void ShapeEditorDialog::FORoutilFlecheCBP() {

@@ -249,6 +249,20 @@ TEST_F(DialogsTest, OkStoresTheArrowheadAndLoadsItOnlyWhenCustomIsCurrent) {
     EXPECT_EQ(zor::settings.PtsFlecheInH[1], 11);
 }
 
+TEST_F(DialogsTest, OkAndCancelRememberTheWindowFrame) {
+    tk::Frame arrowFrame, shapeFrame;
+    zor::loadEditorDialogs({&arrowFrame, &shapeFrame, nullptr});
+    tk::makeKeyAndOrderFront(arrowWindow());
+    tk::setFrame(arrowWindow(), {120, 140, 510, 443});
+    const tk::Frame shown = tk::frame(arrowWindow());
+    click(arrowWindow(), "EDIokBT");
+    EXPECT_EQ(arrowFrame, shown);
+    tk::makeKeyAndOrderFront(shapeWindow());
+    const tk::Frame shapeShown = tk::frame(shapeWindow());
+    click(shapeWindow(), "FORannulerBT");
+    EXPECT_EQ(shapeFrame, shapeShown);
+}
+
 TEST_F(DialogsTest, ShapeOkCommitsTheCornerFigureAndItsCorners) {
     click(shapeWindow(), "FORpredefinieDeux");
     click(shapeWindow(), "FORcoinBD");
