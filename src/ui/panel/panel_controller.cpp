@@ -10,6 +10,7 @@
 #include "settings/settings.h"
 #include "ui/colours/colours_dialog.h"
 #include "ui/dialogs/small_dialogs.h"
+#include "ui/editors/editor_dialogs.h"
 #include "ui/panel/dialog_frames.h"
 #include "ui/panel/help_pages.h"
 #include "ui/panel/panel_modes.h"
@@ -341,6 +342,7 @@ void ZororadavaDialogue::awakeFromNib() {
     loadPreferencesDialog(this);
     colours::loadColoursDialog(
         {[this] { ActivePointesOuPoints(); }, &PositionDialogueCouleurs, this});
+    loadEditorDialogs({&PositionDialogueEdi, &PositionDialogueFor, this});
     loadSmallDialogs(this);
     // The free texts dialog fills the panel's list of free texts; without it the list is
     // filled from the settings.
