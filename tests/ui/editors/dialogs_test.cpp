@@ -222,6 +222,15 @@ TEST_F(DialogsTest, CancelReopensOnTheCommittedFigure) {
     EXPECT_EQ(arrowWidgets().grid->itemText(6), "Hide grid");
 }
 
+TEST_F(DialogsTest, EscapeIsCancel) {
+    click(shapeWindow(), "FORpredefinieSix");
+    QTimer::singleShot(0, [&] { QTest::keyClick(shapeWindow(), Qt::Key_Escape); });
+    tk::runModal(shapeWindow());
+    EXPECT_TRUE(shapeWindow()->isHidden());
+    EXPECT_EQ(figure(EditorKind::Shape).size(), 2u);
+    EXPECT_EQ(zor::settings.NbPtsArrondiDefaut, 2);
+}
+
 TEST_F(DialogsTest, OkStoresTheArrowheadAndLoadsItOnlyWhenCustomIsCurrent) {
     zor::settings.FlechesPoints = true;
     zor::settings.AnglePointe2 = 17;
