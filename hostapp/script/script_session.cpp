@@ -269,10 +269,13 @@ QString ScriptSession::flyout(const ScriptCommand& cmd) {
     const PanelRecord* rec = panels.find(handles.front());
     const FlyoutMenuRecord* menu = host_.flyoutMenus().find(rec->flyout);
     const auto n = static_cast<uint32_t>(cmd.number);
+    // The item is looked up in the menu itself, so that the pointer stays valid after the loop.
     const FlyoutItem* found = nullptr;
-    for (const FlyoutItem& item : menu ? menu->items : std::vector<FlyoutItem>{}) {
-        if (item.number == n && !item.separator)
-            found = &item;
+    if (menu != nullptr) {
+        for (const FlyoutItem& item : menu->items) {
+            if (item.number == n && !item.separator)
+                found = &item;
+        }
     }
     if (found == nullptr)
         return QStringLiteral("the panel's flyout menu has no item %1").arg(n);
