@@ -139,6 +139,7 @@ TEST_F(ToolTest, ReselectingAbandonsTheArrowsBeingCollected) {
 TEST_F(ToolTest, DoubleClickRunsThePreferencesDialogOnItsLineWeight) {
     startHost();
     // Without the dialog the double click does nothing.
+    tk::unregisterControl("GdialoguePRE");
     EXPECT_EQ(host->editToolOptions(), ai::kNoErr);
 
     QWidget dialog;
