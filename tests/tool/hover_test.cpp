@@ -32,6 +32,7 @@ TEST_F(ToolTest, HoverFindsPointsSegmentsCurvesCrossingsAndPoles) {
     const ai::PathSegment c1{{250, 400}, {250, 480}, {250, 400}};
     addSegments({c0, c1}, false);
     drawLabel({500, 100}, {600, 200});
+    addPath({{520, 180}, {580, 120}}); // crosses the pole at (550, 150)
 
     struct Case {
         const char* what;
@@ -44,7 +45,8 @@ TEST_F(ToolTest, HoverFindsPointsSegmentsCurvesCrossingsAndPoles) {
         {"straight segment", {150, 102}, {0, 1, 0, 0, 0}, "CurseurSegment"},
         {"curve", {175, 460}, {0, 0, 1, 0, 0}, "CurseurBezier"},
         {"crossing", {350, 150}, {0, 0, 0, 1, 0}, "CurseurIntersection"},
-        {"pole", {550, 150}, {0, 0, 0, 0, 1}, "CurseurModifier"},
+        {"pole", {560, 160}, {0, 0, 0, 0, 1}, "CurseurModifier"},
+        {"pole crossing a path", {550, 150}, {0, 0, 0, 1, 0}, "CurseurIntersection"},
         {"nothing", {50, 700}, {0, 0, 0, 0, 0}, "CurseurRect"},
     };
     for (const Case& c : cases) {
