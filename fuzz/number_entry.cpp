@@ -7,9 +7,40 @@
 #include <string_view>
 
 #include "targets.h"
+#include "ui/panel/number_display.h"
 #include "ui/toolkit/text.h"
 
 namespace rvfuzz {
+namespace {
+
+// The panel's own rules: a typed value the settings accept is finite, and every number field's
+// display reads back as the value shown.
+void panelEntry(std::string_view text, double value) {
+    for (const zor::Sign sign : {zor::Sign::Unsigned, zor::Sign::Signed}) {
+        zor::decimalEntry(text, sign);
+        if (const auto v = zor::decimalEntryChecked(text, sign); v && !std::isfinite(*v))
+            fail("the decimal entry let an infinite value through");
+    }
+    if (const auto v = zor::leadingFloatChecked(text); v && !std::isfinite(*v))
+        fail("a leading number let an infinite value through");
+    if (const auto v = zor::leadingDoubleChecked(text); v && !std::isfinite(*v))
+        fail("a leading number let an infinite value through");
+
+    zor::millimetresText(value);
+    zor::angleText(value, ',');
+    zor::zoomText(value, ',');
+    zor::shortText(value, " mm", ',');
+    if (!(std::fabs(value) < 1e5))
+        return;
+    for (const char separator : {'.', ','}) {
+        const std::string shown = zor::pointsText(value, separator);
+        const float back = zor::decimalEntry(shown, zor::Sign::Signed);
+        if (std::fabs(back - value) > 0.006 + std::fabs(value) * 1e-6)
+            fail("a point field's display does not read back as its value");
+    }
+}
+
+} // namespace
 
 int numberEntry(const uint8_t* data, size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -39,6 +70,9 @@ int numberEntry(const uint8_t* data, size_t size) {
         tk::format(fmt, value);
         tk::format(fmt, static_cast<int>(data[0] | data[1] << 8 | data[2] << 16));
         tk::trimmedNumber(value);
+        panelEntry(fmt, value);
+    } else {
+        panelEntry(text, d);
     }
     return 0;
 }
