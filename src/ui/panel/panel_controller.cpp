@@ -3,14 +3,13 @@
 #include <QIcon>
 #include <QLineEdit>
 
+#include "construction/panel_fields.h"
 #include "construction/styles.h"
 #include "host/plugin_globals.h"
 #include "settings/copy_rules.h"
 #include "settings/preferences.h"
 #include "settings/settings.h"
-#include "ui/colours/colours_dialog.h"
 #include "ui/dialogs/small_dialogs.h"
-#include "ui/editors/editor_dialogs.h"
 #include "ui/panel/dialog_frames.h"
 #include "ui/panel/help_pages.h"
 #include "ui/panel/panel_modes.h"
@@ -309,6 +308,9 @@ void ZororadavaDialogue::registerControls() {
                             findChild<QWidget*>(QString::fromLatin1(outlet)));
     for (const RegistryName& entry : kRenamed)
         tk::registerControl(entry.registry, findChild<QWidget*>(QString::fromLatin1(entry.outlet)));
+    // The tool may have published stand-ins of the fields before the panel existed; the
+    // panel's own fields have taken their names.
+    destroyStandInFields();
 }
 
 void ZororadavaDialogue::BidonAcquisitionEtiqCBP() {
@@ -340,9 +342,6 @@ void ZororadavaDialogue::awakeFromNib() {
         panelLoadHooks.CalculerCurseurs();
     computeFirstDialogFrames(screen.width, screen.height, settings.TypeCouleurContours);
     loadPreferencesDialog(this);
-    colours::loadColoursDialog(
-        {[this] { ActivePointesOuPoints(); }, &PositionDialogueCouleurs, this});
-    loadEditorDialogs({&PositionDialogueEdi, &PositionDialogueFor, this});
     loadSmallDialogs(this);
     // The free texts dialog fills the panel's list of free texts; without it the list is
     // filled from the settings.
