@@ -9,7 +9,9 @@
 #include "settings/copy_rules.h"
 #include "settings/preferences.h"
 #include "settings/settings.h"
+#include "ui/colours/colours_dialog.h"
 #include "ui/dialogs/small_dialogs.h"
+#include "ui/editors/editor_dialogs.h"
 #include "ui/panel/dialog_frames.h"
 #include "ui/panel/help_pages.h"
 #include "ui/panel/panel_modes.h"
@@ -342,6 +344,9 @@ void ZororadavaDialogue::awakeFromNib() {
         panelLoadHooks.CalculerCurseurs();
     computeFirstDialogFrames(screen.width, screen.height, settings.TypeCouleurContours);
     loadPreferencesDialog(this);
+    colours::loadColoursDialog(
+        {[this] { ActivePointesOuPoints(); }, &PositionDialogueCouleurs, this});
+    loadEditorDialogs({&PositionDialogueEdi, &PositionDialogueFor, this});
     loadSmallDialogs(this);
     // The free texts dialog fills the panel's list of free texts; without it the list is
     // filled from the settings.
