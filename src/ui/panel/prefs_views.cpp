@@ -7,6 +7,7 @@
 #include "construction/colours.h"
 #include "settings/redraw_request.h"
 #include "settings/settings.h"
+#include "ui/colours/colours_dialog.h"
 #include "ui/panel/panel_theme.h"
 #include "ui/panel/prefs_dialog.h"
 #include "ui/toolkit/controls.h"
@@ -21,10 +22,6 @@ namespace {
 constexpr double kSwitchWidth = 10;
 constexpr double kColoursWidth = 18;
 
-// The colours dialog's origins for the preferences' swatch and text-size drawing.
-constexpr int kOriginPrefsColourBox = 3;
-constexpr int kOriginPrefsTextSize = 4;
-
 QWidget* prefsField(const char* outlet) {
     QWidget* dialog = tk::findControl("GdialoguePRE");
     return dialog != nullptr ? dialog->findChild<QWidget*>(QString::fromLatin1(outlet)) : nullptr;
@@ -35,12 +32,9 @@ void selectField(const char* outlet) {
         tk::selectText(field);
 }
 
-void openColours(int origin) {
-    if (PrefsOpenColoursDialog != nullptr) {
-        PrefsOpenColoursDialog(origin);
-        return;
-    }
-    tk::runModal(tk::findControl("GdialogueCOU"));
+// The colours dialog runs modally and redraws the view that opened it when it closes.
+void openColours(colours::ColoursOrigin origin) {
+    colours::openColoursDialog(origin);
 }
 
 QColor gray(double level) {
@@ -187,7 +181,7 @@ void CaseCouleurPrefs::draw(QPainter& p) {
 void CaseCouleurPrefs::clicked(double x) {
     if (x < kColoursWidth) {
         setToolTip(QStringLiteral("Colors and options dialog."));
-        openColours(kOriginPrefsColourBox);
+        openColours(colours::ColoursOrigin::kPrefsColourBox);
         update();
         return;
     }
@@ -219,7 +213,7 @@ void DessinPrefsTEtiq::draw(QPainter& p) {
 void DessinPrefsTEtiq::clicked(double x) {
     if (x < kColoursWidth) {
         setToolTip(QStringLiteral("Colors and options dialog."));
-        openColours(kOriginPrefsTextSize);
+        openColours(colours::ColoursOrigin::kPrefsTextSize);
         update();
         return;
     }

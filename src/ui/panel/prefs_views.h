@@ -9,11 +9,6 @@
 
 namespace zor {
 
-// Opens the colours dialog modally for the preferences' swatch (origin 3) or text-size drawing
-// (origin 4). Whoever wires the dialogs may set it; without it the colours dialog's window is
-// run modally as it is.
-inline void (*PrefsOpenColoursDialog)(int origin) = nullptr;
-
 // A view of the preferences dialog: pointing-hand cursor over it, antialiased strokes in the
 // theme's main colour (black, or white in the dark interface) and secondary colour.
 class PrefsDrawnView : public QWidget {
