@@ -12,6 +12,10 @@ file(MAKE_DIRECTORY ${WORK})
 file(GLOB inputs ${SRC}/*)
 list(FILTER inputs EXCLUDE REGEX "(CMakeLists\\.txt|\\.cpp|\\.cmake)$")
 file(COPY ${inputs} DESTINATION ${WORK})
+# Checks kept apart from the script they check (the demo of examples/).
+if(DEFINED EXPECT)
+  configure_file(${EXPECT} ${WORK}/${NAME}.expect COPYONLY)
+endif()
 
 # The preferences of the run stay in its folder, never in the user's.
 set(ENV{XDG_CONFIG_HOME} ${WORK}/config)
