@@ -26,7 +26,8 @@ class DelegatePositionEtiq : public tk::WindowDelegate {
   private:
     tk::Frame* remembered_;
     std::string okButton_;
-    // The window the frame was last put back for; a window shown again is placed again.
+    // Set once the window has been put at its frame since it was last shown: only a window
+    // that has just been opened goes back to its remembered frame.
     bool placedSinceShown_ = false;
     friend class PlacementWatcher;
 };
