@@ -19,6 +19,7 @@
 #include "ui/panel/panel_controller.h"
 #include "ui/panel/panel_theme.h"
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/drawing.h"
 #include "ui/toolkit/registry.h"
 #include "ui/toolkit/windows.h"
 
@@ -209,8 +210,15 @@ TEST_F(PanelTest, RestoreDefaultsPutsTheAngleAt45) {
 }
 
 TEST_F(PanelTest, DarkInterfaceSwapsThePicturesAndFreeTextHidesBothPlusSigns) {
+    const QColor lightField = control("PANzoneZoom")->palette().color(QPalette::Base);
     host->setDarkInterface(true);
     EXPECT_TRUE(zor::InterfaceSombre);
+    // The edit fields take the theme's field colours at once.
+    const QColor darkField = control("PANzoneZoom")->palette().color(QPalette::Base);
+    EXPECT_NE(darkField, lightField);
+    EXPECT_EQ(darkField, tk::calibratedRGB(zor::RougeFondTheme, zor::VertFondTheme,
+                                           zor::BleuFondTheme, zor::AlphaFondTheme));
+    EXPECT_EQ(control("PANzoneCorps")->palette().color(QPalette::Base), darkField);
     EXPECT_FALSE(shown("PANmotMargeHoriz"));
     EXPECT_TRUE(shown("PANmotMargeHorizSombre"));
     EXPECT_TRUE(shown("PANsignePlusSombre"));
