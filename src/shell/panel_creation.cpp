@@ -43,8 +43,10 @@ void RunDialog(const char* dialogName, const char* firstField) {
         return;
     if (firstField != nullptr)
         tk::selectText(tk::findControl(firstField));
+    // The dialog's OK and Cancel hide it and end the session; it is not brought back as an
+    // ordinary window afterwards, which would leave a dialog open whose choices were already
+    // committed or dropped.
     tk::runModal(dialog);
-    tk::makeKeyAndOrderFront(dialog);
 }
 
 // Redraws drawn views of the registry at once.
