@@ -14,6 +14,7 @@
 #include "ui/editors/editor_dialogs.h"
 #include "ui/panel/dialog_frames.h"
 #include "ui/panel/help_pages.h"
+#include "ui/panel/panel_keys.h"
 #include "ui/panel/panel_modes.h"
 #include "ui/panel/panel_theme.h"
 #include "ui/panel/prefs_dialog.h"
@@ -144,16 +145,36 @@ constexpr const char* kChoiceButtons[] = {
 } // namespace
 
 ZororadavaDialogue::ZororadavaDialogue(QWidget* parent)
-    : QWidget(parent), ui(std::make_unique<Ui::PanneauVue>()) {
+    : QWidget(parent), ui(std::make_unique<Ui::PanneauVue>()),
+      keys_(std::make_unique<DelegateTouchesEtiq>(this)) {
     InitPanelResources();
     ui->setupUi(this);
     setObjectName(QStringLiteral("PANdialogue"));
     loadImages();
     setTooltips();
     connectActions();
+    connectKeys();
 }
 
-ZororadavaDialogue::~ZororadavaDialogue() = default;
+ZororadavaDialogue::~ZororadavaDialogue() {
+    // The fields go with the view; detach the delegate before it goes.
+    for (QWidget* field : findChildren<QWidget*>())
+        if (tk::fieldDelegate(field) == keys_.get())
+            tk::setFieldDelegate(field, nullptr);
+}
+
+// The number fields and the text fields of the Tab order answer the arrow keys and Tab.
+void ZororadavaDialogue::connectKeys() {
+    QWidget* const fields[] = {
+        ui->PANzoneZoom,          ui->PANzoneEpaisseur,  ui->PANzoneCorps,
+        ui->PANzoneDecalageX,     ui->PANzoneDecalageY,  ui->PANzoneMargeHoriz,
+        ui->PANzoneMargeVerti,    ui->PANzoneAngleHampe, ui->PANzoneAttache,
+        ui->PANzoneLongueurHampe, ui->PANzoneIncrement,  ui->PANzoneTexteAuto,
+        ui->PANzoneTexteLibre,
+    };
+    for (QWidget* field : fields)
+        tk::setFieldDelegate(field, keys_.get());
+}
 
 void ZororadavaDialogue::loadImages() {
     for (const char* name : kChoiceButtons) {

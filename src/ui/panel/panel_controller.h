@@ -22,6 +22,8 @@ class PanneauVue;
 
 namespace zor {
 
+class DelegateTouchesEtiq;
+
 // Operations of other parts that loading runs in its order, given by whoever loads the panel.
 struct PanelLoadHooks {
     void (*CalculerCurseurs)() = nullptr; // the tool's cursors
@@ -104,6 +106,7 @@ class ZororadavaDialogue : public QWidget {
     uint32_t stepperModifierFlags();
     void loadImages();
     void connectActions();
+    void connectKeys();
     void connectField(QComboBox* field, void (ZororadavaDialogue::*action)());
     void registerControls();
     void fillFreeTextList();
@@ -126,6 +129,7 @@ class ZororadavaDialogue : public QWidget {
     void freeTextChosen(int index);
 
     std::unique_ptr<Ui::PanneauVue> ui;
+    std::unique_ptr<DelegateTouchesEtiq> keys_;
     std::string webAddress_;
     uint32_t stepperFlags_ = 0;
     bool stepperFlagsKept_ = false;
