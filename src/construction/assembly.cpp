@@ -23,9 +23,7 @@ float arrowheadDirection(int i, float angle) {
 
 } // namespace
 
-ai::Err TraceFleche(int8_t i, uint8_t textFlag, PointF point, float angle) {
-    if (i < 0 || i >= kMaxArrows)
-        return ai::kBadParameterErr;
+void drawArrowBody(int8_t i, PointF point, float angle) {
     const auto weight = static_cast<float>(settings.Epaisseur);
     settings.StyleHampe.width = weight;
     settings.StyleEtiquette.width = weight;
@@ -45,6 +43,12 @@ ai::Err TraceFleche(int8_t i, uint8_t textFlag, PointF point, float angle) {
     }
     if (settings.Zoom != 0)
         TraceFlecheOuPoint(i, point, arrowheadDirection(i, angle));
+}
+
+ai::Err TraceFleche(int8_t i, uint8_t textFlag, PointF point, float angle) {
+    if (i < 0 || i >= kMaxArrows)
+        return ai::kBadParameterErr;
+    drawArrowBody(i, point, angle);
     TraceTexte(textFlag != 0);
 
     switch (settings.TypeHampes) {

@@ -14,4 +14,9 @@ namespace zor {
 // the shape's code.
 ai::Err TraceFleche(int8_t i, uint8_t textFlag, PointF point, float angle);
 
+// The first steps of TraceFleche: the line weight, the pole of arrow i and its arrowhead or
+// point. The tool draws every arrow but the last with it, then the last with TraceFleche, which
+// leaves the text and shape as drawing every arrow completely would.
+void drawArrowBody(int8_t i, PointF point, float angle);
+
 } // namespace zor
