@@ -11,6 +11,7 @@
 #include "settings/settings.h"
 #include "shell/plugin_main.h"
 #include "suites/host.h"
+#include "ui/panel/drawn_views.h"
 #include "ui/panel/panel_controller.h"
 #include "ui/panel/panel_theme.h"
 #include "ui/toolkit/controls.h"
