@@ -4,6 +4,7 @@
 
 #include "host/plugin_globals.h"
 #include "settings/settings.h"
+#include "ui/panel/drawn_views.h"
 #include "ui/panel/panel_theme.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/registry.h"
@@ -176,6 +177,10 @@ void ActiverZonesZororadava(unsigned char enableFlag) {
     showTieTooltip();
     showFigureVisibility();
     enableFlyoutItems(on);
+    // The drawn views fade without the tool and come back with it.
+    if (QWidget* panel = tk::findControl("GdialoguePAN"))
+        for (DrawnView* view : panel->findChildren<DrawnView*>())
+            view->update();
     AjusteTaillePanneau();
 }
 

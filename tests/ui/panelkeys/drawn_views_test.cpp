@@ -1,8 +1,13 @@
 // The panel's drawn views: what a click does in each region, with and without Command, the
 // colour swatch as drawn with and without fill, and the half opacity without the tool.
 #include <cmath>
+#include <string_view>
 
+#include <QApplication>
+
+#include <QEnterEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QTest>
 
 #include "construction/colours.h"
@@ -142,6 +147,44 @@ TEST_F(DrawnViewsTest, CommandOnTheGapZonesShowsTheBareDefault) {
     QTest::mouseClick(&right, Qt::LeftButton, Qt::ControlModifier, QPoint(5, 5));
     EXPECT_EQ(settings.DecalageVertiTexteEtiquette, 0);
     EXPECT_EQ(text("PANzoneDecalageY"), QStringLiteral("0"));
+}
+
+TEST_F(DrawnViewsTest, HoverSetsTheTooltipOfTheRegionAndThePointingHand) {
+    const auto enter = [](QWidget* view, double x) {
+        QEnterEvent event(QPointF(x, 5), QPointF(x, 5), QPointF(x, 5));
+        QApplication::sendEvent(view, &event);
+    };
+    const auto move = [](QWidget* view, double x) {
+        QMouseEvent event(QEvent::MouseMove, QPointF(x, 5), QPointF(x, 5), Qt::NoButton,
+                          Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view, &event);
+    };
+    const struct {
+        const char* view;
+        double boundary;
+        const char* left;
+        const char* right;
+    } cases[] = {
+        {"PANmotZoomNSView", 10, "Arrows/Points.", "Arrowheads size."},
+        {"PANdessinCouleur", 18, "Colors and options dialog.", "Lines weights."},
+        {"PANdessinT", 18, "Colors and options dialog.", "Size of the text."},
+    };
+    for (const auto& c : cases) {
+        QWidget* view = control(c.view);
+        enter(view, c.boundary - 1);
+        EXPECT_EQ(view->toolTip(), QString::fromUtf8(c.left)) << c.view;
+        EXPECT_EQ(view->cursor().shape(), Qt::PointingHandCursor) << c.view;
+        enter(view, c.boundary);
+        EXPECT_EQ(view->toolTip(), QString::fromUtf8(c.right)) << c.view;
+        move(view, c.boundary - 1);
+        // The swatch has no tracking of its own: moves without a button do not reach it.
+        if (std::string_view(c.view) != "PANdessinCouleur") {
+            EXPECT_EQ(view->toolTip(), QString::fromUtf8(c.left)) << c.view;
+        }
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(view, &leave);
+        EXPECT_EQ(view->cursor().shape(), Qt::ArrowCursor) << c.view;
+    }
 }
 
 // Points of the swatch in image rows (y downwards); the view is drawn with y upwards.
