@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QTest>
 
 #include "panel_fixture.h"
 #include "settings/settings.h"
@@ -113,6 +114,22 @@ TEST_F(PanelKeysTest, EachFieldWritesItsSettingAndAsksForARedraw) {
         EXPECT_NEAR(c.setting(), c.expected, 1e-4) << c.field;
         EXPECT_TRUE(label.DoitRedessiner) << c.field;
     }
+}
+
+TEST_F(PanelKeysTest, RealKeysReachTheDelegateAndTypingIsLeftToTheField) {
+    auto* combo = qobject_cast<QComboBox*>(control("PANzoneZoom"));
+    ASSERT_NE(combo, nullptr);
+    QLineEdit* edit = combo->lineEdit();
+    tk::setFieldText(combo, QStringLiteral("12%"));
+    tk::selectText(combo);
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(text("PANzoneZoom"), QStringLiteral("15%"));
+    EXPECT_EQ(settings.Zoom, 15);
+    QTest::keyClick(edit, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(text("PANzoneZoom"), QStringLiteral("0%"));
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("42"));
+    EXPECT_EQ(text("PANzoneZoom"), QStringLiteral("42"));
 }
 
 TEST_F(PanelKeysTest, IncrementStoresAnIntegerWithoutRedraw) {
