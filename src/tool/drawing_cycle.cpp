@@ -67,6 +67,23 @@ ai::Err startLabel(const ai::ToolMessage* message) {
     return ai::kNoErr;
 }
 
+// The art of the label whose arrows are being collected. An undo or a deleted layer can take it
+// away between two clicks; the next click then starts a new label instead of adding an arrow
+// to art that is gone.
+bool collectedArtExists(ai::Suites& s) {
+    const int n = std::min<int>(label.NombrePointesMultiples, kMaxArrows);
+    if (n <= 0)
+        return true;
+    if (!s.art->ValidArt(label.AHGroupe, true) || !s.art->ValidArt(label.AHGroupePointes, true) ||
+        !s.art->ValidArt(label.AHGroupeTraits, true) || !s.art->ValidArt(label.AHTexte, true))
+        return false;
+    for (int i = 0; i < n; ++i) {
+        if (!s.art->ValidArt(label.AHHampe[i], true))
+            return false;
+    }
+    return true;
+}
+
 // A click on the pole of an existing label takes that label over. The hover found the pole; the
 // click's own hit test may find a part lying over it (an arrowhead's anchor), so the pole the
 // hover found is the one taken over.
@@ -179,7 +196,7 @@ ai::Err ToolMouseDown(ai::ToolMessage* message) {
     drawingState.dragged = false;
     drawingState.commandClick = false;
     readTieLine();
-    if (label.PointesMultiplesTerminees) {
+    if (label.PointesMultiplesTerminees || !collectedArtExists(s)) {
         label.NombrePointesMultiples = 0;
         label.PointesMultiplesTerminees = false;
     }
