@@ -9,6 +9,9 @@ namespace rvhost {
 
 namespace {
 
+// The largest coordinate a script may give: the host's largest page side.
+constexpr double kLargestCoordinate = 1e7;
+
 // Reads the arguments of one command in order, recording the first problem in *reason with the
 // command's name in front.
 class ArgReader {
@@ -40,6 +43,19 @@ class ArgReader {
         if (!ok || !std::isfinite(value))
             return fail(QStringLiteral("%1 \"%2\" is not a number").arg(QLatin1String(what), word));
         *out = value;
+        return true;
+    }
+
+    // A point or a size: beyond the largest page side the host takes, a value would only
+    // reach the tools as a point no document holds (single-precision art even as infinity).
+    bool coordinate(double* out, const char* what) {
+        const QString word = remaining() > 0 ? tokens_[pos_].text : QString();
+        if (!number(out, what))
+            return false;
+        if (std::fabs(*out) > kLargestCoordinate)
+            return fail(QStringLiteral("%1 \"%2\" is out of range (at most %3)")
+                            .arg(QLatin1String(what), word)
+                            .arg(kLargestCoordinate, 0, 'g'));
         return true;
     }
 
@@ -128,7 +144,7 @@ bool parseNew(ArgReader& args, ScriptCommand& cmd) {
 }
 
 bool parseMouse(ArgReader& args, ScriptCommand& cmd) {
-    if (!args.number(&cmd.x, "X") || !args.number(&cmd.y, "Y"))
+    if (!args.coordinate(&cmd.x, "X") || !args.coordinate(&cmd.y, "Y"))
         return false;
     cmd.hasPoint = true;
     if (args.remaining() > 0 && !args.modifiers(&cmd))
@@ -140,7 +156,7 @@ bool parseClick(ArgReader& args, ScriptCommand& cmd) {
     if (!args.text(&cmd.name, "control"))
         return false;
     if (args.remaining() >= 2) {
-        if (!args.number(&cmd.x, "X") || !args.number(&cmd.y, "Y"))
+        if (!args.coordinate(&cmd.x, "X") || !args.coordinate(&cmd.y, "Y"))
             return false;
         cmd.hasPoint = true;
     }
@@ -188,11 +204,12 @@ bool parseLayer(ArgReader& args, ScriptCommand& cmd) {
 }
 
 bool parseWindow(ArgReader& args, ScriptCommand& cmd) {
-    if (!args.text(&cmd.name, "window") || !args.number(&cmd.x, "X") || !args.number(&cmd.y, "Y"))
+    if (!args.text(&cmd.name, "window") || !args.coordinate(&cmd.x, "X") ||
+        !args.coordinate(&cmd.y, "Y"))
         return false;
     cmd.hasPoint = true;
     if (args.remaining() > 0) {
-        if (!args.number(&cmd.width, "width") || !args.number(&cmd.height, "height"))
+        if (!args.coordinate(&cmd.width, "width") || !args.coordinate(&cmd.height, "height"))
             return false;
         if (cmd.width <= 0 || cmd.height <= 0)
             return args.fail(QStringLiteral("the window size must be positive"));

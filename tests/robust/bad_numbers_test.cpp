@@ -130,6 +130,16 @@ TEST_F(BadNumbers, ScriptNumbers) {
         EXPECT_TRUE(reason.contains("not a number"))
             << line.toStdString() << ": " << reason.toStdString();
     }
+    // Finite, but beyond any document: a single-precision point would be infinite.
+    for (const QString line : {"move 1e39 0", "down 0 -2e7", "click X 1e300 0"}) {
+        QString reason;
+        EXPECT_FALSE(rvhost::parseScriptLine(line, 3, &reason).has_value()) << line.toStdString();
+        EXPECT_TRUE(reason.contains("out of range"))
+            << line.toStdString() << ": " << reason.toStdString();
+    }
+    QString reason;
+    EXPECT_TRUE(rvhost::parseScriptLine("move -1e7 1e7", 3, &reason).has_value())
+        << reason.toStdString();
     const Result r = run("new\ntool \"Rovavu Tool\"\nmove nan 0\n");
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.failure.startsWith("t.rvs:3: ")) << r.failure.toStdString();
