@@ -23,9 +23,15 @@ bool get(ai::PreferenceSuite* p, const char* key, int32_t& value) {
     return true;
 }
 
+// Every real setting is a length, a size, an angle, a percentage or a colour channel: a stored
+// value beyond this one is damaged (or typed in the file by hand), and single-precision art built
+// from it would reach infinity. It counts as missing, as a value of the wrong type does.
+constexpr double kLargestStoredReal = 1e6;
+
 bool get(ai::PreferenceSuite* p, const char* key, double& value) {
     ai::Real read = 0;
-    if (p->GetRealPreference(kPrefsSection, key, &read) != ai::kNoErr || !std::isfinite(read))
+    if (p->GetRealPreference(kPrefsSection, key, &read) != ai::kNoErr || !std::isfinite(read) ||
+        std::fabs(read) > kLargestStoredReal)
         return false;
     value = read;
     return true;

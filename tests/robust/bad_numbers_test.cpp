@@ -2,6 +2,7 @@
 // "inf", "1e999", "-1e999". They are refused where they enter: none reaches the art, a style
 // or the preferences, and the next label is drawn as usual.
 #include <QDebug>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 
@@ -53,6 +54,21 @@ QStringList hugeNumbers(const QJsonValue& value, const QString& pointer = QStrin
     return huge;
 }
 
+// The first text of the document's art, depth first.
+QJsonObject firstText(const QJsonValue& value) {
+    const QJsonObject o = value.toObject();
+    if (o["type"] == QStringLiteral("text"))
+        return o;
+    for (const char* key : {"layers", "art", "children"}) {
+        for (const QJsonValue& child : o[key].toArray()) {
+            const QJsonObject found = firstText(child);
+            if (!found.isEmpty())
+                return found;
+        }
+    }
+    return {};
+}
+
 } // namespace
 
 class BadNumbers : public RobustTest {
@@ -71,6 +87,11 @@ class BadNumbers : public RobustTest {
         EXPECT_TRUE(badNumbers(d["preferences"]).isEmpty())
             << badNumbers(d["preferences"]).join("\n").toStdString();
         EXPECT_GT(artCount(d), 0) << "no label drawn";
+        // The label's text sits at the end of its pole, where the drag ended.
+        const QJsonArray anchor = firstText(d["document"])["anchor"].toArray();
+        ASSERT_EQ(anchor.size(), 2);
+        EXPECT_LT(std::hypot(anchor[0].toDouble() - 200, anchor[1].toDouble() - 160), 100)
+            << anchor[0].toDouble() << " " << anchor[1].toDouble();
         // The plug-in writes the rest of its settings when it shuts down.
         host->shutdown();
         const QJsonObject prefs = dump()["preferences"].toObject();
@@ -143,4 +164,30 @@ TEST_F(BadNumbers, ScriptNumbers) {
     const Result r = run("new\ntool \"Rovavu Tool\"\nmove nan 0\n");
     EXPECT_EQ(r.code, 2);
     EXPECT_TRUE(r.failure.startsWith("t.rvs:3: ")) << r.failure.toStdString();
+}
+
+// A preference file with finite values no label can hold (edited by hand, or damaged): they
+// count as missing, and the label is drawn with the defaults.
+class HugeStoredValues : public BadNumbers {
+  protected:
+    void SetUp() override {
+        QFile file(dir.filePath("prefs.json"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        QJsonObject keys;
+        for (const char* key : {"RayonArrondi", "MargeHorizTexte", "MargeVertiTexte", "Epaisseur",
+                                "Corps", "Zoom", "Attache", "DecalageX", "DecalageY"})
+            keys[key] = QJsonObject{{"type", "real"}, {"value", -3e38}};
+        // A store that holds this key is not a first start.
+        keys["PanneauVisible"] = QJsonObject{{"type", "bool"}, {"value", true}};
+        file.write(QJsonDocument(QJsonObject{{"format", "rovavu-preferences"},
+                                             {"version", 1},
+                                             {"sections", QJsonObject{{"QOREtiq", keys}}}})
+                       .toJson());
+        file.close();
+        BadNumbers::SetUp();
+    }
+};
+
+TEST_F(HugeStoredValues, CountAsMissing) {
+    runAndDraw(QString(), {});
 }
