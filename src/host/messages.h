@@ -107,8 +107,8 @@ struct AnnotatorMessage {
     MessageData d;
     AnnotatorHandle annotator;
     ViewHandle view;
-    DrawerHandle drawer;   // valid for "AI Draw"
-    IntRect invalidRect;   // for "AI Invalidate": the area the host is about to repaint
+    DrawerHandle drawer; // valid for "AI Draw"
+    IntRect invalidRect; // for "AI Invalidate": the area the host is about to repaint
 };
 
 } // namespace ai

@@ -56,7 +56,8 @@ class PathSuite {
     virtual Err GetPathClosed(ArtHandle path, bool* closed) = 0;
     virtual Err SetPathClosed(ArtHandle path, bool closed) = 0;
     // The curve from anchor segment to anchor segment + 1 (to anchor 0 for the closing segment
-    // of a closed path when segment is the last index): p0 = p, p1 = out, p2 = next in, p3 = next p.
+    // of a closed path when segment is the last index): p0 = p, p1 = out, p2 = next in, p3 = next
+    // p.
     virtual Err GetPathBezier(ArtHandle path, int16_t segment, Bezier* bezier) = 0;
 };
 

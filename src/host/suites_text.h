@@ -21,8 +21,8 @@ struct TextRange {
 // Character features; an unset field leaves the feature as it was.
 struct CharFeatures {
     std::optional<Colour> fillColour;
-    std::optional<Real> fontSize; // points
-    std::optional<Real> tracking; // thousandths of an em
+    std::optional<Real> fontSize;      // points
+    std::optional<Real> tracking;      // thousandths of an em
     std::optional<Real> baselineShift; // points, positive upwards
     std::optional<FontHandle> font;
 };

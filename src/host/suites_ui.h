@@ -31,9 +31,9 @@ enum ToolOptions : int32_t {
 
 // Information variables of a tool.
 enum ToolInfoVar : int32_t {
-    kInfoPageX = 15,    // horizontal position, points
-    kInfoPageY = 16,    // vertical position, points
-    kInfoText = 23,     // a line of text (UTF-8)
+    kInfoPageX = 15, // horizontal position, points
+    kInfoPageY = 16, // vertical position, points
+    kInfoText = 23,  // a line of text (UTF-8)
     kInfoEndOfList = -1,
 };
 
