@@ -71,7 +71,7 @@ void applyPanelInitialisation() {
     s.TypeHampes = kPolesOblique;
     label.LongueurHampe[0] = 40 * kPointsPerMillimetre;
     label.AngleHampe[0] = 30;
-    s.PtrTexteAuto = "1";
+    s.PtrTexteAuto.assign(1, '1'); // (assigning the literal trips a false -Wrestrict of GCC 12)
     s.IncrementNbr = 1;
 }
 
