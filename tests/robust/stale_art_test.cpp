@@ -133,3 +133,35 @@ TEST_F(StaleArt, LabelsLayerDeleted) {
     drawLabel({120, 60}, {200, 120});
     expectNewLabel(0);
 }
+
+// The art goes in the middle of a gesture: between the press and the drag, or while a label
+// taken over by a click on its pole is dragged.
+TEST_F(StaleArt, ArtGoneDuringAGesture) {
+    const auto empty = doc().snapshot();
+    host->trackCursor({100, 100}, 0);
+    host->mouseDown({100, 100}, 0);
+    host->advanceClock(0.2);
+    doc().restore(*empty);
+    host->mouseDrag({200, 160}, 0);
+    host->mouseUp({200, 160}, 0);
+    host->advanceClock(0.3);
+    const std::size_t before = labels().size();
+    drawLabel({300, 300}, {360, 380});
+    expectNewLabel(before);
+
+    // Take the finished label over by its pole, then delete its layer mid-drag.
+    host->trackCursor({330, 340}, 0);
+    host->mouseDown({330, 340}, 0);
+    host->advanceClock(0.2);
+    rvhost::LayerHandle layer;
+    ASSERT_EQ(doc().layerOfArt(labels().back(), &layer), ai::kNoErr);
+    rvhost::LayerHandle other;
+    ASSERT_EQ(doc().insertLayer({}, ai::PaintOrder::Below, &other), ai::kNoErr);
+    ASSERT_EQ(doc().deleteLayer(layer), ai::kNoErr);
+    host->mouseDrag({100, 380}, 0);
+    host->mouseUp({100, 380}, 0);
+    host->advanceClock(0.3);
+    const std::size_t left = labels().size();
+    drawLabel({50, 50}, {120, 90});
+    expectNewLabel(left);
+}
