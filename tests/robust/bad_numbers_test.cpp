@@ -97,6 +97,13 @@ class BadNumbers : public RobustTest {
         const QJsonObject prefs = dump()["preferences"].toObject();
         EXPECT_FALSE(prefs.isEmpty());
         EXPECT_TRUE(badNumbers(prefs).isEmpty()) << badNumbers(prefs).join("\n").toStdString();
+        // What was typed never reaches the store (a damaged file's own values stay as they are).
+        if (!mustType.isEmpty()) {
+            EXPECT_TRUE(hugeNumbers(prefs).isEmpty())
+                << hugeNumbers(prefs).join("\n").toStdString();
+        }
+        if (qEnvironmentVariableIsSet("ROBUST_SHOW"))
+            qInfo() << typed;
         if (qEnvironmentVariableIsSet("ROBUST_SHOW"))
             qInfo().noquote() << QJsonDocument(d).toJson() << QJsonDocument(prefs).toJson();
     }
