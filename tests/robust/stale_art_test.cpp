@@ -165,3 +165,25 @@ TEST_F(StaleArt, ArtGoneDuringAGesture) {
     drawLabel({50, 50}, {120, 90});
     expectNewLabel(left);
 }
+
+// A finished label undone and redone under the cursor: the hover and the take-over by the pole
+// meet handles that went away and came back.
+TEST_F(StaleArt, LabelUndoneAndRedoneUnderTheCursor) {
+    const auto empty = doc().snapshot();
+    drawLabel({100, 100}, {200, 160});
+    const auto drawn = doc().snapshot();
+    host->trackCursor({150, 130}, 0);
+    doc().restore(*empty);
+    drawLabel({150, 130}, {100, 200});
+    expectNewLabel(0);
+    doc().restore(*drawn);
+    host->trackCursor({150, 130}, 0);
+    host->mouseDown({150, 130}, 0);
+    host->advanceClock(0.2);
+    host->mouseDrag({60, 40}, 0);
+    host->mouseUp({60, 40}, 0);
+    host->advanceClock(0.3);
+    const std::size_t before = labels().size();
+    drawLabel({300, 300}, {360, 380});
+    expectNewLabel(before);
+}
