@@ -15,11 +15,16 @@ struct EntryCase {
 
 TEST(DecimalEntry, ReadsCommaOrPointAndTheSign) {
     const EntryCase cases[] = {
-        {"1,5", Sign::Unsigned, 1.5f},   {"1.5 pt", Sign::Unsigned, 1.5f},
-        {"-2.25", Sign::Signed, -2.25f}, {"-2,25 pt", Sign::Signed, -2.25f},
-        {"2.50", Sign::Signed, 2.5f},    {"3", Sign::Unsigned, 3.0f},
-        {"12 pt", Sign::Signed, 12.0f},  {",25", Sign::Unsigned, 0.25f},
-        {"abc", Sign::Signed, 0.0f},     {"", Sign::Unsigned, 0.0f},
+        {"1,5", Sign::Unsigned, 1.5f},
+        {"1.5 pt", Sign::Unsigned, 1.5f},
+        {"-2.25", Sign::Signed, -2.25f},
+        {"-2,25 pt", Sign::Signed, -2.25f},
+        {"2.50", Sign::Signed, 2.5f},
+        {"3", Sign::Unsigned, 3.0f},
+        {"12 pt", Sign::Signed, 12.0f},
+        {",25", Sign::Unsigned, 0.25f},
+        {"abc", Sign::Signed, 0.0f},
+        {"", Sign::Unsigned, 0.0f},
         {"1,2,3", Sign::Unsigned, 1.2f}, // every "," becomes "." and the fraction stops at the
                                          // second
         {"-0,5", Sign::Signed, -0.5f},
