@@ -166,8 +166,9 @@ TextMetrics measureText(const std::string& utf8, const CharStyle& style) {
     if (utf8.empty() || !(style.size > 0))
         return m;
     QRawFont raw = rawFontFor(style.font, style.size);
-    QStringList lines =
-        QString::fromUtf8(utf8).split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
+    // Compiled once: every label redraw measures its text.
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList lines = QString::fromUtf8(utf8).split(lineBreak);
     m.lines = static_cast<int32_t>(lines.size());
     m.leading = style.size * 1.2; // auto leading
     if (!raw.isValid())
