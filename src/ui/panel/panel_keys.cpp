@@ -7,11 +7,14 @@
 
 #include "settings/redraw_request.h"
 #include "settings/settings.h"
+#include "ui/panel/key_steps.h"
 #include "ui/panel/number_display.h"
 #include "ui/toolkit/controls.h"
 
 namespace zor {
 namespace {
+
+using namespace keysteps;
 
 struct FieldRow {
     const char* outlet;
@@ -33,67 +36,11 @@ constexpr FieldRow kFields[] = {
     {"PANzoneIncrement", PanelField::Increment, ""},
 };
 
-enum class Arrow { Up, ShiftUp, Down, ShiftDown };
-
-std::optional<Arrow> arrowOf(std::string_view command) {
-    if (command == "moveUp:")
-        return Arrow::Up;
-    if (command == "moveUpAndModifySelection:")
-        return Arrow::ShiftUp;
-    if (command == "moveDown:")
-        return Arrow::Down;
-    if (command == "moveDownAndModifySelection:")
-        return Arrow::ShiftDown;
-    return std::nullopt;
-}
-
-// The integer nearest to x, halves away from zero.
-double nearest(double x) {
-    return std::round(x);
-}
-
-double atLeast(double value, double minimum) {
-    return value < minimum ? minimum : value;
-}
-
 // The multiple of step strictly below v.
 double multipleBelow(double v, double step) {
     const double t = v - step;
     const double ratio = t / step;
     return ratio == std::floor(ratio) ? t : std::ceil(ratio) * step;
-}
-
-// Steps of 1 and, with Shift, to the multiples of big; down stops at minimum when one is given.
-double wholeSteps(Arrow arrow, double v, double big, std::optional<double> minimum) {
-    double result = 0;
-    switch (arrow) {
-    case Arrow::Up:
-        return nearest(v + 1);
-    case Arrow::ShiftUp:
-        return nearest(v / big + 1) * big;
-    case Arrow::Down:
-        result = nearest(v - 1);
-        break;
-    case Arrow::ShiftDown:
-        result = nearest(v / big - 1) * big;
-        break;
-    }
-    return minimum ? atLeast(result, *minimum) : result;
-}
-
-// Tenths without Shift (read with the decimal comma), whole points with Shift.
-double tenthSteps(Arrow arrow, double v, double d, double minimum) {
-    switch (arrow) {
-    case Arrow::Up:
-        return nearest(d / 0.1 + 1) * 0.1;
-    case Arrow::ShiftUp:
-        return nearest(v + 1);
-    case Arrow::Down:
-        return atLeast(nearest(d / 0.1 - 1) * 0.1, minimum);
-    case Arrow::ShiftDown:
-        return atLeast(nearest(v - 1), minimum);
-    }
-    return v;
 }
 
 // Up to the next multiple of 5 (50 with Shift), down to the multiple below, never below 0.
@@ -174,10 +121,6 @@ bool store(PanelField field, double value) {
         break;
     }
     return true;
-}
-
-bool usable(const QWidget* w) {
-    return w != nullptr && !w->isHidden() && w->isEnabled();
 }
 
 std::optional<double> steppedValue(PanelField field, Arrow arrow, std::string_view text) {

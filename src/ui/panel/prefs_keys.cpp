@@ -6,12 +6,15 @@
 #include <iterator>
 
 #include "settings/settings.h"
+#include "ui/panel/key_steps.h"
 #include "ui/panel/number_display.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/text.h"
 
 namespace zor {
 namespace {
+
+using namespace keysteps;
 
 struct FieldRow {
     const char* outlet;
@@ -39,62 +42,6 @@ constexpr const char* kTabOrder[] = {
     "PREzoneDecalageX",  "PREzoneDecalageY",  "PREnomCalque",
 };
 constexpr int kTabCount = static_cast<int>(std::size(kTabOrder));
-
-enum class Arrow { Up, ShiftUp, Down, ShiftDown };
-
-std::optional<Arrow> arrowOf(std::string_view command) {
-    if (command == "moveUp:")
-        return Arrow::Up;
-    if (command == "moveUpAndModifySelection:")
-        return Arrow::ShiftUp;
-    if (command == "moveDown:")
-        return Arrow::Down;
-    if (command == "moveDownAndModifySelection:")
-        return Arrow::ShiftDown;
-    return std::nullopt;
-}
-
-// The integer nearest to x, halves away from zero.
-double nearest(double x) {
-    return std::round(x);
-}
-
-double atLeast(double value, double minimum) {
-    return value < minimum ? minimum : value;
-}
-
-// Steps of 1 and, with Shift, to the multiples of big; down stops at minimum when one is given.
-double wholeSteps(Arrow arrow, double v, double big, std::optional<double> minimum) {
-    double result = 0;
-    switch (arrow) {
-    case Arrow::Up:
-        return nearest(v + 1);
-    case Arrow::ShiftUp:
-        return nearest(v / big + 1) * big;
-    case Arrow::Down:
-        result = nearest(v - 1);
-        break;
-    case Arrow::ShiftDown:
-        result = nearest(v / big - 1) * big;
-        break;
-    }
-    return minimum ? atLeast(result, *minimum) : result;
-}
-
-// Tenths without Shift (read with the decimal comma), whole points with Shift; never below 0.
-double tenthSteps(Arrow arrow, double v, double d) {
-    switch (arrow) {
-    case Arrow::Up:
-        return nearest(d / 0.1 + 1) * 0.1;
-    case Arrow::ShiftUp:
-        return nearest(v + 1);
-    case Arrow::Down:
-        return atLeast(nearest(d / 0.1 - 1) * 0.1, 0);
-    case Arrow::ShiftDown:
-        return atLeast(nearest(v - 1), 0);
-    }
-    return v;
-}
 
 double zoomSteps(Arrow arrow, double v) {
     switch (arrow) {
@@ -155,10 +102,6 @@ void store(PrefsField field, double value) {
     }
 }
 
-bool usable(const QWidget* w) {
-    return w != nullptr && !w->isHidden() && w->isEnabled();
-}
-
 } // namespace
 
 std::optional<PrefsField> prefsFieldNamed(std::string_view outlet) {
@@ -179,7 +122,7 @@ std::optional<double> prefsStep(PrefsField field, std::string_view command, std:
     switch (field) {
     case PrefsField::Epaisseur:
     case PrefsField::Corps:
-        return tenthSteps(*arrow, v, d);
+        return tenthSteps(*arrow, v, d, 0);
     case PrefsField::Zoom:
         return zoomSteps(*arrow, v);
     case PrefsField::Attache:
