@@ -9,6 +9,7 @@
 #include "settings/copy_rules.h"
 #include "settings/redraw_request.h"
 #include "settings/settings.h"
+#include "ui/panel/font_list.h"
 #include "ui/panel/panel_controller.h"
 #include "ui/panel/panel_modes.h"
 #include "ui/panel/panel_theme.h"
@@ -24,8 +25,6 @@ namespace {
 
 // The eleventh entry of the free-text list opens the free texts dialog.
 constexpr int kFreeTextsDialogEntry = 10;
-// Font names are read into a buffer of this size.
-constexpr std::size_t kFontNameBufferSize = 1024;
 
 // The first customisable free text: the free texts dialog's first field when it exists, else
 // the stored text.
@@ -93,24 +92,7 @@ void ZororadavaDialogue::freeTextChosen(int index) {
 }
 
 void ZororadavaDialogue::PANrechercheNomsPolices() {
-    QComboBox* list = ui->PANlistePolices;
-    list->clear();
-    if (ai::gSuites == nullptr || ai::gSuites->font == nullptr)
-        return;
-    ai::FontSuite* fonts = ai::gSuites->font;
-    int32_t count = 0;
-    if (fonts->CountFonts(&count) != ai::kNoErr)
-        return;
-    for (int32_t i = 0; i < count; ++i) {
-        std::string name;
-        ai::FontHandle font;
-        ai::Err error = fonts->IndexFontList(i, &font);
-        if (error == ai::kNoErr)
-            error = fonts->GetFullFontName(font, &name);
-        list->addItem(QString::fromStdString(cutToBuffer(name, kFontNameBufferSize)));
-        if (error != ai::kNoErr)
-            return;
-    }
+    fillFontList(ui->PANlistePolices);
 }
 
 void ZororadavaDialogue::selectFont() {

@@ -12,6 +12,7 @@
 #include "settings/copy_rules.h"
 #include "settings/settings.h"
 #include "ui/panel/dialog_frames.h"
+#include "ui/panel/font_list.h"
 #include "ui/panel/number_display.h"
 #include "ui/panel/panel_modes.h"
 #include "ui/panel/prefs_keys.h"
@@ -332,24 +333,7 @@ void PreferencesDialog::PREinitDialogue() {
 }
 
 void PreferencesDialog::PRErechercheNomsPolices() {
-    QComboBox* list = ui->PRElistePolices;
-    list->clear();
-    if (ai::gSuites == nullptr || ai::gSuites->font == nullptr)
-        return;
-    ai::FontSuite* fonts = ai::gSuites->font;
-    int32_t count = 0;
-    if (fonts->CountFonts(&count) != ai::kNoErr)
-        return;
-    for (int32_t i = 0; i < count; ++i) {
-        std::string name;
-        ai::FontHandle font;
-        ai::Err error = fonts->IndexFontList(i, &font);
-        if (error == ai::kNoErr)
-            error = fonts->GetFullFontName(font, &name);
-        list->addItem(QString::fromStdString(cutToBuffer(name, kFontNameBuffer)));
-        if (error != ai::kNoErr)
-            return;
-    }
+    fillFontList(ui->PRElistePolices);
 }
 
 void PreferencesDialog::endEditing() {
