@@ -117,13 +117,26 @@ RawFontCache& rawFontCache() {
 
 } // namespace
 
-QRawFont rawFontFor(const std::string& fullName, double pixelSize) {
+const FontFace* faceFor(const std::string& fullName) {
     if (!hasGuiApplication())
-        return QRawFont();
+        return nullptr;
     const FontCatalog& catalog = FontCatalog::instance();
     const FontFace* face = catalog.face(catalog.find(fullName));
-    if (face == nullptr)
-        face = catalog.defaultFace();
+    return face != nullptr ? face : catalog.defaultFace();
+}
+
+QRawFont loadRawFont(const FontFace& face, double pixelSize) {
+    QFont font = QFontDatabase::font(QString::fromStdString(face.family),
+                                     QString::fromStdString(face.style), 12);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(pixelSize);
+    return raw;
+}
+
+QRawFont rawFontFor(const std::string& fullName, double pixelSize) {
+    const FontFace* face = faceFor(fullName);
     if (face == nullptr)
         return QRawFont();
     auto& cache = rawFontCache();
@@ -133,12 +146,7 @@ QRawFont rawFontFor(const std::string& fullName, double pixelSize) {
         return it->second;
     if (cache.size() > 256)
         cache.clear();
-    QFont font = QFontDatabase::font(QString::fromStdString(face->family),
-                                     QString::fromStdString(face->style), 12);
-    font.setHintingPreference(QFont::PreferNoHinting);
-    font.setStyleStrategy(QFont::NoFontMerging);
-    QRawFont raw = QRawFont::fromFont(font);
-    raw.setPixelSize(pixelSize);
+    QRawFont raw = loadRawFont(*face, pixelSize);
     cache.emplace(key, raw);
     return raw;
 }

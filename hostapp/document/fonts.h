@@ -55,4 +55,12 @@ TextMetrics measureText(const std::string& utf8, const CharStyle& style);
 // Invalid when there is no font at all.
 QRawFont rawFontFor(const std::string& fullName, double pixelSize);
 
+// The face drawn for a full name (empty or unknown: the default face); null when there is no
+// font at all. Faces stay valid as long as the application.
+const FontFace* faceFor(const std::string& fullName);
+
+// A new raw font of a face at a pixel size, without the cache: safe on any thread, for drawing
+// on that thread only.
+QRawFont loadRawFont(const FontFace& face, double pixelSize);
+
 } // namespace rvhost

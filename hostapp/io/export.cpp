@@ -2,13 +2,14 @@
 
 #include <QFileInfo>
 #include <QImage>
-#include <QImageWriter>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <cmath>
 
+#include "band_render.h"
+#include "png_writer.h"
 #include "renderer.h"
 #include "save_file.h"
 #include "svg_writer.h"
@@ -66,18 +67,17 @@ IoResult exportPng(const Document& document, const QString& path, const PngOptio
     const int dotsPerMetre = int(std::lround(options.dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
-    {
-        QPainter painter(&image);
-        painter.setTransform(pageTransform(document, scale));
-        renderDocument(painter, document, pageArea(document));
-    }
+    renderPageInBands(image, document, scale);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannot(path, file.errorString());
-    QImageWriter writer(&file, "png");
-    if (!writer.write(image) && file.error() == QFileDevice::NoError) {
+    PngWriteOptions png;
+    png.alpha = options.transparent;
+    png.dotsPerMetre = dotsPerMetre;
+    QString error;
+    if (!writePng(file, image, png, &error) && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
-        const IoResult r = saveFailure(file, kVerb, writer.errorString());
+        const IoResult r = saveFailure(file, kVerb, error);
         file.commit();
         return r;
     }

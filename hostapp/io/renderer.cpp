@@ -1,7 +1,9 @@
 #include "renderer.h"
 
 #include <QGlyphRun>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPainterPathStroker>
 #include <QRawFont>
 #include <cmath>
 
@@ -60,6 +62,67 @@ QPen strokePen(const ai::PathStyle& style) {
     return pen;
 }
 
+// Strokes on pixels are drawn from the outline flattened into lines in device space, within a
+// quarter of a pixel: stroking lines is much cheaper than stroking curves, and the lines' offsets
+// follow tight bends more closely than the painter's curve offsets. Other devices (PDF, SVG) and
+// transforms that are not a plain scale keep the painter's own curves and dashes.
+bool strokesOnPixels(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform& t = painter.transform();
+    return t.type() <= QTransform::TxScale && std::abs(t.m11()) > 0 &&
+           std::abs(std::abs(t.m11()) - std::abs(t.m22())) <= 1e-9 * std::abs(t.m11());
+}
+
+QPainterPath deviceLines(const QPainterPath& path, bool closed, const QTransform& t) {
+    // Flattened at twice the size, then brought back: half the painter's own tolerance.
+    const QTransform twice = t * QTransform::fromScale(2, 2),
+                     half = QTransform::fromScale(0.5, 0.5);
+    QPainterPath lines;
+    for (const QPolygonF& polygon : path.toSubpathPolygons(twice)) {
+        lines.addPolygon(half.map(polygon));
+        if (closed)
+            lines.closeSubpath();
+    }
+    return lines;
+}
+
+// Dashes laid along the whole path, whatever part of it the painter's clip lets through: the
+// painter's own dashing depends on that part, and pieces of one page drawn apart (the canvas's
+// changed areas, the bands of an export) would not join up. A pattern so fine that the path
+// would hold more than 10 000 of it is drawn as a line of half the colour's opacity, as the
+// painter does.
+void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& pen) {
+    double patternLength = 0;
+    for (qreal d : pen.dashPattern())
+        patternLength += d * pen.widthF();
+    const QRectF extent = path.controlPointRect();
+    if (std::max(extent.width(), extent.height()) > 10000 * patternLength) {
+        QPen solid = pen;
+        solid.setStyle(Qt::SolidLine);
+        QColor colour = pen.color();
+        colour.setAlphaF(colour.alphaF() / 2);
+        solid.setColor(colour);
+        painter.strokePath(path, solid);
+        return;
+    }
+    painter.fillPath(QPainterPathStroker(pen).createStroke(path), pen.color());
+}
+
+void strokeOnPixels(QPainter& painter, const QPainterPath& path, bool closed, QPen pen) {
+    const QTransform t = painter.transform();
+    const QPainterPath lines = deviceLines(path, closed, t);
+    pen.setWidthF(pen.widthF() * std::abs(t.m11()));
+    painter.save();
+    painter.resetTransform();
+    if (pen.style() == Qt::CustomDashLine)
+        strokeDashed(painter, lines, pen);
+    else
+        painter.strokePath(lines, pen);
+    painter.restore();
+}
+
 std::vector<QString> lines(const std::string& utf8) {
     std::vector<QString> out(1);
     const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
@@ -95,69 +158,88 @@ QGlyphRun layoutLine(const QRawFont& font, const QString& line, double tracking,
     return run;
 }
 
-void drawArt(QPainter& p, const Document& doc, ArtHandle art, const QRectF& area);
+// Walks the art tree as it is drawn, filling one DrawnArt at a time.
+class ArtWalk {
+  public:
+    ArtWalk(const Document& doc, const QRectF& area,
+            const std::function<void(const DrawnArt&)>& draw)
+        : doc_(doc), area_(area), draw_(draw) {}
 
-void drawChildren(QPainter& p, const Document& doc, ArtHandle group, const QRectF& area) {
-    ArtHandle child;
-    doc.lastChild(group, &child);
-    while (child) {
-        drawArt(p, doc, child, area);
-        ArtHandle prior;
-        doc.priorSibling(child, &prior);
-        child = prior;
+    void children(ArtHandle group) {
+        ArtHandle child;
+        doc_.lastChild(group, &child);
+        while (child) {
+            visit(child);
+            ArtHandle prior;
+            doc_.priorSibling(child, &prior);
+            child = prior;
+        }
     }
-}
 
-bool reaches(const Document& doc, ArtHandle art, const QRectF& area, double margin) {
-    if (area.isNull())
-        return true;
-    ai::RealRect b;
-    bool has = false;
-    doc.artBounds(art, &b, &has);
-    if (!has)
-        return true; // nothing to bound: let drawing decide
-    const QRectF r(QPointF(b.left - margin, b.bottom - margin),
-                   QPointF(b.right + margin, b.top + margin));
-    return r.intersects(area);
-}
+  private:
+    void visit(ArtHandle art) {
+        uint32_t attr = 0;
+        doc_.artAttributes(art, &attr);
+        if (attr & ai::kArtHidden)
+            return;
+        ai::ArtType type = ai::ArtType::Unknown;
+        doc_.artType(art, &type);
+        if (type == ai::ArtType::Group)
+            children(art);
+        else if (type == ai::ArtType::Path)
+            path(art);
+        else if (type == ai::ArtType::Text)
+            text(art);
+    }
 
-void drawArt(QPainter& p, const Document& doc, ArtHandle art, const QRectF& area) {
-    uint32_t attr = 0;
-    doc.artAttributes(art, &attr);
-    if (attr & ai::kArtHidden)
-        return;
-    ai::ArtType type = ai::ArtType::Unknown;
-    doc.artType(art, &type);
-    if (type == ai::ArtType::Group) {
-        drawChildren(p, doc, art, area);
-    } else if (type == ai::ArtType::Path) {
-        ai::PathStyle style;
-        doc.pathStyle(art, &style);
+    // The art's bounds grown by margin, null when it has none; false when they miss the area.
+    bool reaches(ArtHandle art, double margin) {
+        ai::RealRect b;
+        bool has = false;
+        doc_.artBounds(art, &b, &has);
+        item_.reach = has ? QRectF(QPointF(b.left - margin, b.bottom - margin),
+                                   QPointF(b.right + margin, b.top + margin))
+                          : QRectF();
+        // Art without bounds is left for the drawing to decide.
+        return area_.isNull() || item_.reach.isNull() || item_.reach.intersects(area_);
+    }
+
+    void path(ArtHandle art) {
+        item_.type = ai::ArtType::Path;
+        doc_.pathStyle(art, &item_.style);
         // Miters may reach miterLimit half-widths beyond the outline.
+        const ai::PathStyle& style = item_.style;
         const double margin = style.strokePaint ? style.width * std::max(1.0, style.miterLimit) : 0;
-        if (!reaches(doc, art, area, margin))
+        if (!reaches(art, margin))
             return;
-        std::vector<ai::PathSegment> segments;
-        bool closed = false;
-        doc.segments(art, &segments);
-        doc.pathClosed(art, &closed);
-        drawPath(p, segments, closed, style);
-    } else if (type == ai::ArtType::Text) {
-        if (!reaches(doc, art, area, 0))
-            return;
-        std::string contents;
-        ai::RealPoint anchor;
-        ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
-        CharStyle cs;
-        ParaStyle ps;
-        doc.textContents(art, &contents);
-        doc.textAnchor(art, &anchor);
-        doc.textOrientation(art, &orientation);
-        doc.charStyle(art, &cs);
-        doc.paraStyle(art, &ps);
-        drawPointText(p, contents, anchor, orientation, cs, ps);
+        doc_.segments(art, &item_.segments);
+        doc_.pathClosed(art, &item_.closed);
+        draw_(item_);
     }
-}
+
+    void text(ArtHandle art) {
+        item_.type = ai::ArtType::Text;
+        if (!reaches(art, 0))
+            return;
+        doc_.textContents(art, &item_.text);
+        doc_.textAnchor(art, &item_.anchor);
+        doc_.textOrientation(art, &item_.orientation);
+        doc_.charStyle(art, &item_.chars);
+        doc_.paraStyle(art, &item_.para);
+        item_.face = faceFor(item_.chars.font);
+        item_.leading = measureText("X", item_.chars).leading;
+        draw_(item_);
+    }
+
+    const Document& doc_;
+    const QRectF area_;
+    const std::function<void(const DrawnArt&)>& draw_;
+    DrawnArt item_;
+};
+
+void drawTextWith(QPainter& painter, const QRawFont& font, double leading, const std::string& utf8,
+                  const ai::RealPoint& anchor, ai::TextOrientation orientation,
+                  const CharStyle& chars, const ParaStyle& para);
 
 } // namespace
 
@@ -203,7 +285,11 @@ void drawPath(QPainter& painter, const std::vector<ai::PathSegment>& segments, b
     const QPainterPath path = painterPath(segments, closed);
     if (style.fillPaint)
         painter.fillPath(path, screenColour(style.fill));
-    if (style.strokePaint && style.width > 0)
+    if (!style.strokePaint || !(style.width > 0))
+        return;
+    if (strokesOnPixels(painter))
+        strokeOnPixels(painter, path, closed, strokePen(style));
+    else
         painter.strokePath(path, strokePen(style));
 }
 
@@ -211,11 +297,45 @@ void drawPointText(QPainter& painter, const std::string& utf8, const ai::RealPoi
                    ai::TextOrientation orientation, const CharStyle& chars, const ParaStyle& para) {
     if (utf8.empty() || !(chars.size > 0))
         return;
-    const QRawFont font = rawFontFor(chars.font, chars.size);
+    drawTextWith(painter, rawFontFor(chars.font, chars.size), measureText("X", chars).leading, utf8,
+                 anchor, orientation, chars, para);
+}
+
+void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
+                     const RenderOptions& options,
+                     const std::function<void(const DrawnArt&)>& draw) {
+    ArtWalk walk(document, artworkArea, draw);
+    for (int32_t i = document.layerCount() - 1; i >= 0; --i) {
+        const LayerHandle layer = document.layerAt(i);
+        bool visible = true;
+        document.layerVisible(layer, &visible);
+        if (!visible && !options.showHiddenLayers)
+            continue;
+        ArtHandle group;
+        document.layerArtGroup(layer, &group);
+        walk.children(group);
+    }
+}
+
+void drawArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
+    if (art.type == ai::ArtType::Path) {
+        drawPath(painter, art.segments, art.closed, art.style);
+        return;
+    }
+    if (art.text.empty() || !(art.chars.size > 0))
+        return;
+    drawTextWith(painter, font, art.leading, art.text, art.anchor, art.orientation, art.chars,
+                 art.para);
+}
+
+namespace {
+
+void drawTextWith(QPainter& painter, const QRawFont& font, double leading, const std::string& utf8,
+                  const ai::RealPoint& anchor, ai::TextOrientation orientation,
+                  const CharStyle& chars, const ParaStyle& para) {
     if (!font.isValid())
         return;
     const double tracking = chars.tracking / 1000 * chars.size;
-    const double leading = measureText("X", chars).leading;
     painter.save();
     painter.setPen(screenColour(chars.fill));
     const auto all = lines(utf8);
@@ -254,21 +374,19 @@ void drawPointText(QPainter& painter, const std::string& utf8, const ai::RealPoi
     painter.restore();
 }
 
+} // namespace
+
 void renderDocument(QPainter& painter, const Document& document, const QRectF& artworkArea,
                     const RenderOptions& options) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, options.antialias);
     painter.setRenderHint(QPainter::TextAntialiasing, options.antialias);
-    for (int32_t i = document.layerCount() - 1; i >= 0; --i) {
-        const LayerHandle layer = document.layerAt(i);
-        bool visible = true;
-        document.layerVisible(layer, &visible);
-        if (!visible && !options.showHiddenLayers)
-            continue;
-        ArtHandle group;
-        document.layerArtGroup(layer, &group);
-        drawChildren(painter, document, group, artworkArea);
-    }
+    forEachDrawnArt(document, artworkArea, options, [&painter](const DrawnArt& art) {
+        const QRawFont font = art.type == ai::ArtType::Text && art.face != nullptr
+                                  ? rawFontFor(art.face->fullName, art.chars.size)
+                                  : QRawFont();
+        drawArt(painter, art, font);
+    });
     painter.restore();
 }
 

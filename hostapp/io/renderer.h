@@ -7,10 +7,13 @@
 #include <QPainterPath>
 #include <QRectF>
 #include <QTransform>
+#include <functional>
 
 #include "document/document.h"
+#include "document/fonts.h"
 
 class QPainter;
+class QRawFont;
 
 namespace rvhost {
 
@@ -25,6 +28,32 @@ struct RenderOptions {
 // positive), limits the drawing to the art that reaches into it; a null rectangle draws all.
 void renderDocument(QPainter& painter, const Document& document, const QRectF& artworkArea,
                     const RenderOptions& options = {});
+
+// One piece of visible art as it is drawn, read out of the document: a path with its style or a
+// point text.
+struct DrawnArt {
+    ai::ArtType type = ai::ArtType::Path; // Path or Text
+    QRectF reach;                         // artwork area it may paint into; null: not known
+    std::vector<ai::PathSegment> segments;
+    bool closed = false;
+    ai::PathStyle style;
+    std::string text;
+    ai::RealPoint anchor;
+    ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
+    CharStyle chars;
+    ParaStyle para;
+    const FontFace* face = nullptr; // the face a text is drawn with; null: no font at all
+    double leading = 0;             // between a text's baselines
+};
+
+// Calls `draw` for each piece of the document's visible art that reaches into artworkArea (as
+// renderDocument takes it), bottom-most first.
+void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
+                     const RenderOptions& options,
+                     const std::function<void(const DrawnArt&)>& draw);
+
+// Draws one piece of art; a text with `font`, its face at its size (invalid: not drawn).
+void drawArt(QPainter& painter, const DrawnArt& art, const QRawFont& font);
 
 // Maps artwork coordinates to a device showing the page at `scale` device pixels per point, the
 // page's top left corner at the device's origin.

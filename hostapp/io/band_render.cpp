@@ -1,0 +1,79 @@
+#include "band_render.h"
+
+#include <QPainter>
+#include <QRawFont>
+#include <algorithm>
+#include <map>
+#include <utility>
+#include <vector>
+
+#include "parallel.h"
+
+namespace rvhost {
+
+namespace {
+
+// Bands lower than this cost more in art drawn twice than they win.
+constexpr int kMinBandRows = 48;
+
+// Raw fonts are bound to the thread that made them: each band keeps its own.
+class BandFonts {
+  public:
+    QRawFont font(const DrawnArt& art) {
+        if (art.type != ai::ArtType::Text || art.face == nullptr)
+            return QRawFont();
+        const auto key = std::make_pair(art.face, art.chars.size);
+        auto it = fonts_.find(key);
+        if (it == fonts_.end())
+            it = fonts_.emplace(key, loadRawFont(*art.face, art.chars.size)).first;
+        return it->second;
+    }
+
+  private:
+    std::map<std::pair<const FontFace*, double>, QRawFont> fonts_;
+};
+
+struct Page {
+    QImage& image;
+    double scale;
+    double height; // of the page, in points
+    const RenderOptions& options;
+    const std::vector<DrawnArt>& art;
+};
+
+// Rows [top, bottom) of the page's image, drawn through an image sharing their pixels.
+void drawBand(const Page& page, int top, int bottom) {
+    QImage& image = page.image;
+    QImage band(image.scanLine(top), image.width(), bottom - top, image.bytesPerLine(),
+                image.format());
+    band.setDevicePixelRatio(image.devicePixelRatio());
+    // The band's rows in artwork coordinates (y upwards).
+    const QRectF area(QPointF(0, page.height - bottom / page.scale),
+                      QPointF(image.width() / page.scale, page.height - top / page.scale));
+    QPainter painter(&band);
+    painter.setRenderHint(QPainter::Antialiasing, page.options.antialias);
+    painter.setRenderHint(QPainter::TextAntialiasing, page.options.antialias);
+    painter.setTransform(
+        QTransform(page.scale, 0, 0, -page.scale, 0, page.height * page.scale - top));
+    BandFonts fonts;
+    for (const DrawnArt& art : page.art)
+        if (art.reach.isNull() || art.reach.intersects(area))
+            drawArt(painter, art, fonts.font(art));
+}
+
+} // namespace
+
+void renderPageInBands(QImage& image, const Document& document, double scale,
+                       const RenderOptions& options, int threads) {
+    if (image.isNull())
+        return;
+    std::vector<DrawnArt> art;
+    forEachDrawnArt(document, QRectF(), options, [&art](const DrawnArt& a) { art.push_back(a); });
+    const int rows = image.height();
+    const int bands = std::clamp(std::min(parallelThreads(threads), rows / kMinBandRows), 1, rows);
+    const Page page{image, scale, document.pageHeight(), options, art};
+    runInParallel(bands, bands,
+                  [&](int b) { drawBand(page, rows * b / bands, rows * (b + 1) / bands); });
+}
+
+} // namespace rvhost

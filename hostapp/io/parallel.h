@@ -1,0 +1,15 @@
+// Running independent pieces of one job on several threads, the calling thread among them.
+#pragma once
+
+#include <functional>
+
+namespace rvhost {
+
+// The threads a job may use: `wanted`, or as many as the machine has when 0 or less.
+int parallelThreads(int wanted);
+
+// Calls piece(0) … piece(count - 1), each once, on up to `threads` threads, and returns when all
+// have returned. Pieces are handed out in order as threads become free.
+void runInParallel(int count, int threads, const std::function<void(int)>& piece);
+
+} // namespace rvhost

@@ -1,0 +1,202 @@
+#include "png_writer.h"
+
+#include <QIODevice>
+#include <QtEndian>
+#include <algorithm>
+#include <cstdlib>
+#include <vector>
+#include <zlib.h>
+
+#include "parallel.h"
+
+namespace rvhost {
+
+namespace {
+
+using Bytes = std::vector<unsigned char>;
+
+// Rows a band holds: large enough that compressing it alone costs nothing in size.
+constexpr int kBandRows = 64;
+// How much of the previous band's data a band's compressor may refer back to.
+constexpr size_t kWindow = 32768;
+
+enum class Filter : unsigned char { None = 0, Sub = 1, Up = 2, Average = 3, Paeth = 4 };
+
+unsigned char paeth(int a, int b, int c) {
+    const int p = a + b - c;
+    const int pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+    if (pa <= pb && pa <= pc)
+        return static_cast<unsigned char>(a);
+    return static_cast<unsigned char>(pb <= pc ? b : c);
+}
+
+// One row filtered the given way into out (without the filter byte). prior is the row above,
+// all zero for the first row; bpp the bytes of a pixel.
+void filterRow(Filter f, const unsigned char* row, const unsigned char* prior, size_t length,
+               size_t bpp, unsigned char* out) {
+    for (size_t i = 0; i < length; ++i) {
+        const int a = i >= bpp ? row[i - bpp] : 0;
+        const int b = prior[i];
+        const int c = i >= bpp ? prior[i - bpp] : 0;
+        int predicted = 0;
+        switch (f) {
+        case Filter::None:
+            break;
+        case Filter::Sub:
+            predicted = a;
+            break;
+        case Filter::Up:
+            predicted = b;
+            break;
+        case Filter::Average:
+            predicted = (a + b) / 2;
+            break;
+        case Filter::Paeth:
+            predicted = paeth(a, b, c);
+            break;
+        }
+        out[i] = static_cast<unsigned char>(row[i] - predicted);
+    }
+}
+
+// The usual choice of filter: the one whose bytes, read as signed, sum smallest.
+size_t cost(const unsigned char* bytes, size_t length) {
+    size_t sum = 0;
+    for (size_t i = 0; i < length; ++i)
+        sum += static_cast<size_t>(std::abs(static_cast<signed char>(bytes[i])));
+    return sum;
+}
+
+// Each row as PNG stores it: a filter byte, then the filtered bytes.
+void filterRows(const QImage& pixels, int first, int end, const Bytes& zeros, size_t bpp,
+                unsigned char* out) {
+    const size_t length = zeros.size();
+    Bytes trial(length);
+    for (int y = first; y < end; ++y, out += length + 1) {
+        const unsigned char* row = pixels.constScanLine(y);
+        const unsigned char* prior = y > 0 ? pixels.constScanLine(y - 1) : zeros.data();
+        size_t best = SIZE_MAX;
+        for (Filter f : {Filter::None, Filter::Sub, Filter::Up, Filter::Average, Filter::Paeth}) {
+            filterRow(f, row, prior, length, bpp, trial.data());
+            const size_t c = cost(trial.data(), length);
+            if (c < best) {
+                best = c;
+                out[0] = static_cast<unsigned char>(f);
+                std::copy(trial.begin(), trial.end(), out + 1);
+            }
+        }
+    }
+}
+
+// Raw deflate data of data[begin, end), referring back to the window before begin; the last
+// band ends the stream, the others end on a byte boundary so that the next one follows on.
+bool deflateBand(const Bytes& data, size_t begin, size_t end, bool last, Bytes* out) {
+    z_stream z{};
+    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -15, 8, Z_FILTERED) != Z_OK)
+        return false;
+    const size_t window = std::min(begin, kWindow);
+    if (window > 0)
+        deflateSetDictionary(&z, data.data() + begin - window, static_cast<uInt>(window));
+    out->resize(deflateBound(&z, static_cast<uLong>(end - begin)) + 16);
+    z.next_in = const_cast<unsigned char*>(data.data() + begin);
+    z.avail_in = static_cast<uInt>(end - begin);
+    z.next_out = out->data();
+    z.avail_out = static_cast<uInt>(out->size());
+    const int r = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+    const bool ok = last ? r == Z_STREAM_END : r == Z_OK && z.avail_in == 0 && z.avail_out > 0;
+    out->resize(z.total_out);
+    deflateEnd(&z);
+    return ok;
+}
+
+bool writeChunk(QIODevice& out, const char type[4], const unsigned char* data, size_t size) {
+    unsigned char length[4];
+    qToBigEndian(static_cast<quint32>(size), length);
+    uLong crc = crc32(0, reinterpret_cast<const Bytef*>(type), 4);
+    if (size > 0) // a null buffer would answer the starting value instead
+        crc = crc32_z(crc, data, size);
+    unsigned char check[4];
+    qToBigEndian(static_cast<quint32>(crc), check);
+    return out.write(reinterpret_cast<const char*>(length), 4) == 4 && out.write(type, 4) == 4 &&
+           out.write(reinterpret_cast<const char*>(data), qint64(size)) == qint64(size) &&
+           out.write(reinterpret_cast<const char*>(check), 4) == 4;
+}
+
+void put32(Bytes& b, quint32 v) {
+    unsigned char be[4];
+    qToBigEndian(v, be);
+    b.insert(b.end(), be, be + 4);
+}
+
+bool writeHeader(QIODevice& out, const QImage& image, const PngWriteOptions& options) {
+    static const char signature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    if (out.write(signature, 8) != 8)
+        return false;
+    Bytes ihdr;
+    put32(ihdr, static_cast<quint32>(image.width()));
+    put32(ihdr, static_cast<quint32>(image.height()));
+    // 8 bits a sample, RGB (2) or RGBA (6), deflate, adaptive filters, not interlaced.
+    ihdr.insert(ihdr.end(), {8, static_cast<unsigned char>(options.alpha ? 6 : 2), 0, 0, 0});
+    if (!writeChunk(out, "IHDR", ihdr.data(), ihdr.size()))
+        return false;
+    if (options.dotsPerMetre <= 0)
+        return true;
+    Bytes phys;
+    put32(phys, static_cast<quint32>(options.dotsPerMetre));
+    put32(phys, static_cast<quint32>(options.dotsPerMetre));
+    phys.push_back(1); // the unit is the metre
+    return writeChunk(out, "pHYs", phys.data(), phys.size());
+}
+
+} // namespace
+
+bool writePng(QIODevice& out, const QImage& image, const PngWriteOptions& options, QString* error) {
+    if (image.isNull()) {
+        *error = QStringLiteral("the image is empty");
+        return false;
+    }
+    const QImage pixels =
+        image.convertToFormat(options.alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
+    if (pixels.isNull()) {
+        *error = QStringLiteral("not enough memory for the image");
+        return false;
+    }
+    const size_t bpp = options.alpha ? 4 : 3;
+    const size_t stride = bpp * size_t(pixels.width()) + 1;
+    const int rows = pixels.height();
+    const int bands = (rows + kBandRows - 1) / kBandRows;
+    const int threads = parallelThreads(options.threads);
+    Bytes filtered(stride * size_t(rows));
+    const Bytes zeros(stride - 1, 0);
+    runInParallel(bands, threads, [&](int b) {
+        const int first = b * kBandRows, end = std::min(rows, first + kBandRows);
+        filterRows(pixels, first, end, zeros, bpp, filtered.data() + stride * size_t(first));
+    });
+    // Compressed after all rows are filtered: each band's compressor looks back into the last.
+    std::vector<Bytes> packed(static_cast<size_t>(bands));
+    std::vector<char> ok(static_cast<size_t>(bands), 0);
+    runInParallel(bands, threads, [&](int b) {
+        const size_t begin = stride * size_t(b) * kBandRows;
+        const size_t end = std::min(filtered.size(), begin + stride * kBandRows);
+        ok[size_t(b)] = deflateBand(filtered, begin, end, b + 1 == bands, &packed[size_t(b)]);
+    });
+    if (std::count(ok.begin(), ok.end(), 0) > 0) {
+        *error = QStringLiteral("the image could not be compressed");
+        return false;
+    }
+    // The zlib stream: its header, the bands' data, the checksum of all rows.
+    const unsigned char head[2] = {0x78, 0x9c};
+    const uLong adler = adler32_z(adler32(0, nullptr, 0), filtered.data(), filtered.size());
+    Bytes tail;
+    put32(tail, static_cast<quint32>(adler));
+    bool written = writeHeader(out, image, options) && writeChunk(out, "IDAT", head, 2);
+    for (size_t b = 0; written && b < packed.size(); ++b)
+        written = writeChunk(out, "IDAT", packed[b].data(), packed[b].size());
+    written = written && writeChunk(out, "IDAT", tail.data(), tail.size()) &&
+              writeChunk(out, "IEND", nullptr, 0);
+    if (!written)
+        *error = out.errorString();
+    return written;
+}
+
+} // namespace rvhost

@@ -1,0 +1,141 @@
+// The page drawn in bands on several threads and the PNG written in bands: both must give what a
+// single painter and a plain PNG reader see.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QImage>
+#include <QPainter>
+#include <random>
+
+#include "document/document.h"
+#include "io/band_render.h"
+#include "io/png_writer.h"
+#include "io/renderer.h"
+
+using namespace rvhost;
+
+namespace {
+
+// Curves, dashed strokes and a text scattered over the page, many of them across band edges.
+void scatterArt(Document& d) {
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> x(-20, d.pageWidth() + 20), y(-20, d.pageHeight() + 20),
+        step(-40, 40), unit(0, 1);
+    ArtHandle group;
+    d.layerArtGroup(d.layerAt(0), &group);
+    for (int i = 0; i < 60; ++i) {
+        ArtHandle p;
+        d.newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, group, &p);
+        ai::PathStyle st;
+        st.fillPaint = i % 3 != 0;
+        st.fill = {ai::ColourKind::RGB, {float(unit(rng)), float(unit(rng)), float(unit(rng)), 0}};
+        st.strokePaint = true;
+        st.stroke = {ai::ColourKind::Gray, {float(unit(rng)), 0, 0, 0}};
+        st.width = 0.5 + 3 * unit(rng);
+        if (i % 4 == 0)
+            st.dash = {4, 2};
+        d.setPathStyle(p, st);
+        d.setPathClosed(p, i % 2 == 0);
+        std::vector<ai::PathSegment> segs;
+        ai::RealPoint at{x(rng), y(rng)};
+        for (int k = 0; k < 5; ++k) {
+            const ai::RealPoint in{at.h + step(rng), at.v + step(rng)};
+            const ai::RealPoint out{at.h + step(rng), at.v + step(rng)};
+            segs.push_back({at, in, out, false});
+            at = {at.h + step(rng) * 2, at.v + step(rng) * 2};
+        }
+        d.setSegments(p, segs);
+    }
+    ArtHandle t;
+    d.newPointText(ai::PaintOrder::InsideOnTop, group, ai::TextOrientation::Horizontal,
+                   {40, d.pageHeight() / 2}, &t);
+    d.setTextContents(t, "Banded text\nacross an edge");
+    CharStyle cs;
+    cs.size = 30;
+    d.setCharStyle(t, cs);
+}
+
+int largestDifference(const QImage& a, const QImage& b) {
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                              std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    return worst;
+}
+
+QImage noise(int w, int h, bool alpha) {
+    std::mt19937 rng(w * 7919 + h);
+    QImage image(w, h, QImage::Format_ARGB32);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // Smooth runs with noise, so that every filter wins somewhere.
+            const int v = (x * 3 + y * 5 + int(rng() % 16)) & 255;
+            image.setPixel(
+                x, y, qRgba(v, int(rng() % 256), (x * y) & 255, alpha ? int(rng() % 256) : 255));
+        }
+    return image;
+}
+
+} // namespace
+
+TEST(BandRender, BandsOnSeveralThreadsDrawWhatOnePainterDraws) {
+    Document d;
+    d.setPageSize(300, 400);
+    scatterArt(d);
+    for (double scale : {1.0, 1.7}) {
+        const QSize size(int(std::ceil(300 * scale)), int(std::ceil(400 * scale)));
+        QImage single(size, QImage::Format_ARGB32_Premultiplied);
+        single.fill(Qt::white);
+        {
+            QPainter p(&single);
+            p.setTransform(pageTransform(d, scale));
+            renderDocument(p, d, pageArea(d));
+        }
+        QImage banded(size, QImage::Format_ARGB32_Premultiplied);
+        banded.fill(Qt::white);
+        renderPageInBands(banded, d, scale, {}, 7);
+        ASSERT_NE(single, QImage(size, QImage::Format_ARGB32_Premultiplied)); // something drawn
+        EXPECT_LE(largestDifference(single, banded), 2) << "scale " << scale;
+    }
+}
+
+TEST(PngWriter, ReadsBackExactlyAtEverySize) {
+    struct Case {
+        int w, h;
+        bool alpha;
+    };
+    for (const Case c : {Case{1, 1, false}, Case{1, 1, true}, Case{37, 130, true},
+                         Case{1000, 3, false}, Case{129, 200, false}, Case{64, 64, true}}) {
+        const QImage source = noise(c.w, c.h, c.alpha);
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        PngWriteOptions options;
+        options.alpha = c.alpha;
+        options.dotsPerMetre = 5669; // 144 dpi
+        options.threads = 3;
+        QString error;
+        ASSERT_TRUE(writePng(buffer, source, options, &error)) << error.toStdString();
+        QImage read;
+        ASSERT_TRUE(read.loadFromData(buffer.data(), "PNG")) << c.w << "x" << c.h;
+        EXPECT_EQ(read.size(), source.size());
+        EXPECT_EQ(read.hasAlphaChannel(), c.alpha);
+        EXPECT_EQ(read.dotsPerMeterX(), 5669);
+        EXPECT_EQ(largestDifference(read.convertToFormat(QImage::Format_ARGB32), source), 0)
+            << c.w << "x" << c.h << (c.alpha ? " RGBA" : " RGB");
+    }
+}
+
+TEST(PngWriter, RefusingDeviceAndEmptyImageAreReported) {
+    QString error;
+    QBuffer closed;
+    EXPECT_FALSE(writePng(closed, noise(8, 8, false), {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+    error.clear();
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_FALSE(writePng(buffer, QImage(), {}, &error));
+    EXPECT_FALSE(error.isEmpty());
+}
