@@ -23,10 +23,12 @@ bool get(ai::PreferenceSuite* p, const char* key, int32_t& value) {
     return true;
 }
 
-// Every real setting is a length, a size, an angle, a percentage or a colour channel: a stored
-// value beyond this one is damaged (or typed in the file by hand), and single-precision art built
-// from it would reach infinity. It counts as missing, as a value of the wrong type does.
-constexpr double kLargestStoredReal = 1e6;
+// Every real setting is a length, a size, an angle, a percentage or a colour channel. The fields
+// take at most 1e6 of their unit; lengths typed in millimetres are kept in points, up to about
+// 2.8e6. A stored value beyond this one is damaged (or typed in the file by hand), and
+// single-precision art built from it would lose every digit of the label's position. It counts
+// as missing, as a value of the wrong type does.
+constexpr double kLargestStoredReal = 1e7;
 
 bool get(ai::PreferenceSuite* p, const char* key, double& value) {
     ai::Real read = 0;

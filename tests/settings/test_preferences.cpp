@@ -334,7 +334,10 @@ TEST_F(PreferenceStore, ValuesThatCannotBeUsedCountAsMissing) {
     host.put("Etiquette", 7);
     host.put("RadioFleche", 9);
     host.put("TypeCouF", 3);
+    host.put("MargeHorizTexte", 2e7);       // beyond any field
+    host.put("Attache", 1e6 * 2.834645669); // 1e6 mm, kept in points: read back
     Settings& s = settings;
+    s.MargeHorizDefaut = 8;
     s.EpaisseurDefaut = 2;
     s.ZoomDefaut = 75;
     s.NumeroEtiqDefaut = 3;
@@ -348,6 +351,8 @@ TEST_F(PreferenceStore, ValuesThatCannotBeUsedCountAsMissing) {
     EXPECT_EQ(s.NumeroFlecheDefaut, 0) << "an unknown figure number reads as the elegant one";
     EXPECT_EQ(s.NbPtsFleche, 6);
     EXPECT_EQ(s.TypeCouleurFonds, kColourCMYK);
+    EXPECT_EQ(s.MargeHorizDefaut, 8);
+    EXPECT_NEAR(s.LongueurAttacheDefaut, 2834645.669, 1);
 }
 
 TEST_F(PreferenceStore, FirstKeyOfAnotherTypeIsNoEmptyStore) {

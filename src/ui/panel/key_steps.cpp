@@ -2,7 +2,10 @@
 
 #include <QWidget>
 
+#include <algorithm>
 #include <cmath>
+
+#include "ui/panel/number_display.h"
 
 namespace zor::keysteps {
 
@@ -55,6 +58,10 @@ double tenthSteps(Arrow arrow, double v, double d, double minimum) {
         return atLeast(nearest(v - 1), minimum);
     }
     return v;
+}
+
+double typeable(double value) {
+    return std::clamp(value, -kLargestTypedValue, kLargestTypedValue);
 }
 
 bool usable(const QWidget* w) {

@@ -27,6 +27,10 @@ double wholeSteps(Arrow arrow, double v, double big, std::optional<double> minim
 // never below minimum.
 double tenthSteps(Arrow arrow, double v, double d, double minimum);
 
+// A stepped value kept within what the field takes when typed (the largest typed value either
+// way), so that holding an arrow key cannot store what typing would refuse.
+double typeable(double value);
+
 // Whether Tab may move to the field: shown and enabled.
 bool usable(const QWidget* w);
 

@@ -26,11 +26,6 @@ std::string trimmedPoint(double value) {
     return text;
 }
 
-// The largest length, size or percentage a field takes. Art coordinates are single floats: a
-// typed 1e30 is finite, but a frame or a pole built from it reaches infinity or loses every
-// digit of the label's position, so larger values are refused like an overflow.
-constexpr double kLargestTypedValue = 1e6;
-
 // A value read from typed text reaches the type's largest value only when the text overflowed.
 bool overflowed(double value) {
     return !std::isfinite(value) || std::fabs(value) > kLargestTypedValue;

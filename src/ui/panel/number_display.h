@@ -21,6 +21,11 @@ std::string zoomText(double value, char separator);
 // "%g" followed by a unit, as the panel shows its starting values (40 mm, 30 °).
 std::string shortText(double value, const char* unit, char separator = '.');
 
+// The largest length, size or percentage a field takes. Art coordinates are single floats: a
+// typed 1e30 is finite, but a frame or a pole built from it reaches infinity or loses every
+// digit of the label's position, so larger values are refused like an overflow.
+inline constexpr double kLargestTypedValue = 1e6;
+
 enum class Sign { Unsigned, Signed };
 
 // The decimal entry rule: the integer part before the first "," (or "." when there is no ","),

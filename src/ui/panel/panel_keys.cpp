@@ -169,7 +169,7 @@ std::optional<double> panelStep(PanelField field, std::string_view command, std:
         return std::nullopt;
     // Adding 0 turns a negative zero into 0, so that no field shows "-0".
     const std::optional<double> stepped = steppedValue(field, *arrow, text);
-    return stepped ? std::optional<double>(*stepped + 0.0) : std::nullopt;
+    return stepped ? std::optional<double>(typeable(*stepped) + 0.0) : std::nullopt;
 }
 
 std::string panelStepText(PanelField field, double value, char separator) {

@@ -112,34 +112,41 @@ std::optional<PrefsField> prefsFieldNamed(std::string_view outlet) {
     return std::nullopt;
 }
 
-std::optional<double> prefsStep(PrefsField field, std::string_view command, std::string_view text) {
-    const std::optional<Arrow> arrow = arrowOf(command);
-    if (!arrow)
-        return std::nullopt;
+namespace {
+
+std::optional<double> steppedValue(PrefsField field, Arrow arrow, std::string_view text) {
     // Text that would read as an infinite number steps from 0 instead.
     const double v = leadingFloatChecked(text).value_or(0.0f);
     const double d = decimalEntryChecked(text, Sign::Unsigned).value_or(0.0f);
     switch (field) {
     case PrefsField::Epaisseur:
     case PrefsField::Corps:
-        return tenthSteps(*arrow, v, d, 0);
+        return tenthSteps(arrow, v, d, 0);
     case PrefsField::Zoom:
-        return zoomSteps(*arrow, v);
+        return zoomSteps(arrow, v);
     case PrefsField::Attache:
-        return wholeSteps(*arrow, v, 5, std::nullopt);
-    case PrefsField::Magnetisme: {
-        const double stepped = wholeSteps(*arrow, v, 2, 0.0);
-        // Within the integer range before the truncation.
-        return std::trunc(std::fmin(stepped, 2147483647.0));
-    }
+        return wholeSteps(arrow, v, 5, std::nullopt);
+    case PrefsField::Magnetisme:
+        // Stored as an integer.
+        return std::trunc(wholeSteps(arrow, v, 2, 0.0));
     case PrefsField::Arrondi:
     case PrefsField::MargeHoriz:
     case PrefsField::MargeVerti:
     case PrefsField::DecalageX:
     case PrefsField::DecalageY:
-        return wholeSteps(*arrow, v, 5, 0.0);
+        return wholeSteps(arrow, v, 5, 0.0);
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<double> prefsStep(PrefsField field, std::string_view command, std::string_view text) {
+    const std::optional<Arrow> arrow = arrowOf(command);
+    if (!arrow)
+        return std::nullopt;
+    const std::optional<double> stepped = steppedValue(field, *arrow, text);
+    return stepped ? std::optional<double>(typeable(*stepped)) : std::nullopt;
 }
 
 std::string prefsStepText(PrefsField field, double value, char separator) {

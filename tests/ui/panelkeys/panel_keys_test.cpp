@@ -77,6 +77,11 @@ TEST_F(PanelKeysTest, ArrowKeysStepShowAndStoreTheValue) {
         {"PANzoneIncrement", "1", kDown, "1"},
         {"PANzoneIncrement", "3", kShiftDown, "1"},
         {"PANzoneIncrement", "3", kShiftUp, "10"},
+        // Never past what typing takes (1e6 of the unit).
+        {"PANzoneZoom", "999990%", kShiftUp, "1e+06%"},
+        {"PANzoneDecalageX", "1000000 pt", kUp, "1e+06 pt"},
+        {"PANzoneLongueurHampe", "-1000000 mm", kShiftDown, "-1e+06 mm"},
+        {"PANzoneIncrement", "1000000", kUp, "1e+06"},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(press(c.field, c.shown, c.command)) << c.field << " " << c.shown;

@@ -39,6 +39,10 @@ TEST(PrefsKeys, StepsOfEachField) {
         {PrefsField::Attache, "moveDown:", "0 mm", -1}, // the tie line may be negative
         {PrefsField::Arrondi, "moveDown:", "-3 pt", 0},
         {PrefsField::Zoom, "moveUp:", "1e999%", 5}, // unreadable text steps from 0
+        // Never past what typing takes (1e6 of the unit).
+        {PrefsField::Zoom, "moveUpAndModifySelection:", "999990%", 1e6},
+        {PrefsField::Attache, "moveUp:", "1000000 mm", 1e6},
+        {PrefsField::Epaisseur, "moveUp:", "999999,95 pt", 1e6},
     };
     for (const auto& c : cases) {
         const std::optional<double> value = zor::prefsStep(c.field, c.command, c.text);
