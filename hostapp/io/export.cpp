@@ -7,6 +7,7 @@
 #include <QPdfWriter>
 #include <QSaveFile>
 #include <cmath>
+#include <new>
 
 #include "band_render.h"
 #include "png_writer.h"
@@ -67,7 +68,6 @@ IoResult exportPng(const Document& document, const QString& path, const PngOptio
     const int dotsPerMetre = int(std::lround(options.dpi / 0.0254));
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
-    renderPageInBands(image, document, scale);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannot(path, file.errorString());
@@ -75,7 +75,14 @@ IoResult exportPng(const Document& document, const QString& path, const PngOptio
     png.alpha = options.transparent;
     png.dotsPerMetre = dotsPerMetre;
     QString error;
-    if (!writePng(file, image, png, &error) && file.error() == QFileDevice::NoError) {
+    bool written = false;
+    try {
+        renderPageInBands(image, document, scale);
+        written = writePng(file, image, png, &error);
+    } catch (const std::bad_alloc&) {
+        error = QStringLiteral("not enough memory for the image");
+    }
+    if (!written && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
         const IoResult r = saveFailure(file, kVerb, error);
         file.commit();

@@ -5,10 +5,13 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <atomic>
+#include <new>
 #include <random>
 
 #include "document/document.h"
 #include "io/band_render.h"
+#include "io/parallel.h"
 #include "io/png_writer.h"
 #include "io/renderer.h"
 
@@ -138,4 +141,18 @@ TEST(PngWriter, RefusingDeviceAndEmptyImageAreReported) {
     buffer.open(QIODevice::WriteOnly);
     EXPECT_FALSE(writePng(buffer, QImage(), {}, &error));
     EXPECT_FALSE(error.isEmpty());
+}
+
+TEST(Parallel, EveryPieceRunsOnceAndAFailureReachesTheCaller) {
+    std::vector<std::atomic<int>> runs(50);
+    rvhost::runInParallel(50, 4, [&](int i) { ++runs[size_t(i)]; });
+    for (const auto& r : runs)
+        EXPECT_EQ(r.load(), 1);
+    // Out of memory on a worker thread: reported on the calling thread, not a crash.
+    EXPECT_THROW(rvhost::runInParallel(50, 4,
+                                       [](int i) {
+                                           if (i == 7)
+                                               throw std::bad_alloc();
+                                       }),
+                 std::bad_alloc);
 }
