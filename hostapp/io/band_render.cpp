@@ -34,7 +34,8 @@ class BandFonts {
 };
 
 struct Page {
-    QImage& image;
+    const QImage& image;
+    uchar* bits; // the image's pixels, taken once: bands must not detach the image themselves
     double scale;
     double height; // of the page, in points
     const RenderOptions& options;
@@ -43,9 +44,9 @@ struct Page {
 
 // Rows [top, bottom) of the page's image, drawn through an image sharing their pixels.
 void drawBand(const Page& page, int top, int bottom) {
-    QImage& image = page.image;
-    QImage band(image.scanLine(top), image.width(), bottom - top, image.bytesPerLine(),
-                image.format());
+    const QImage& image = page.image;
+    QImage band(page.bits + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top,
+                image.bytesPerLine(), image.format());
     band.setDevicePixelRatio(image.devicePixelRatio());
     // The band's rows in artwork coordinates (y upwards).
     const QRectF area(QPointF(0, page.height - bottom / page.scale),
@@ -65,13 +66,14 @@ void drawBand(const Page& page, int top, int bottom) {
 
 void renderPageInBands(QImage& image, const Document& document, double scale,
                        const RenderOptions& options, int threads) {
-    if (image.isNull())
+    uchar* bits = image.bits(); // null when a shared image could not be copied
+    if (bits == nullptr)
         return;
     std::vector<DrawnArt> art;
     forEachDrawnArt(document, QRectF(), options, [&art](const DrawnArt& a) { art.push_back(a); });
     const int rows = image.height();
     const int bands = std::clamp(std::min(parallelThreads(threads), rows / kMinBandRows), 1, rows);
-    const Page page{image, scale, document.pageHeight(), options, art};
+    const Page page{image, bits, scale, document.pageHeight(), options, art};
     runInParallel(bands, bands,
                   [&](int b) { drawBand(page, rows * b / bands, rows * (b + 1) / bands); });
 }
