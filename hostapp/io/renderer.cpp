@@ -75,10 +75,14 @@ bool strokesOnPixels(const QPainter& painter) {
            std::abs(std::abs(t.m11()) - std::abs(t.m22())) <= 1e-9 * std::abs(t.m11());
 }
 
-QPainterPath deviceLines(const QPainterPath& path, bool closed, const QTransform& t) {
-    // Flattened at twice the size, then brought back: half the painter's own tolerance.
-    const QTransform twice = t * QTransform::fromScale(2, 2),
-                     half = QTransform::fromScale(0.5, 0.5);
+// `pixelRatio`: device pixels per unit of the painter's coordinates after its transform (more
+// than 1 on a high-density screen).
+QPainterPath deviceLines(const QPainterPath& path, bool closed, const QTransform& t,
+                         double pixelRatio) {
+    // Flattened at twice the device's size, then brought back: half the painter's own tolerance.
+    const double fine = 2 * std::max(1.0, pixelRatio);
+    const QTransform twice = t * QTransform::fromScale(fine, fine),
+                     half = QTransform::fromScale(1 / fine, 1 / fine);
     QPainterPath lines;
     for (const QPolygonF& polygon : path.toSubpathPolygons(twice)) {
         lines.addPolygon(half.map(polygon));
@@ -112,7 +116,8 @@ void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& pen) 
 
 void strokeOnPixels(QPainter& painter, const QPainterPath& path, bool closed, QPen pen) {
     const QTransform t = painter.transform();
-    const QPainterPath lines = deviceLines(path, closed, t);
+    const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
+    const QPainterPath lines = deviceLines(path, closed, t, ratio);
     pen.setWidthF(pen.widthF() * std::abs(t.m11()));
     painter.save();
     painter.resetTransform();
