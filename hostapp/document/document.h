@@ -109,6 +109,17 @@ class Document {
     ai::Err lastChild(ArtHandle art, ArtHandle* child) const;
     ai::Err nextSibling(ArtHandle art, ArtHandle* sibling) const;  // below
     ai::Err priorSibling(ArtHandle art, ArtHandle* sibling) const; // above
+    // Calls f(child) for each child of a group, the bottom-most first: the order of drawing.
+    template <class F> void forEachChildBottomUp(ArtHandle group, F&& f) const {
+        ArtHandle child;
+        lastChild(group, &child);
+        while (child) {
+            f(child);
+            ArtHandle prior;
+            priorSibling(child, &prior);
+            child = prior;
+        }
+    }
     ai::Err childCount(ArtHandle group, int32_t* count) const;
     // Attribute bits (ai::ArtAttr). Locking alone does not count as a change of the document.
     ai::Err artAttributes(ArtHandle art, uint32_t* attr) const;

@@ -18,6 +18,19 @@ uint32_t textSlot(const Document::Impl& d, ArtHandle text, ai::Err* e) {
     return *e == ai::kNoErr ? slot : kNone;
 }
 
+// Answers one property of a text, which `read` takes from the text's record.
+template <class T, class Read>
+ai::Err readText(const Document::Impl& d, ArtHandle text, T* out, Read read) {
+    ai::Err e;
+    const uint32_t slot = textSlot(d, text, &e);
+    if (e != ai::kNoErr)
+        return e;
+    if (out == nullptr)
+        return ai::kBadParameterErr;
+    *out = read(d.node(slot).text);
+    return ai::kNoErr;
+}
+
 bool finite(const ai::RealPoint& p) {
     return std::isfinite(p.h) && std::isfinite(p.v);
 }
@@ -55,25 +68,11 @@ ai::Err Document::newPointText(ai::PaintOrder order, ArtHandle prep,
 }
 
 ai::Err Document::textOrientation(ArtHandle text, ai::TextOrientation* orientation) const {
-    ai::Err e;
-    uint32_t slot = textSlot(*d_, text, &e);
-    if (e != ai::kNoErr)
-        return e;
-    if (orientation == nullptr)
-        return ai::kBadParameterErr;
-    *orientation = d_->node(slot).text.orientation;
-    return ai::kNoErr;
+    return readText(*d_, text, orientation, [](const auto& t) { return t.orientation; });
 }
 
 ai::Err Document::textAnchor(ArtHandle text, ai::RealPoint* anchor) const {
-    ai::Err e;
-    uint32_t slot = textSlot(*d_, text, &e);
-    if (e != ai::kNoErr)
-        return e;
-    if (anchor == nullptr)
-        return ai::kBadParameterErr;
-    *anchor = d_->node(slot).text.anchor;
-    return ai::kNoErr;
+    return readText(*d_, text, anchor, [](const auto& t) { return t.anchor; });
 }
 
 ai::Err Document::setTextAnchor(ArtHandle text, const ai::RealPoint& anchor) {
@@ -90,14 +89,7 @@ ai::Err Document::setTextAnchor(ArtHandle text, const ai::RealPoint& anchor) {
 }
 
 ai::Err Document::textContents(ArtHandle text, std::string* utf8) const {
-    ai::Err e;
-    uint32_t slot = textSlot(*d_, text, &e);
-    if (e != ai::kNoErr)
-        return e;
-    if (utf8 == nullptr)
-        return ai::kBadParameterErr;
-    *utf8 = d_->node(slot).text.contents;
-    return ai::kNoErr;
+    return readText(*d_, text, utf8, [](const auto& t) { return t.contents; });
 }
 
 ai::Err Document::setTextContents(ArtHandle text, const std::string& utf8) {
@@ -114,14 +106,9 @@ ai::Err Document::setTextContents(ArtHandle text, const std::string& utf8) {
 }
 
 ai::Err Document::textLength(ArtHandle text, int32_t* characters) const {
-    ai::Err e;
-    uint32_t slot = textSlot(*d_, text, &e);
-    if (e != ai::kNoErr)
-        return e;
-    if (characters == nullptr)
-        return ai::kBadParameterErr;
-    *characters = static_cast<int32_t>(toCodePoints(d_->node(slot).text.contents).size());
-    return ai::kNoErr;
+    return readText(*d_, text, characters, [](const auto& t) {
+        return static_cast<int32_t>(toCodePoints(t.contents).size());
+    });
 }
 
 ai::Err Document::removeText(ArtHandle text, int32_t start, int32_t end) {
@@ -159,14 +146,7 @@ ai::Err Document::insertText(ArtHandle text, int32_t position, const std::string
 }
 
 ai::Err Document::charStyle(ArtHandle text, CharStyle* style) const {
-    ai::Err e;
-    uint32_t slot = textSlot(*d_, text, &e);
-    if (e != ai::kNoErr)
-        return e;
-    if (style == nullptr)
-        return ai::kBadParameterErr;
-    *style = d_->node(slot).text.chars;
-    return ai::kNoErr;
+    return readText(*d_, text, style, [](const auto& t) { return t.chars; });
 }
 
 ai::Err Document::setCharStyle(ArtHandle text, const CharStyle& style) {
@@ -185,14 +165,7 @@ ai::Err Document::setCharStyle(ArtHandle text, const CharStyle& style) {
 }
 
 ai::Err Document::paraStyle(ArtHandle text, ParaStyle* style) const {
-    ai::Err e;
-    uint32_t slot = textSlot(*d_, text, &e);
-    if (e != ai::kNoErr)
-        return e;
-    if (style == nullptr)
-        return ai::kBadParameterErr;
-    *style = d_->node(slot).text.para;
-    return ai::kNoErr;
+    return readText(*d_, text, style, [](const auto& t) { return t.para; });
 }
 
 ai::Err Document::setParaStyle(ArtHandle text, const ParaStyle& style) {

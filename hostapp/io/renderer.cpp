@@ -171,14 +171,7 @@ class ArtWalk {
         : doc_(doc), area_(area), draw_(draw) {}
 
     void children(ArtHandle group) {
-        ArtHandle child;
-        doc_.lastChild(group, &child);
-        while (child) {
-            visit(child);
-            ArtHandle prior;
-            doc_.priorSibling(child, &prior);
-            child = prior;
-        }
+        doc_.forEachChildBottomUp(group, [this](ArtHandle child) { visit(child); });
     }
 
   private:

@@ -11,15 +11,6 @@ namespace rvhost::svg {
 
 namespace {
 
-std::string_view trimmed(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && isSvgSpace(s[b]))
-        ++b;
-    while (e > b && isSvgSpace(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
-
 int hexValue(char c) {
     if (c >= '0' && c <= '9')
         return c - '0';

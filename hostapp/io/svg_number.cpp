@@ -36,6 +36,15 @@ bool isSvgSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f';
 }
 
+std::string_view trimmed(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && isSvgSpace(s[b]))
+        ++b;
+    while (e > b && isSvgSpace(s[e - 1]))
+        --e;
+    return s.substr(b, e - b);
+}
+
 void skipSpaces(std::string_view text, size_t& pos) {
     while (pos < text.size() && isSvgSpace(text[pos]))
         ++pos;

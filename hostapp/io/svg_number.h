@@ -22,6 +22,8 @@ NumberStatus scanNumber(std::string_view text, size_t& pos, double& value);
 void skipSeparators(std::string_view text, size_t& pos);
 void skipSpaces(std::string_view text, size_t& pos);
 bool isSvgSpace(char c);
+// The text without the white space at either end.
+std::string_view trimmed(std::string_view s);
 
 // A whole attribute value that is one number (surrounding white space allowed).
 NumberStatus parseNumber(std::string_view text, double& value);

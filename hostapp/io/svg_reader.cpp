@@ -345,25 +345,38 @@ void SvgReader::setCommon(const XmlNode& node, ArtHandle art, const Style& style
 
 void SvgReader::readGroup(const XmlNode& node, const Context& ctx, const Style& style,
                           const QTransform& ctm) {
-    if (!countArt(node))
+    Context inner;
+    if (!openGroup(node, ctx, style, ctm, &inner))
         return;
+    readChildren(node, inner, false);
+    closeGroup(node, inner, style);
+}
+
+bool SvgReader::openGroup(const XmlNode& node, const Context& ctx, const Style& style,
+                          const QTransform& ctm, Context* inner) {
+    if (!countArt(node))
+        return false;
     ArtHandle group;
     if (doc_.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop, ctx.group, &group) !=
-        ai::kNoErr)
-        return fail(node, QStringLiteral("cannot make a group"));
-    Context inner;
-    inner.style = style;
+        ai::kNoErr) {
+        fail(node, QStringLiteral("cannot make a group"));
+        return false;
+    }
+    inner->style = style;
     // Hidden groups keep their children as they are; the group's flag hides them all.
-    inner.style.display = true;
-    inner.ctm = ctm;
-    inner.group = group;
-    inner.depth = ctx.depth + 1;
-    readChildren(node, inner, false);
+    inner->style.display = true;
+    inner->ctm = ctm;
+    inner->group = group;
+    inner->depth = ctx.depth + 1;
+    return true;
+}
+
+void SvgReader::closeGroup(const XmlNode& node, const Context& inner, const Style& style) {
     // Visibility is inherited by each child, which may show itself again; only display hides
     // the group as a whole.
     Style own = style;
     own.visible = true;
-    setCommon(node, group, own);
+    setCommon(node, inner.group, own);
 }
 
 void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& style,
@@ -388,18 +401,9 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     double x = 0, y = 0;
     if (!number(node, "x", Axis::X, style, x) || !number(node, "y", Axis::Y, style, y))
         return;
-    if (!countArt(node))
-        return;
-    ArtHandle group;
-    if (doc_.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop, ctx.group, &group) !=
-        ai::kNoErr)
-        return fail(node, QStringLiteral("cannot make a group"));
     Context inner;
-    inner.style = style;
-    inner.style.display = true;
-    inner.ctm = QTransform::fromTranslate(x, y) * ctm;
-    inner.group = group;
-    inner.depth = ctx.depth + 1;
+    if (!openGroup(node, ctx, style, QTransform::fromTranslate(x, y) * ctm, &inner))
+        return;
     useStack_.push_back(&target);
     if (target.is(Ns::Svg, "symbol")) {
         if (target.attribute("viewBox") != nullptr)
@@ -409,9 +413,7 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
         readElement(target, inner, false);
     }
     useStack_.pop_back();
-    Style own = style;
-    own.visible = true;
-    setCommon(node, group, own);
+    closeGroup(node, inner, style);
 }
 
 } // namespace svg

@@ -51,6 +51,11 @@ class SvgReader {
                    const QTransform& ctm);
     void readUse(const XmlNode& node, const Context& ctx, const Style& style,
                  const QTransform& ctm);
+    // A group of a <g> or a <use>: made in the context's group, and the context its content is
+    // read in. False when no more art may be made or the group could not be (reported).
+    bool openGroup(const XmlNode& node, const Context& ctx, const Style& style,
+                   const QTransform& ctm, Context* inner);
+    void closeGroup(const XmlNode& node, const Context& inner, const Style& style);
     ArtHandle looseGroup();
     void finishLayers();
     void setCommon(const XmlNode& node, ArtHandle art, const Style& style);

@@ -2,20 +2,12 @@
 
 #include <cmath>
 
+#include "svg_number.h"
 #include "svg_xml.h"
 
 namespace rvhost::svg {
 
 namespace {
-
-std::string_view trimmed(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && isSvgSpace(s[b]))
-        ++b;
-    while (e > b && isSvgSpace(s[e - 1]))
-        --e;
-    return s.substr(b, e - b);
-}
 
 struct Unit {
     std::string_view name;

@@ -149,14 +149,7 @@ class Writer {
     }
 
     void writeChildren(ArtHandle group) {
-        ArtHandle child;
-        doc_.lastChild(group, &child);
-        while (child) {
-            writeArt(child);
-            ArtHandle prior;
-            doc_.priorSibling(child, &prior);
-            child = prior;
-        }
+        doc_.forEachChildBottomUp(group, [this](ArtHandle child) { writeArt(child); });
     }
 
     void writeCommon(ArtHandle art) {

@@ -7,6 +7,7 @@
 
 #include "construction/host_access.h"
 #include "construction/panel_fields.h"
+#include "construction/poles.h"
 #include "settings/settings.h"
 
 namespace zor {
@@ -26,21 +27,6 @@ ai::Err labelFont(ai::Suites& s, ai::FontHandle* font) {
 struct Anchor {
     double x = 0, y = 0;
 };
-
-// The reference pole's last anchor P and the one before it, Q.
-bool referencePole(ai::Suites& s, ai::RealPoint* p, ai::RealPoint* q) {
-    const int n = std::clamp<int>(label.NombrePointesMultiples, 1, kMaxArrows);
-    const ai::ArtHandle pole = label.AHHampe[label.FlagOrientation ? n - 1 : 0];
-    int16_t count = 0;
-    if (!artExists(s, pole) || s.path->GetPathSegmentCount(pole, &count) != ai::kNoErr || count < 2)
-        return false;
-    ai::PathSegment last[2];
-    if (s.path->GetPathSegments(pole, static_cast<int16_t>(count - 2), 2, last) != ai::kNoErr)
-        return false;
-    *q = last[0].p;
-    *p = last[1].p;
-    return true;
-}
 
 // Where the text's anchor goes, so that with a shape the text's centre is the shape's centre
 // (shifted by the gaps), and without one the text stands beside the pole's end.

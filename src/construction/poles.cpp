@@ -35,6 +35,20 @@ int mainPoleIndex() {
 
 } // namespace
 
+bool referencePole(ai::Suites& s, ai::RealPoint* p, ai::RealPoint* q) {
+    const int n = std::clamp<int>(label.NombrePointesMultiples, 1, kMaxArrows);
+    const ai::ArtHandle pole = label.AHHampe[label.FlagOrientation ? n - 1 : 0];
+    int16_t count = 0;
+    if (!artExists(s, pole) || s.path->GetPathSegmentCount(pole, &count) != ai::kNoErr || count < 2)
+        return false;
+    ai::PathSegment last[2];
+    if (s.path->GetPathSegments(pole, static_cast<int16_t>(count - 2), 2, last) != ai::kNoErr)
+        return false;
+    *q = last[0].p;
+    *p = last[1].p;
+    return true;
+}
+
 PointF startOfPole(PointF tip, double theta) {
     const double zoom = std::max(settings.Zoom, 0.0);
     const double dx = settings.DebutTraitSegment.h;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "construction/host_access.h"
+#include "construction/poles.h"
 #include "construction/shapes.h"
 #include "settings/settings.h"
 
@@ -17,21 +18,6 @@ struct Placement {
     double cx = 0, cy = 0;
     ai::RealPoint trapezoid;
 };
-
-// The last two anchors of the reference pole: P its attachment point, Q the one before.
-bool referencePole(ai::Suites& s, ai::RealPoint* p, ai::RealPoint* q) {
-    const int n = std::clamp<int>(label.NombrePointesMultiples, 1, kMaxArrows);
-    const ai::ArtHandle pole = label.AHHampe[label.FlagOrientation ? n - 1 : 0];
-    int16_t count = 0;
-    if (!artExists(s, pole) || s.path->GetPathSegmentCount(pole, &count) != ai::kNoErr || count < 2)
-        return false;
-    ai::PathSegment last[2];
-    if (s.path->GetPathSegments(pole, static_cast<int16_t>(count - 2), 2, last) != ai::kNoErr)
-        return false;
-    *q = last[0].p;
-    *p = last[1].p;
-    return true;
-}
 
 bool hasShape() {
     return settings.NumeroEtiq >= kShapeRectangle && settings.NumeroEtiq <= kShapeCustom;

@@ -166,6 +166,16 @@ PointF merged(PointF old, PointF p, unsigned which) {
     return {which & kCoordX ? p.h : old.h, which & kCoordY ? p.v : old.v};
 }
 
+// Moves the in or out handle of point i as merged gives it; returns where it went.
+PointF moveHandle(const FigureRef& f, int i, bool in, PointF p, unsigned which) {
+    float* hx = in ? f.inH : f.outH;
+    float* hy = in ? f.inV : f.outV;
+    const PointF to = merged({hx[i], hy[i]}, p, which);
+    hx[i] = to.h;
+    hy[i] = to.v;
+    return to;
+}
+
 void changeArrowPoint(const FigureRef& f, int i, PointF p, unsigned which, bool symmetric) {
     const int n = pointCount(f);
     const PointF to = merged({f.x[i], f.y[i]}, p, which);
@@ -185,11 +195,7 @@ void changeArrowPoint(const FigureRef& f, int i, PointF p, unsigned which, bool 
 
 void changeArrowHandle(const FigureRef& f, int i, bool in, PointF p, unsigned which,
                        bool symmetric) {
-    float* hx = in ? f.inH : f.outH;
-    float* hy = in ? f.inV : f.outV;
-    const PointF to = merged({hx[i], hy[i]}, p, which);
-    hx[i] = to.h;
-    hy[i] = to.v;
+    const PointF to = moveHandle(f, i, in, p, which);
     if (!symmetric)
         return;
     // The in handle of a point mirrors to the out handle of its partner, and the reverse.
@@ -224,11 +230,7 @@ void changeShapePoint(const FigureRef& f, int i, PointF p, unsigned which, bool 
 
 void changeShapeHandle(const FigureRef& f, int i, bool in, PointF p, unsigned which,
                        bool symmetric) {
-    float* hx = in ? f.inH : f.outH;
-    float* hy = in ? f.inV : f.outV;
-    const PointF to = merged({hx[i], hy[i]}, p, which);
-    hx[i] = to.h;
-    hy[i] = to.v;
+    const PointF to = moveHandle(f, i, in, p, which);
     if (!symmetric)
         return;
     const int j = shapePartner(pointCount(f), i);

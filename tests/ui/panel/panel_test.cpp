@@ -18,6 +18,7 @@
 #include "ui/panel/help_pages.h"
 #include "ui/panel/panel_controller.h"
 #include "ui/panel/panel_theme.h"
+#include "ui/panelkeys/panel_fixture.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/drawing.h"
 #include "ui/toolkit/registry.h"
@@ -25,27 +26,9 @@
 
 namespace {
 
-class PanelTest : public ::testing::Test {
+class PanelTest : public PanelFixture {
   protected:
-    void SetUp() override {
-        ASSERT_TRUE(dir.isValid());
-        zor::resetSettings();
-        zor::InterfaceSombre = false;
-        host = std::make_unique<rvhost::Host>(
-            rvhost::HostOptions{QString(), dir.filePath(QStringLiteral("prefs.json"))});
-        host->addPlugin("Zororadava", PluginMain);
-        host->start();
-        panel = tk::findControl<zor::ZororadavaDialogue>("GdialoguePAN");
-        ASSERT_NE(panel, nullptr);
-        ASSERT_EQ(host->selectTool("Rovavu Tool"), ai::kNoErr);
-    }
-    void TearDown() override { host.reset(); }
-
-    QWidget* control(const char* name) const {
-        QWidget* w = panel->findChild<QWidget*>(QString::fromLatin1(name));
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
+    // Labels too: the panel's words and page number are labels.
     QString text(const char* name) const {
         QWidget* w = control(name);
         if (auto* label = qobject_cast<QLabel*>(w))
@@ -75,10 +58,6 @@ class PanelTest : public ::testing::Test {
         return size;
     }
     bool shown(const char* name) const { return !control(name)->isHidden(); }
-
-    QTemporaryDir dir;
-    std::unique_ptr<rvhost::Host> host;
-    zor::ZororadavaDialogue* panel = nullptr;
 };
 
 TEST_F(PanelTest, FirstStartShowsTheFactorySettings) {
