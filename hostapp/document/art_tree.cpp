@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "document/document_impl.h"
+#include "document/kinds/path_body.h"
 
 namespace rvhost {
 
@@ -116,7 +117,7 @@ ai::Err Document::Impl::placementTarget(ai::PaintOrder order, ArtHandle prep,
     uint32_t slot = resolve(prep);
     if (slot == kNone)
         return ai::kBadArtErr;
-    if (inside && node(slot).type != ai::ArtType::Group)
+    if (inside && !node(slot).container())
         return ai::kBadParameterErr;
     if (!inside && node(slot).parent == kNone)
         return ai::kBadParameterErr; // a layer's art group has no siblings
@@ -201,16 +202,18 @@ ai::Err Document::newArt(ai::ArtType type, ai::PaintOrder order, ArtHandle prep,
     if (art == nullptr)
         return ai::kBadParameterErr;
     *art = {};
-    if (type != ai::ArtType::Group && type != ai::ArtType::Path)
+    // Texts are made with their anchor (newPointText).
+    std::unique_ptr<ArtBody> body = type != ai::ArtType::Text ? makeArtBody(type) : nullptr;
+    if (!body)
         return ai::kBadParameterErr;
     uint32_t prepSlot;
     if (ai::Err e = d_->placementTarget(order, prep, &prepSlot); e != ai::kNoErr)
         return e;
     uint32_t slot = d_->allocSlot();
     Node& n = d_->mut(slot);
-    n.type = type;
-    if (type == ai::ArtType::Path)
-        n.style = d_->currentStyle;
+    if (auto* path = dynamic_cast<PathBody*>(body.get()))
+        path->style = d_->currentStyle;
+    n.body = std::move(body);
     d_->placeNode(slot, order, prepSlot);
     d_->changed();
     *art = d_->handleOf(slot);
@@ -264,7 +267,7 @@ ai::Err Document::artType(ArtHandle art, ai::ArtType* type) const {
         return ai::kBadArtErr;
     if (type == nullptr)
         return ai::kBadParameterErr;
-    *type = d_->node(slot).type;
+    *type = d_->node(slot).type();
     return ai::kNoErr;
 }
 

@@ -1,4 +1,4 @@
-// Bounds of art, the spatial index entries of paths and texts, and queries by rectangle.
+// Bounds of art, the spatial index entries of leaves, and queries by rectangle.
 #include <algorithm>
 #include <cmath>
 
@@ -8,80 +8,11 @@
 
 namespace rvhost {
 
-namespace {
-
-int32_t curveCount(const Node& n) {
-    int32_t count = static_cast<int32_t>(n.segments.size());
-    if (count < 2)
-        return 0;
-    return n.closed ? count : count - 1;
-}
-
-ai::Bezier curveOf(const Node& n, int32_t i) {
-    const ai::PathSegment& a = n.segments[static_cast<size_t>(i)];
-    const ai::PathSegment& b = n.segments[static_cast<size_t>(i + 1) % n.segments.size()];
-    return {a.p, a.out, b.in, b.p};
-}
-
-bool textBounds(const TextData& t, ai::RealRect* r) {
-    TextMetrics m = measureText(t.contents, t.chars);
-    double baseline = t.anchor.v + t.chars.baselineShift;
-    double left = t.anchor.h;
-    if (t.para.justification == ai::Justification::Centre)
-        left -= m.width / 2;
-    else if (t.para.justification == ai::Justification::Right)
-        left -= m.width;
-    if (m.lines == 0) {
-        *r = {left, baseline, left, baseline};
-        return true;
-    }
-    double bottom = baseline - m.descent - (m.lines - 1) * m.leading;
-    *r = {left, baseline + m.ascent, left + m.width, bottom};
-    return true;
-}
-
-// Entries of a leaf in the spatial index.
-template <typename F> void forEachEntry(const Node& n, F&& f) {
-    if (n.type == ai::ArtType::Text) {
-        f(n.bounds, SpatialIndex::kWholePart);
-        return;
-    }
-    if (n.type != ai::ArtType::Path || n.segments.empty())
-        return;
-    if (n.segments.size() == 1) {
-        f(pointRect(n.segments[0].p), SpatialIndex::kAnchorPart);
-        return;
-    }
-    int32_t curves = curveCount(n);
-    for (int32_t i = 0; i < curves; ++i)
-        f(bezierBounds(curveOf(n, i)), static_cast<uint32_t>(i));
-    if (n.closed)
-        f(n.bounds, SpatialIndex::kWholePart);
-}
-
-} // namespace
-
-ai::Bezier pathCurve(const Node& n, int32_t i) {
-    return curveOf(n, i);
-}
-int32_t pathCurveCount(const Node& n) {
-    return curveCount(n);
-}
-
 void Document::Impl::updateLeafBounds(Node& n) const {
-    n.hasBounds = false;
     n.bounds = {};
-    if (n.type == ai::ArtType::Text) {
-        n.hasBounds = textBounds(n.text, &n.bounds);
-        return;
-    }
-    if (n.type != ai::ArtType::Path || n.segments.empty())
-        return;
-    n.bounds = pointRect(n.segments[0].p);
-    n.hasBounds = true;
-    int32_t curves = curveCount(n);
-    for (int32_t i = 0; i < curves; ++i)
-        n.bounds = unite(n.bounds, bezierBounds(curveOf(n, i)));
+    n.hasBounds = n.body && n.body->bounds(&n.bounds);
+    if (!n.hasBounds)
+        n.bounds = {};
 }
 
 bool Document::Impl::subtreeBounds(uint32_t slot, ai::RealRect* r) const {
@@ -103,15 +34,8 @@ bool Document::Impl::paintArea(uint32_t slot, ai::RealRect* r) const {
         if (!n.hasBounds)
             return;
         ai::RealRect b = n.bounds;
-        // A stroke reaches half its width out, a mitred corner up to the miter limit times that.
-        double grow = 1;
-        if (n.type == ai::ArtType::Path && n.style.strokePaint) {
-            double reach =
-                n.style.join == ai::LineJoin::Miter ? std::max(1.0, n.style.miterLimit) : 1.0;
-            if (n.style.cap == ai::LineCap::Projecting)
-                reach = std::max(reach, std::sqrt(2.0));
-            grow += n.style.width / 2 * reach;
-        }
+        // A point beyond what the art paints itself (strokes), for antialiasing.
+        const double grow = 1 + n.body->paintMargin();
         b = {b.left - grow, b.top + grow, b.right + grow, b.bottom - grow};
         *r = any ? unite(*r, b) : b;
         any = true;
@@ -120,13 +44,17 @@ bool Document::Impl::paintArea(uint32_t slot, ai::RealRect* r) const {
 }
 
 void Document::Impl::indexLeaf(uint32_t slot) {
-    forEachEntry(node(slot),
-                 [&](const ai::RealRect& r, uint32_t part) { index.insert(r, slot, part); });
+    const Node& n = node(slot);
+    if (n.body)
+        n.body->indexEntries(
+            n.bounds, [&](const ai::RealRect& r, uint32_t part) { index.insert(r, slot, part); });
 }
 
 void Document::Impl::unindexLeaf(uint32_t slot) {
+    const Node& n = node(slot);
     size_t count = 0;
-    forEachEntry(node(slot), [&](const ai::RealRect&, uint32_t) { ++count; });
+    if (n.body)
+        n.body->indexEntries(n.bounds, [&](const ai::RealRect&, uint32_t) { ++count; });
     index.dropSlot(slot, count);
 }
 

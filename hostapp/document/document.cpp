@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "document/document_impl.h"
+#include "document/kinds/group_body.h"
 #include "host/mac_roman.h"
 
 namespace rvhost {
@@ -220,7 +221,7 @@ ai::Err Document::insertLayer(LayerHandle relative, ai::PaintOrder order, LayerH
     data.colour = nthLayerColour(s.layersMade - 1);
     uint32_t group = d_->allocSlot();
     Node& g = d_->mut(group);
-    g.type = ai::ArtType::Group;
+    g.body = std::make_shared<GroupBody>();
     g.layer = layerSlot;
     data.group = group;
     s.order.insert(s.order.begin() + static_cast<std::ptrdiff_t>(at), layerSlot);

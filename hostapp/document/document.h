@@ -11,11 +11,14 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "document/art_body.h"
+#include "document/resources.h"
 #include "document/text_style.h"
 #include "host/result.h"
 #include "host/suites_geometry.h"
@@ -183,6 +186,30 @@ class Document {
     ai::Err setCharStyle(ArtHandle text, const CharStyle& style);
     ai::Err paraStyle(ArtHandle text, ParaStyle* style) const;
     ai::Err setParaStyle(ArtHandle text, const ParaStyle& style);
+
+    // ---- What each kind of art holds ----
+    // The art's body (see art_body.h and kinds/), shared: it stays as it is when the art changes
+    // afterwards, so it may be read on another thread. Null for an invalid handle.
+    std::shared_ptr<const ArtBody> artBody(ArtHandle art) const;
+    // Changes the body of a leaf in place: bounds, index and the changed areas follow.
+    ai::Err editArtBody(ArtHandle art, const std::function<ai::Err(ArtBody&)>& edit);
+
+    // ---- Properties any art may carry: opacity, clip, mask ----
+    ai::Err artProps(ArtHandle art, ArtProps* props) const;
+    ai::Err setArtProps(ArtHandle art, const ArtProps& props);
+
+    // ---- Resources shared by art (paint servers, ...) ----
+    ResourceHandle addResource(std::shared_ptr<const Resource> resource);
+    // Null for an invalid handle.
+    std::shared_ptr<const Resource> resource(ResourceHandle handle) const;
+    ai::Err replaceResource(ResourceHandle handle, std::shared_ptr<const Resource> resource);
+    ai::Err removeResource(ResourceHandle handle);
+    // The live resources, in the order they were added.
+    std::vector<ResourceHandle> resources() const;
+    // A path's fill and stroke as paints: none, a colour (the style's), or a resource with the
+    // style's colour to fall back on. Setting them changes the path's style to match.
+    ai::Err pathPaint(ArtHandle path, Paint* fill, Paint* stroke) const;
+    ai::Err setPathPaint(ArtHandle path, const Paint& fill, const Paint& stroke);
 
     // ---- Geometry ----
     // Objects only (kTransformObjects): anchors and handles of paths, anchors of texts; stroke

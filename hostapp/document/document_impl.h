@@ -9,40 +9,41 @@
 #include <string>
 #include <vector>
 
+#include "document/art_body.h"
 #include "document/document.h"
+#include "document/resources.h"
 #include "document/spatial_index.h"
 
 namespace rvhost {
 
 constexpr uint32_t kNone = UINT32_MAX;
 
-struct TextData {
-    ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
-    ai::RealPoint anchor;
-    std::string contents; // UTF-8
-    CharStyle chars;
-    ParaStyle para;
-};
-
-// One art slot. generation 0 marks a free slot.
+// One art slot. generation 0 marks a free slot. What differs between kinds of art is in the
+// body; the node holds the art's place in the tree and what every kind has.
 struct Node {
     uint32_t generation = 0;
-    ai::ArtType type = ai::ArtType::Unknown;
     uint32_t parent = kNone, first = kNone, last = kNone, next = kNone, prev = kNone;
     int64_t order = 0;      // sibling order key: smaller is nearer the top
     uint32_t layer = kNone; // for a layer's art group: the layer slot
     uint32_t attr = 0;
     std::string name;
     std::map<std::string, std::string> tags;
-    // Paths.
-    std::vector<ai::PathSegment> segments;
-    bool closed = false;
-    ai::PathStyle style;
-    // Texts.
-    TextData text;
-    // Paths and texts: the geometric bounds, kept current with every change.
+    // Opacity, clip and mask; null while they are the defaults.
+    std::shared_ptr<const ArtProps> props;
+    // Shared with undo snapshots until it changes (edit() copies it then).
+    std::shared_ptr<ArtBody> body;
+    // Leaves: the geometric bounds, kept current with every change.
     ai::RealRect bounds;
     bool hasBounds = false;
+
+    ai::ArtType type() const { return body ? body->type() : ai::ArtType::Unknown; }
+    bool container() const { return body && body->container(); }
+    // The body to change: a copy of its own when an undo snapshot still holds it.
+    ArtBody& edit() {
+        if (body.use_count() > 1)
+            body = std::shared_ptr<ArtBody>(body->clone());
+        return *body;
+    }
 };
 
 constexpr uint32_t kChunkBits = 6;
@@ -60,6 +61,11 @@ struct LayerData {
     uint32_t group = kNone;
 };
 
+struct ResourceSlot {
+    uint32_t generation = 0; // 0: free slot
+    std::shared_ptr<const Resource> value;
+};
+
 // Everything a snapshot keeps. Chunks are shared with snapshots and cloned before a change.
 struct State {
     std::vector<std::shared_ptr<Chunk>> chunks;
@@ -69,6 +75,7 @@ struct State {
     std::vector<uint32_t> order;   // layer slots, topmost first
     uint32_t current = kNone;      // current layer slot
     uint32_t layersMade = 0;       // numbers the titles "Layer N"
+    std::vector<ResourceSlot> resources;
     double pageWidth = 612;
     double pageHeight = 792;
 };
@@ -137,9 +144,15 @@ struct Document::Impl {
     void notifyReset();
     void changed() { ++changes; }
 
-    // A change of one leaf (path or text): index, bounds and notification around edit. Without
-    // geometry the change leaves bounds and index alone (a path's style).
-    template <typename F> ai::Err editLeaf(uint32_t slot, F&& edit, bool geometry = true);
+    // A change of one leaf: index, bounds and notification around edit, which changes the
+    // leaf's body (of type Body). Without geometry the change leaves bounds and index alone (a
+    // path's style).
+    template <typename Body, typename F>
+    ai::Err editLeaf(uint32_t slot, F&& edit, bool geometry = true);
+    // The leaf's body as its kind (the caller checked the kind).
+    template <typename Body> const Body& bodyOf(uint32_t slot) const {
+        return static_cast<const Body&>(*node(slot).body);
+    }
 
     // Paint order: true when leaf a is above leaf b.
     bool above(uint32_t a, uint32_t b) const;
@@ -148,7 +161,7 @@ struct Document::Impl {
 
 template <typename F> void Document::Impl::forEachLeaf(uint32_t slot, F&& f) const {
     const Node& n = node(slot);
-    if (n.type != ai::ArtType::Group) {
+    if (!n.container()) {
         f(slot);
         return;
     }
@@ -156,13 +169,14 @@ template <typename F> void Document::Impl::forEachLeaf(uint32_t slot, F&& f) con
         forEachLeaf(c, f);
 }
 
-template <typename F> ai::Err Document::Impl::editLeaf(uint32_t slot, F&& edit, bool geometry) {
+template <typename Body, typename F>
+ai::Err Document::Impl::editLeaf(uint32_t slot, F&& edit, bool geometry) {
     ai::RealRect before;
     bool hadArea = paintArea(slot, &before);
     if (geometry)
         unindexLeaf(slot);
     Node& n = mut(slot);
-    ai::Err e = edit(n);
+    ai::Err e = edit(static_cast<Body&>(n.edit()));
     if (geometry) {
         updateLeafBounds(n);
         indexLeaf(slot);
@@ -176,11 +190,6 @@ template <typename F> ai::Err Document::Impl::editLeaf(uint32_t slot, F&& edit, 
         notifyArea(after);
     return e;
 }
-
-// The curves of a path: curve i runs from anchor i to anchor i + 1 (the last of a closed path
-// back to anchor 0).
-ai::Bezier pathCurve(const Node& n, int32_t i);
-int32_t pathCurveCount(const Node& n);
 
 // Code points of UTF-8 text.
 std::u32string toCodePoints(const std::string& utf8);

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/document_impl.h"
+#include "document/kinds/path_body.h"
 
 namespace rvhost {
 
@@ -15,7 +16,7 @@ uint32_t pathSlot(const Document::Impl& d, ArtHandle path, ai::Err* e) {
     *e = ai::kNoErr;
     if (slot == kNone)
         *e = ai::kBadArtErr;
-    else if (d.node(slot).type != ai::ArtType::Path)
+    else if (bodyAs<PathBody>(d.node(slot).body.get()) == nullptr)
         *e = ai::kBadParameterErr;
     return *e == ai::kNoErr ? slot : kNone;
 }
@@ -46,7 +47,7 @@ ai::Err Document::segmentCount(ArtHandle path, int32_t* count) const {
         return e;
     if (count == nullptr)
         return ai::kBadParameterErr;
-    *count = static_cast<int32_t>(d_->node(slot).segments.size());
+    *count = static_cast<int32_t>(d_->bodyOf<PathBody>(slot).segments.size());
     return ai::kNoErr;
 }
 
@@ -57,7 +58,7 @@ ai::Err Document::setSegmentCount(ArtHandle path, int32_t count) {
         return e;
     if (count < 0 || count > kMaxSegments)
         return ai::kBadParameterErr;
-    return d_->editLeaf(slot, [&](Node& n) {
+    return d_->editLeaf<PathBody>(slot, [&](PathBody& n) {
         n.segments.resize(static_cast<size_t>(count), originSegment());
         return ai::kNoErr;
     });
@@ -70,7 +71,7 @@ ai::Err Document::segments(ArtHandle path, std::vector<ai::PathSegment>* segment
         return e;
     if (segments == nullptr)
         return ai::kBadParameterErr;
-    *segments = d_->node(slot).segments;
+    *segments = d_->bodyOf<PathBody>(slot).segments;
     return ai::kNoErr;
 }
 
@@ -82,7 +83,7 @@ ai::Err Document::setSegments(ArtHandle path, const std::vector<ai::PathSegment>
     if (segments.size() > size_t(kMaxSegments) ||
         !allFinite(segments.data(), static_cast<int32_t>(segments.size())))
         return ai::kBadParameterErr;
-    return d_->editLeaf(slot, [&](Node& n) {
+    return d_->editLeaf<PathBody>(slot, [&](PathBody& n) {
         n.segments = segments;
         return ai::kNoErr;
     });
@@ -94,7 +95,7 @@ ai::Err Document::segmentsAt(ArtHandle path, int32_t first, int32_t count,
     uint32_t slot = pathSlot(*d_, path, &e);
     if (e != ai::kNoErr)
         return e;
-    const auto& all = d_->node(slot).segments;
+    const auto& all = d_->bodyOf<PathBody>(slot).segments;
     if (first < 0 || count < 0 || int64_t(first) + count > int64_t(all.size()) ||
         (count > 0 && segments == nullptr))
         return ai::kBadParameterErr;
@@ -111,7 +112,7 @@ ai::Err Document::setSegmentsAt(ArtHandle path, int32_t first, int32_t count,
     if (first < 0 || count < 0 || int64_t(first) + count > kMaxSegments ||
         (count > 0 && segments == nullptr) || !allFinite(segments, count))
         return ai::kBadParameterErr;
-    return d_->editLeaf(slot, [&](Node& n) {
+    return d_->editLeaf<PathBody>(slot, [&](PathBody& n) {
         size_t end = static_cast<size_t>(first + count);
         if (n.segments.size() < end)
             n.segments.resize(end, originSegment());
@@ -127,7 +128,7 @@ ai::Err Document::pathClosed(ArtHandle path, bool* closed) const {
         return e;
     if (closed == nullptr)
         return ai::kBadParameterErr;
-    *closed = d_->node(slot).closed;
+    *closed = d_->bodyOf<PathBody>(slot).closed;
     return ai::kNoErr;
 }
 
@@ -136,9 +137,9 @@ ai::Err Document::setPathClosed(ArtHandle path, bool closed) {
     uint32_t slot = pathSlot(*d_, path, &e);
     if (e != ai::kNoErr)
         return e;
-    if (d_->node(slot).closed == closed)
+    if (d_->bodyOf<PathBody>(slot).closed == closed)
         return ai::kNoErr;
-    return d_->editLeaf(slot, [&](Node& n) {
+    return d_->editLeaf<PathBody>(slot, [&](PathBody& n) {
         n.closed = closed;
         return ai::kNoErr;
     });
@@ -149,10 +150,10 @@ ai::Err Document::pathBezier(ArtHandle path, int32_t index, ai::Bezier* bezier) 
     uint32_t slot = pathSlot(*d_, path, &e);
     if (e != ai::kNoErr)
         return e;
-    const Node& n = d_->node(slot);
-    if (bezier == nullptr || index < 0 || index >= pathCurveCount(n))
+    const PathBody& body = d_->bodyOf<PathBody>(slot);
+    if (bezier == nullptr || index < 0 || index >= body.curveCount())
         return ai::kBadParameterErr;
-    *bezier = pathCurve(n, index);
+    *bezier = body.curve(index);
     return ai::kNoErr;
 }
 
@@ -163,7 +164,7 @@ ai::Err Document::pathStyle(ArtHandle path, ai::PathStyle* style) const {
         return e;
     if (style == nullptr)
         return ai::kBadParameterErr;
-    *style = d_->node(slot).style;
+    *style = d_->bodyOf<PathBody>(slot).style;
     return ai::kNoErr;
 }
 
@@ -178,11 +179,16 @@ ai::Err Document::setPathStyle(ArtHandle path, const ai::PathStyle& style) {
     for (double dash : style.dash)
         if (!(dash >= 0) || !std::isfinite(dash))
             return ai::kBadParameterErr;
-    if (d_->node(slot).style == style)
+    if (d_->bodyOf<PathBody>(slot).style == style)
         return ai::kNoErr;
-    return d_->editLeaf(
+    return d_->editLeaf<PathBody>(
         slot,
-        [&](Node& n) {
+        [&](PathBody& n) {
+            // A colour set through the style replaces a gradient or pattern it falls back to.
+            if (!(n.style.fill == style.fill))
+                n.fillServer = {};
+            if (!(n.style.stroke == style.stroke))
+                n.strokeServer = {};
             n.style = style;
             return ai::kNoErr;
         },

@@ -6,7 +6,7 @@ namespace rvhost {
 
 namespace {
 
-// The live paths and texts of the chunks of `from` that are not shared with `other`.
+// The live leaves of the chunks of `from` that are not shared with `other`.
 template <typename F>
 void forEachLeafOfChangedChunks(const State& from, const State& other, F&& f) {
     for (size_t c = 0; c < from.chunks.size(); ++c) {
@@ -19,7 +19,7 @@ void forEachLeafOfChangedChunks(const State& from, const State& other, F&& f) {
             if (slot >= from.slotCount)
                 break;
             const Node& n = a->nodes[i];
-            if (n.generation != 0 && n.type != ai::ArtType::Group)
+            if (n.generation != 0 && !n.container())
                 f(slot);
         }
     }

@@ -19,10 +19,7 @@ namespace rvhost {
 
 class SpatialIndex {
   public:
-    // part: the curve index (curve i runs from anchor i to anchor i + 1, the last curve of a
-    // closed path back to anchor 0), or one of these.
-    static constexpr uint32_t kWholePart = 0xFFFFFFFF;
-    static constexpr uint32_t kAnchorPart = 0xFFFFFFFE;
+    // part: what the art's kind numbered the entry with (ArtBody::indexEntries).
     struct Item {
         uint32_t slot;
         uint32_t part;

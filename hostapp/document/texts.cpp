@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "document/document_impl.h"
+#include "document/kinds/text_body.h"
 
 namespace rvhost {
 
@@ -13,7 +14,7 @@ uint32_t textSlot(const Document::Impl& d, ArtHandle text, ai::Err* e) {
     *e = ai::kNoErr;
     if (slot == kNone)
         *e = ai::kBadArtErr;
-    else if (d.node(slot).type != ai::ArtType::Text)
+    else if (bodyAs<TextBody>(d.node(slot).body.get()) == nullptr)
         *e = ai::kBadParameterErr;
     return *e == ai::kNoErr ? slot : kNone;
 }
@@ -27,7 +28,7 @@ ai::Err readText(const Document::Impl& d, ArtHandle text, T* out, Read read) {
         return e;
     if (out == nullptr)
         return ai::kBadParameterErr;
-    *out = read(d.node(slot).text);
+    *out = read(d.bodyOf<TextBody>(slot));
     return ai::kNoErr;
 }
 
@@ -56,9 +57,10 @@ ai::Err Document::newPointText(ai::PaintOrder order, ArtHandle prep,
         return e;
     uint32_t slot = d_->allocSlot();
     Node& n = d_->mut(slot);
-    n.type = ai::ArtType::Text;
-    n.text.orientation = orientation;
-    n.text.anchor = anchor;
+    auto body = std::make_shared<TextBody>();
+    body->orientation = orientation;
+    body->anchor = anchor;
+    n.body = std::move(body);
     d_->updateLeafBounds(n);
     d_->placeNode(slot, order, prepSlot);
     d_->indexLeaf(slot);
@@ -68,11 +70,11 @@ ai::Err Document::newPointText(ai::PaintOrder order, ArtHandle prep,
 }
 
 ai::Err Document::textOrientation(ArtHandle text, ai::TextOrientation* orientation) const {
-    return readText(*d_, text, orientation, [](const auto& t) { return t.orientation; });
+    return readText(*d_, text, orientation, [](const TextBody& t) { return t.orientation; });
 }
 
 ai::Err Document::textAnchor(ArtHandle text, ai::RealPoint* anchor) const {
-    return readText(*d_, text, anchor, [](const auto& t) { return t.anchor; });
+    return readText(*d_, text, anchor, [](const TextBody& t) { return t.anchor; });
 }
 
 ai::Err Document::setTextAnchor(ArtHandle text, const ai::RealPoint& anchor) {
@@ -82,14 +84,14 @@ ai::Err Document::setTextAnchor(ArtHandle text, const ai::RealPoint& anchor) {
         return e;
     if (!finite(anchor))
         return ai::kBadParameterErr;
-    return d_->editLeaf(slot, [&](Node& n) {
-        n.text.anchor = anchor;
+    return d_->editLeaf<TextBody>(slot, [&](TextBody& n) {
+        n.anchor = anchor;
         return ai::kNoErr;
     });
 }
 
 ai::Err Document::textContents(ArtHandle text, std::string* utf8) const {
-    return readText(*d_, text, utf8, [](const auto& t) { return t.contents; });
+    return readText(*d_, text, utf8, [](const TextBody& t) { return t.contents(); });
 }
 
 ai::Err Document::setTextContents(ArtHandle text, const std::string& utf8) {
@@ -99,15 +101,15 @@ ai::Err Document::setTextContents(ArtHandle text, const std::string& utf8) {
         return e;
     // Normalised through the decoder so that malformed bytes become replacement characters.
     std::string clean = fromCodePoints(toCodePoints(utf8));
-    return d_->editLeaf(slot, [&](Node& n) {
-        n.text.contents = std::move(clean);
+    return d_->editLeaf<TextBody>(slot, [&](TextBody& n) {
+        n.setContents(std::move(clean));
         return ai::kNoErr;
     });
 }
 
 ai::Err Document::textLength(ArtHandle text, int32_t* characters) const {
-    return readText(*d_, text, characters, [](const auto& t) {
-        return static_cast<int32_t>(toCodePoints(t.contents).size());
+    return readText(*d_, text, characters, [](const TextBody& t) {
+        return static_cast<int32_t>(toCodePoints(t.contents()).size());
     });
 }
 
@@ -116,15 +118,14 @@ ai::Err Document::removeText(ArtHandle text, int32_t start, int32_t end) {
     uint32_t slot = textSlot(*d_, text, &e);
     if (e != ai::kNoErr)
         return e;
-    std::u32string chars = toCodePoints(d_->node(slot).text.contents);
-    int32_t size = static_cast<int32_t>(chars.size());
+    const int32_t size =
+        static_cast<int32_t>(toCodePoints(d_->bodyOf<TextBody>(slot).contents()).size());
     start = std::clamp(start, 0, size);
     end = std::clamp(end, start, size);
     if (start == end)
         return ai::kNoErr;
-    chars.erase(static_cast<size_t>(start), static_cast<size_t>(end - start));
-    return d_->editLeaf(slot, [&](Node& n) {
-        n.text.contents = fromCodePoints(chars);
+    return d_->editLeaf<TextBody>(slot, [&](TextBody& n) {
+        n.splice(size_t(start), size_t(end), {});
         return ai::kNoErr;
     });
 }
@@ -136,17 +137,17 @@ ai::Err Document::insertText(ArtHandle text, int32_t position, const std::string
         return e;
     if (utf8.empty())
         return ai::kNoErr;
-    std::u32string chars = toCodePoints(d_->node(slot).text.contents);
-    position = std::clamp(position, 0, static_cast<int32_t>(chars.size()));
-    chars.insert(static_cast<size_t>(position), toCodePoints(utf8));
-    return d_->editLeaf(slot, [&](Node& n) {
-        n.text.contents = fromCodePoints(chars);
+    const int32_t size =
+        static_cast<int32_t>(toCodePoints(d_->bodyOf<TextBody>(slot).contents()).size());
+    position = std::clamp(position, 0, size);
+    return d_->editLeaf<TextBody>(slot, [&](TextBody& n) {
+        n.splice(size_t(position), size_t(position), toCodePoints(utf8));
         return ai::kNoErr;
     });
 }
 
 ai::Err Document::charStyle(ArtHandle text, CharStyle* style) const {
-    return readText(*d_, text, style, [](const auto& t) { return t.chars; });
+    return readText(*d_, text, style, [](const TextBody& t) { return t.chars(); });
 }
 
 ai::Err Document::setCharStyle(ArtHandle text, const CharStyle& style) {
@@ -156,16 +157,16 @@ ai::Err Document::setCharStyle(ArtHandle text, const CharStyle& style) {
         return e;
     if (!validStyle(style))
         return ai::kBadParameterErr;
-    if (d_->node(slot).text.chars == style)
+    if (d_->bodyOf<TextBody>(slot).chars() == style)
         return ai::kNoErr;
-    return d_->editLeaf(slot, [&](Node& n) {
-        n.text.chars = style;
+    return d_->editLeaf<TextBody>(slot, [&](TextBody& n) {
+        n.setChars(style);
         return ai::kNoErr;
     });
 }
 
 ai::Err Document::paraStyle(ArtHandle text, ParaStyle* style) const {
-    return readText(*d_, text, style, [](const auto& t) { return t.para; });
+    return readText(*d_, text, style, [](const TextBody& t) { return t.para; });
 }
 
 ai::Err Document::setParaStyle(ArtHandle text, const ParaStyle& style) {
@@ -177,10 +178,10 @@ ai::Err Document::setParaStyle(ArtHandle text, const ParaStyle& style) {
     if (justification < 0 || justification > 2 || !std::isfinite(style.startIndent) ||
         !std::isfinite(style.firstLineIndent))
         return ai::kBadParameterErr;
-    if (d_->node(slot).text.para == style)
+    if (d_->bodyOf<TextBody>(slot).para == style)
         return ai::kNoErr;
-    return d_->editLeaf(slot, [&](Node& n) {
-        n.text.para = style;
+    return d_->editLeaf<TextBody>(slot, [&](TextBody& n) {
+        n.para = style;
         return ai::kNoErr;
     });
 }

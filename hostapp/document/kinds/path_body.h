@@ -1,0 +1,38 @@
+// A path: anchors with their control points, open or closed, and its paint. Anchors are in page
+// coordinates (y upwards); transforms move them.
+#pragma once
+
+#include <vector>
+
+#include "document/art_body.h"
+#include "document/resources.h"
+#include "host/types.h"
+
+namespace rvhost {
+
+class PathBody : public ArtBody {
+  public:
+    std::vector<ai::PathSegment> segments;
+    bool closed = false;
+    // Fill and stroke: style.fillPaint / strokePaint say whether there is one, its colour is
+    // the style's, or the resource named here when it is not null (a gradient or a pattern;
+    // the colour is then its fallback).
+    ai::PathStyle style;
+    ResourceHandle fillServer, strokeServer;
+
+    ai::ArtType type() const override { return ai::ArtType::Path; }
+    std::unique_ptr<ArtBody> clone() const override { return std::make_unique<PathBody>(*this); }
+    bool bounds(ai::RealRect* bounds) const override;
+    double paintMargin() const override;
+    void indexEntries(const ai::RealRect& bounds, const IndexSink& sink) const override;
+    void hit(HitProbe& probe, uint32_t part, const ai::RealRect& bounds) const override;
+    bool staysFinite(const ai::RealMatrix& matrix) const override;
+    void transform(const TransformRequest& request) override;
+
+    // The curves: curve i runs from anchor i to anchor i + 1 (the last of a closed path back to
+    // anchor 0).
+    int32_t curveCount() const;
+    ai::Bezier curve(int32_t i) const;
+};
+
+} // namespace rvhost

@@ -1,0 +1,121 @@
+#include "document/kinds/text_body.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "document/document_impl.h"
+#include "document/fonts.h"
+#include "document/hit_probe.h"
+
+namespace rvhost {
+
+namespace {
+
+ai::RealPoint apply(const ai::RealMatrix& m, const ai::RealPoint& p) {
+    return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
+}
+
+} // namespace
+
+std::string TextBody::contents() const {
+    if (runs.size() == 1)
+        return runs.front().contents;
+    std::string all;
+    for (const TextRun& run : runs)
+        all += run.contents;
+    return all;
+}
+
+void TextBody::setContents(std::string utf8) {
+    runs.resize(1);
+    runs.front().contents = std::move(utf8);
+}
+
+void TextBody::splice(size_t start, size_t end, const std::u32string& insert) {
+    size_t at = 0; // code points before the run
+    bool inserted = false;
+    for (TextRun& run : runs) {
+        std::u32string chars = toCodePoints(run.contents);
+        const size_t runEnd = at + chars.size();
+        const size_t from = std::clamp(start, at, runEnd), to = std::clamp(end, at, runEnd);
+        const bool here = !inserted && start >= at && start <= runEnd;
+        if (from < to || (here && !insert.empty())) {
+            chars.erase(from - at, to - from);
+            if (here)
+                chars.insert(from - at, insert);
+            run.contents = fromCodePoints(chars);
+        }
+        inserted = inserted || here;
+        at = runEnd;
+    }
+    auto empty = [](const TextRun& r) { return r.contents.empty(); };
+    if (std::all_of(runs.begin(), runs.end(), empty))
+        runs.resize(1); // an empty text keeps the first run's style
+    else
+        std::erase_if(runs, empty);
+}
+
+void TextBody::setChars(const CharStyle& style) {
+    for (TextRun& run : runs)
+        run.chars = style;
+}
+
+// Typographic bounds: the advance width by ascent and descent, from the baseline moved by the
+// baseline shift, placed by the justification.
+bool TextBody::bounds(ai::RealRect* r) const {
+    const CharStyle& style = chars();
+    TextMetrics m = measureText(contents(), style);
+    double baseline = anchor.v + style.baselineShift;
+    double left = anchor.h;
+    if (para.justification == ai::Justification::Centre)
+        left -= m.width / 2;
+    else if (para.justification == ai::Justification::Right)
+        left -= m.width;
+    if (m.lines == 0) {
+        *r = {left, baseline, left, baseline};
+        return true;
+    }
+    double bottom = baseline - m.descent - (m.lines - 1) * m.leading;
+    *r = {left, baseline + m.ascent, left + m.width, bottom};
+    return true;
+}
+
+void TextBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) const {
+    sink(bounds, kWholeIndexPart);
+}
+
+void TextBody::hit(HitProbe& probe, uint32_t, const ai::RealRect& b) const {
+    if (!probe.insides())
+        return;
+    const ai::RealPoint& p = probe.point();
+    const double tolerance = probe.tolerance();
+    if (p.h < b.left - tolerance || p.h > b.right + tolerance || p.v < b.bottom - tolerance ||
+        p.v > b.top + tolerance)
+        return;
+    ai::HitData h;
+    h.point = p;
+    h.type = ai::kTextHitType;
+    probe.offer(HitProbe::kInside, 0, h);
+}
+
+bool TextBody::staysFinite(const ai::RealMatrix& m) const {
+    const ai::RealPoint p = apply(m, anchor);
+    return std::isfinite(p.h) && std::isfinite(p.v);
+}
+
+// The anchor moves; the size follows the matrix's scale (the square root of its determinant).
+void TextBody::transform(const TransformRequest& r) {
+    if (!r.objects)
+        return;
+    anchor = apply(r.matrix, anchor);
+    const ai::RealMatrix& m = r.matrix;
+    const double scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
+    if (!(scale > 0) || std::abs(scale - 1) <= 1e-12)
+        return;
+    for (TextRun& run : runs) {
+        run.chars.size *= scale;
+        run.chars.baselineShift *= scale;
+    }
+}
+
+} // namespace rvhost

@@ -1,0 +1,53 @@
+// Document resources: what art shares by reference instead of holding a copy (paint servers such
+// as gradients and patterns now; pictures, clip paths and masks as they come). The document keeps
+// them in a table of generational handles that is part of every undo snapshot, so a handle taken
+// before an undo names the same resource after it.
+#pragma once
+
+#include <memory>
+
+#include "host/types.h"
+
+namespace rvhost {
+
+using ResourceHandle = ai::Handle<struct ResourceTag>;
+
+enum class ResourceKind : int32_t {
+    LinearGradient = 1,
+    RadialGradient = 2,
+    Pattern = 3,
+    ClipPath = 4,
+    Mask = 5,
+    Picture = 6,
+};
+
+// A resource's contents. Resources are immutable once in the document: a change replaces the
+// resource under its handle, so snapshots keep the old one.
+class Resource {
+  public:
+    virtual ~Resource() = default;
+    virtual ResourceKind kind() const = 0;
+};
+
+// The paint of a fill or a stroke: none, a colour, or a resource (a gradient or pattern), which
+// keeps a colour to fall back on where the resource cannot be drawn.
+struct Paint {
+    enum class Kind : int32_t { None = 0, Colour = 1, Server = 2 };
+    Kind kind = Kind::None;
+    ai::Colour colour;
+    ResourceHandle server;
+};
+
+// Properties that any art may carry besides its kind's own: kept apart from its children and
+// its geometry. Null handles mean no clip and no mask.
+struct ArtProps {
+    double opacity = 1; // 0..1, the art drawn as a whole then composited
+    ResourceHandle clip;
+    ResourceHandle mask;
+    bool operator==(const ArtProps& o) const {
+        return opacity == o.opacity && clip == o.clip && mask == o.mask;
+    }
+    bool isDefault() const { return *this == ArtProps(); }
+};
+
+} // namespace rvhost
