@@ -41,6 +41,9 @@ class ArtBody {
     virtual std::unique_ptr<ArtBody> clone() const = 0;
     // Groups (and kinds built on them) hold children; the other kinds are leaves of the tree.
     virtual bool container() const { return false; }
+    // False when a value is out of what the document holds (points that are not finite, more
+    // anchors than the path suites address, sizes out of range).
+    virtual bool acceptable() const { return true; }
     // Geometric bounds (no stroke); false when there is nothing to bound.
     virtual bool bounds(ai::RealRect* /*bounds*/) const { return false; }
     // How far the art paints beyond its geometric bounds, in points (strokes, miters).

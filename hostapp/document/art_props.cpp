@@ -25,13 +25,42 @@ std::shared_ptr<const ArtBody> Document::artBody(ArtHandle art) const {
     return slot == kNone ? nullptr : d_->node(slot).body;
 }
 
+ai::Err Document::placeArt(ai::PaintOrder order, ArtHandle prep, std::shared_ptr<ArtBody> body,
+                           ArtHandle* art) {
+    if (art == nullptr)
+        return ai::kBadParameterErr;
+    *art = {};
+    if (!body || !body->acceptable())
+        return ai::kBadParameterErr;
+    uint32_t prepSlot;
+    if (ai::Err e = d_->placementTarget(order, prep, &prepSlot); e != ai::kNoErr)
+        return e;
+    const uint32_t slot = d_->allocSlot();
+    Node& n = d_->mut(slot);
+    n.body = std::move(body);
+    d_->updateLeafBounds(n);
+    d_->placeNode(slot, order, prepSlot);
+    d_->changed();
+    ai::RealRect area;
+    if (!n.container()) {
+        d_->indexLeaf(slot);
+        if (d_->paintArea(slot, &area))
+            d_->notifyArea(area);
+    }
+    *art = d_->handleOf(slot);
+    return ai::kNoErr;
+}
+
 ai::Err Document::editArtBody(ArtHandle art, const std::function<ai::Err(ArtBody&)>& edit) {
     const uint32_t slot = d_->resolve(art);
     if (slot == kNone)
         return ai::kBadArtErr;
     if (d_->node(slot).container() || !edit)
         return ai::kBadParameterErr;
-    return d_->editLeaf<ArtBody>(slot, [&](ArtBody& body) { return edit(body); });
+    return d_->editLeaf<ArtBody>(slot, [&](ArtBody& body) {
+        const ai::Err e = edit(body);
+        return e == ai::kNoErr && !body.acceptable() ? ai::kBadParameterErr : e;
+    });
 }
 
 ai::Err Document::artProps(ArtHandle art, ArtProps* props) const {

@@ -191,6 +191,11 @@ class Document {
     // The art's body (see art_body.h and kinds/), shared: it stays as it is when the art changes
     // afterwards, so it may be read on another thread. Null for an invalid handle.
     std::shared_ptr<const ArtBody> artBody(ArtHandle art) const;
+    // New art holding `body` (a fresh body of any kind, which the document takes over; a
+    // container starts empty), placed by order relative to prep as newArt places new art.
+    // kBadParameterErr when the body's values are out of the document's range.
+    ai::Err placeArt(ai::PaintOrder order, ArtHandle prep, std::shared_ptr<ArtBody> body,
+                     ArtHandle* art);
     // Changes the body of a leaf in place: bounds, index and the changed areas follow.
     ai::Err editArtBody(ArtHandle art, const std::function<ai::Err(ArtBody&)>& edit);
 

@@ -8,8 +8,7 @@
 namespace rvhost {
 
 namespace {
-// Segment counts stay within what the path suite's 16-bit counts can address.
-constexpr int32_t kMaxSegments = 32767;
+constexpr int32_t kMaxSegments = PathBody::kMaxSegments;
 
 uint32_t pathSlot(const Document::Impl& d, ArtHandle path, ai::Err* e) {
     uint32_t slot = d.resolve(path);
@@ -25,18 +24,8 @@ ai::PathSegment originSegment() {
     return {};
 }
 
-bool finite(const ai::RealPoint& p) {
-    return std::isfinite(p.h) && std::isfinite(p.v);
-}
-
-// Coordinates that are not finite would poison bounds and the spatial index.
 bool allFinite(const ai::PathSegment* segments, int32_t count) {
-    for (int32_t i = 0; i < count; ++i) {
-        const ai::PathSegment& s = segments[i];
-        if (!finite(s.p) || !finite(s.in) || !finite(s.out))
-            return false;
-    }
-    return true;
+    return PathBody::finiteSegments(segments, count);
 }
 } // namespace
 
@@ -173,12 +162,8 @@ ai::Err Document::setPathStyle(ArtHandle path, const ai::PathStyle& style) {
     uint32_t slot = pathSlot(*d_, path, &e);
     if (e != ai::kNoErr)
         return e;
-    if (!(style.width >= 0) || !(style.miterLimit >= 0) || !std::isfinite(style.width) ||
-        !std::isfinite(style.miterLimit) || !std::isfinite(style.dashOffset))
+    if (!PathBody::validStyle(style))
         return ai::kBadParameterErr;
-    for (double dash : style.dash)
-        if (!(dash >= 0) || !std::isfinite(dash))
-            return ai::kBadParameterErr;
     if (d_->bodyOf<PathBody>(slot).style == style)
         return ai::kNoErr;
     return d_->editLeaf<PathBody>(

@@ -37,9 +37,7 @@ bool finite(const ai::RealPoint& p) {
 }
 
 bool validStyle(const CharStyle& s) {
-    return std::isfinite(s.size) && s.size >= 0 && s.size <= 10000 && std::isfinite(s.tracking) &&
-           std::abs(s.tracking) <= 1e6 && std::isfinite(s.baselineShift) &&
-           std::abs(s.baselineShift) <= 1e7;
+    return TextBody::validChars(s);
 }
 
 } // namespace
@@ -174,9 +172,7 @@ ai::Err Document::setParaStyle(ArtHandle text, const ParaStyle& style) {
     uint32_t slot = textSlot(*d_, text, &e);
     if (e != ai::kNoErr)
         return e;
-    int32_t justification = static_cast<int32_t>(style.justification);
-    if (justification < 0 || justification > 2 || !std::isfinite(style.startIndent) ||
-        !std::isfinite(style.firstLineIndent))
+    if (!TextBody::validPara(style))
         return ai::kBadParameterErr;
     if (d_->bodyOf<TextBody>(slot).para == style)
         return ai::kNoErr;

@@ -20,12 +20,12 @@ constexpr int kMinBandRows = 48;
 class BandFonts {
   public:
     QRawFont font(const DrawnArt& art) {
-        if (art.type != ai::ArtType::Text || art.face == nullptr)
+        if (art.face == nullptr)
             return QRawFont();
-        const auto key = std::make_pair(art.face, art.chars.size);
+        const auto key = std::make_pair(art.face, art.fontSize);
         auto it = fonts_.find(key);
         if (it == fonts_.end())
-            it = fonts_.emplace(key, loadRawFont(*art.face, art.chars.size)).first;
+            it = fonts_.emplace(key, loadRawFont(*art.face, art.fontSize)).first;
         return it->second;
     }
 

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <QTransform>
 #include <functional>
+#include <memory>
 
 #include "document/document.h"
 #include "document/fonts.h"
@@ -29,22 +30,27 @@ struct RenderOptions {
 void renderDocument(QPainter& painter, const Document& document, const QRectF& artworkArea,
                     const RenderOptions& options = {});
 
-// One piece of visible art as it is drawn, read out of the document: a path with its style or a
-// point text.
+// One piece of visible art as it is drawn, read out of the document: its kind's body as it was
+// when read (it may be drawn on another thread) and what drawing it needs besides.
 struct DrawnArt {
-    ai::ArtType type = ai::ArtType::Path; // Path or Text
-    QRectF reach;                         // artwork area it may paint into; null: not known
-    std::vector<ai::PathSegment> segments;
-    bool closed = false;
-    ai::PathStyle style;
-    std::string text;
-    ai::RealPoint anchor;
-    ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
-    CharStyle chars;
-    ParaStyle para;
+    ai::ArtType type = ai::ArtType::Path;
+    std::shared_ptr<const ArtBody> body;
+    QRectF reach;                   // artwork area it may paint into; null: not known
     const FontFace* face = nullptr; // the face a text is drawn with; null: no font at all
+    double fontSize = 0;            // the size of that face
     double leading = 0;             // between a text's baselines
 };
+
+// How one kind of art is drawn (the table of kinds in renderer.cpp; a new kind adds a row with
+// registerArtDrawer).
+struct ArtDrawer {
+    // Fills what the drawing needs besides the body (fonts); false: nothing to draw.
+    bool (*prepare)(DrawnArt& art) = nullptr;
+    // How far beyond the art's bounds it may paint, in points.
+    double (*reachMargin)(const ArtBody& body) = nullptr;
+    void (*draw)(QPainter& painter, const DrawnArt& art, const QRawFont& font) = nullptr;
+};
+void registerArtDrawer(ai::ArtType type, const ArtDrawer& drawer);
 
 // Calls `draw` for each piece of the document's visible art that reaches into artworkArea (as
 // renderDocument takes it), bottom-most first.
@@ -54,6 +60,8 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
 
 // Draws one piece of art; a text with `font`, its face at its size (invalid: not drawn).
 void drawArt(QPainter& painter, const DrawnArt& art, const QRawFont& font);
+// The font a piece of art is drawn with, made on the calling thread (null when it has none).
+QRawFont drawnArtFont(const DrawnArt& art);
 
 // Maps artwork coordinates to a device showing the page at `scale` device pixels per point, the
 // page's top left corner at the device's origin.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "document/kinds/group_body.h"
+
 namespace rvhost::svg {
 
 Plan::Plan() {
@@ -38,6 +40,7 @@ ai::Err Plan::insertLayer(LayerHandle, ai::PaintOrder, LayerHandle* made) {
     Layer l;
     l.group = uint32_t(art_.size());
     art_.emplace_back();
+    art_.back().body = std::make_shared<GroupBody>();
     layers_.push_back(l);
     order_.insert(order_.begin(), uint32_t(layers_.size() - 1));
     *made = {uint32_t(layers_.size() - 1), 1};
@@ -101,52 +104,33 @@ ai::Err Plan::layerArtGroup(LayerHandle h, ArtHandle* group) const {
     return ai::kNoErr;
 }
 
-uint32_t Plan::add(ai::ArtType type, ArtHandle parent) {
+uint32_t Plan::add(std::shared_ptr<ArtBody> body, ArtHandle parent) {
     const uint32_t index = uint32_t(art_.size());
     art_.emplace_back();
-    art_.back().type = type;
+    art_.back().body = std::move(body);
     art_[parent.index].children.push_back(index);
     return index;
 }
 
-ai::Err Plan::newArt(ai::ArtType type, ai::PaintOrder, ArtHandle prep, ArtHandle* made) {
+ai::Err Plan::addArt(ArtHandle prep, std::shared_ptr<ArtBody> body, ArtHandle* made) {
     Art* parent = art(prep);
-    if (parent == nullptr || parent->type != ai::ArtType::Group ||
-        (type != ai::ArtType::Group && type != ai::ArtType::Path))
+    if (parent == nullptr || !parent->body->container() || !body)
         return ai::kBadParameterErr;
-    *made = {add(type, prep), 1};
+    *made = {add(std::move(body), prep), 1};
     return ai::kNoErr;
 }
 
-ai::Err Plan::newPointText(ai::PaintOrder, ArtHandle prep, ai::TextOrientation orientation,
-                           const ai::RealPoint& anchor, ArtHandle* text) {
-    Art* parent = art(prep);
-    if (parent == nullptr || parent->type != ai::ArtType::Group)
-        return ai::kBadParameterErr;
-    const uint32_t index = add(ai::ArtType::Text, prep);
-    art_[index].orientation = orientation;
-    art_[index].anchor = anchor;
-    *text = {index, 1};
-    return ai::kNoErr;
+ai::Err Plan::newGroup(ArtHandle parent, ArtHandle* group) {
+    return addArt(parent, std::make_shared<GroupBody>(), group);
 }
 
-#define RV_PLAN_SET(call, field, Type)                                                             \
-    ai::Err Plan::call(ArtHandle h, Type value) {                                                  \
-        Art* a = art(h);                                                                           \
-        if (a == nullptr)                                                                          \
-            return ai::kBadArtErr;                                                                 \
-        a->field = value;                                                                          \
-        return ai::kNoErr;                                                                         \
-    }
-
-RV_PLAN_SET(setArtName, name, const std::string&)
-RV_PLAN_SET(setSegments, segments, const std::vector<ai::PathSegment>&)
-RV_PLAN_SET(setPathClosed, closed, bool)
-RV_PLAN_SET(setPathStyle, style, const ai::PathStyle&)
-RV_PLAN_SET(setTextContents, contents, const std::string&)
-RV_PLAN_SET(setCharStyle, chars, const CharStyle&)
-RV_PLAN_SET(setParaStyle, para, const ParaStyle&)
-#undef RV_PLAN_SET
+ai::Err Plan::setArtName(ArtHandle h, const std::string& name) {
+    Art* a = art(h);
+    if (a == nullptr)
+        return ai::kBadArtErr;
+    a->name = name;
+    return ai::kNoErr;
+}
 
 ai::Err Plan::setTag(ArtHandle h, const std::string& name, const std::string& value) {
     Art* a = art(h);
@@ -168,25 +152,10 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target) const
     for (uint32_t index : group.children) {
         const Art& a = art_[index];
         ArtHandle made;
-        if (a.type == ai::ArtType::Text) {
-            if (doc.newPointText(ai::PaintOrder::InsideOnTop, target, a.orientation, a.anchor,
-                                 &made) != ai::kNoErr)
-                continue;
-            doc.setTextContents(made, a.contents);
-            doc.setCharStyle(made, a.chars);
-            doc.setParaStyle(made, a.para);
-        } else {
-            if (doc.newArt(a.type, ai::PaintOrder::InsideOnTop, target, &made) != ai::kNoErr)
-                continue;
-            if (a.type == ai::ArtType::Group) {
-                emitChildren(a, doc, made);
-            } else {
-                // Style and closing first: the path enters the document's index once.
-                doc.setPathStyle(made, a.style);
-                doc.setPathClosed(made, a.closed);
-                doc.setSegments(made, a.segments);
-            }
-        }
+        if (doc.placeArt(ai::PaintOrder::InsideOnTop, target, a.body, &made) != ai::kNoErr)
+            continue;
+        if (a.body->container())
+            emitChildren(a, doc, made);
         if (!a.name.empty())
             doc.setArtName(made, a.name);
         for (const auto& [name, value] : a.tags)

@@ -3,6 +3,7 @@
 // leaves the document as it was and a good one builds it once.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -29,37 +30,25 @@ class Plan {
     ai::Err setCurrentLayer(LayerHandle layer);
     ai::Err layerArtGroup(LayerHandle layer, ArtHandle* group) const;
 
-    ai::Err newArt(ai::ArtType type, ai::PaintOrder order, ArtHandle prep, ArtHandle* art);
-    ai::Err newPointText(ai::PaintOrder order, ArtHandle prep, ai::TextOrientation orientation,
-                         const ai::RealPoint& anchor, ArtHandle* text);
+    // New art on top inside the group `parent`, holding `body` (the document's own record of
+    // its kind, filled by the reader): the document takes the body as it is.
+    ai::Err addArt(ArtHandle parent, std::shared_ptr<ArtBody> body, ArtHandle* art);
+    // A new empty group on top inside `parent`.
+    ai::Err newGroup(ArtHandle parent, ArtHandle* group);
     ai::Err setArtName(ArtHandle art, const std::string& name);
     ai::Err setTag(ArtHandle art, const std::string& name, const std::string& value);
     ai::Err setArtAttributes(ArtHandle art, uint32_t mask, uint32_t flags);
-    ai::Err setSegments(ArtHandle path, const std::vector<ai::PathSegment>& segments);
-    ai::Err setPathClosed(ArtHandle path, bool closed);
-    ai::Err setPathStyle(ArtHandle path, const ai::PathStyle& style);
-    ai::Err setTextContents(ArtHandle text, const std::string& utf8);
-    ai::Err setCharStyle(ArtHandle text, const CharStyle& style);
-    ai::Err setParaStyle(ArtHandle text, const ParaStyle& style);
 
     // Replaces everything of the document (page, layers, art, the current layer) by the plan.
     void buildInto(Document& document) const;
 
   private:
     struct Art {
-        ai::ArtType type = ai::ArtType::Group;
+        std::shared_ptr<ArtBody> body;
         std::string name;
         std::vector<std::pair<std::string, std::string>> tags;
         uint32_t attr = 0;
         std::vector<uint32_t> children; // in the order made: each later one on top
-        std::vector<ai::PathSegment> segments;
-        bool closed = false;
-        ai::PathStyle style;
-        ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
-        ai::RealPoint anchor;
-        std::string contents;
-        CharStyle chars;
-        ParaStyle para;
     };
     struct Layer {
         bool titled = false;
@@ -72,7 +61,7 @@ class Plan {
 
     Art* art(ArtHandle handle);
     Layer* layer(LayerHandle handle);
-    uint32_t add(ai::ArtType type, ArtHandle parent);
+    uint32_t add(std::shared_ptr<ArtBody> body, ArtHandle parent);
     void emitChildren(const Art& group, Document& doc, ArtHandle target) const;
 
     double width_ = 612, height_ = 792;

@@ -357,8 +357,7 @@ bool SvgReader::openGroup(const XmlNode& node, const Context& ctx, const Style& 
     if (!countArt(node))
         return false;
     ArtHandle group;
-    if (doc_.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop, ctx.group, &group) !=
-        ai::kNoErr) {
+    if (doc_.newGroup(ctx.group, &group) != ai::kNoErr) {
         fail(node, QStringLiteral("cannot make a group"));
         return false;
     }

@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "document/fonts.h"
+#include "document/kinds/path_body.h"
+#include "document/kinds/text_body.h"
 #include "svg_exact.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
@@ -294,21 +296,19 @@ void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& s
         if (ps.fillPaint)
             notes_.add(QStringLiteral("compound paths (each subpath is its own path; holes are "
                                       "filled)"));
-        if (!countArt(node) || doc_.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop,
-                                           ctx.group, &parent) != ai::kNoErr)
+        if (!countArt(node) || doc_.newGroup(ctx.group, &parent) != ai::kNoErr)
             return fail(node, QStringLiteral("cannot make a group"));
         named = parent;
     }
     // The first subpath is drawn first, so it ends up at the bottom of the group.
     for (const Subpath& s : subpaths) {
+        auto body = std::make_shared<PathBody>();
+        body->style = ps;
+        body->closed = s.closed;
+        body->segments = s.segments;
         ArtHandle path;
-        if (!countArt(node) || doc_.newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, parent,
-                                           &path) != ai::kNoErr)
+        if (!countArt(node) || doc_.addArt(parent, std::move(body), &path) != ai::kNoErr)
             return fail(node, QStringLiteral("cannot make a path"));
-        // Style and closing first: the path enters the document's index once, with its anchors.
-        doc_.setPathStyle(path, ps);
-        doc_.setPathClosed(path, s.closed);
-        doc_.setSegments(path, s.segments);
         if (!named)
             named = path;
     }
@@ -477,13 +477,14 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     limit(t.chars);
     if (!countArt(node))
         return;
+    auto body = std::make_shared<TextBody>();
+    body->orientation = t.orientation;
+    body->anchor = t.anchor;
+    body->runs.front() = {t.contents, t.chars};
+    body->para = t.para;
     ArtHandle text;
-    if (doc_.newPointText(ai::PaintOrder::InsideOnTop, ctx.group, t.orientation, t.anchor, &text) !=
-        ai::kNoErr)
+    if (doc_.addArt(ctx.group, std::move(body), &text) != ai::kNoErr)
         return fail(node, QStringLiteral("cannot make a text"));
-    doc_.setTextContents(text, t.contents);
-    doc_.setCharStyle(text, t.chars);
-    doc_.setParaStyle(text, t.para);
     setCommon(node, text, style);
 }
 

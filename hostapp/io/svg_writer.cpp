@@ -3,8 +3,9 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 
-#include "document/fonts.h"
+#include "document/kind_table.h"
 #include "save_file.h"
+#include "svg_art_writer.h"
 #include "svg_exact.h"
 #include "svg_number.h"
 #include "svg_path_data.h"
@@ -20,58 +21,24 @@ QString q(const std::string& s) {
     return QString::fromStdString(s);
 }
 
-const char* capName(ai::LineCap cap) {
-    switch (cap) {
-    case ai::LineCap::Round:
-        return "round";
-    case ai::LineCap::Projecting:
-        return "square";
-    case ai::LineCap::Butt:
-        break;
-    }
-    return "butt";
+void writeGroupArt(ArtWriter& w, ArtHandle art) {
+    w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
+    w.writeCommon(art);
+    w.writeChildren(art);
+    w.xml().writeEndElement();
 }
 
-const char* joinName(ai::LineJoin join) {
-    switch (join) {
-    case ai::LineJoin::Round:
-        return "round";
-    case ai::LineJoin::Bevel:
-        return "bevel";
-    case ai::LineJoin::Miter:
-        break;
-    }
-    return "miter";
+// How each kind of art is written.
+KindTable<ArtWriteFn>& artWriters() {
+    static KindTable<ArtWriteFn> table{
+        {ai::ArtType::Group, &writeGroupArt},
+        {ai::ArtType::Path, &writePathArt},
+        {ai::ArtType::Text, &writeTextArt},
+    };
+    return table;
 }
 
-const char* anchorName(ai::Justification j) {
-    switch (j) {
-    case ai::Justification::Centre:
-        return "middle";
-    case ai::Justification::Right:
-        return "end";
-    case ai::Justification::Left:
-        break;
-    }
-    return "start";
-}
-
-// Splits a text into its lines ("\r", "\n" or "\r\n" end a line).
-std::vector<std::string> textLines(const std::string& s) {
-    std::vector<std::string> lines(1);
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\r' || s[i] == '\n') {
-            if (s[i] == '\r' && i + 1 < s.size() && s[i + 1] == '\n')
-                ++i;
-            lines.emplace_back();
-        } else {
-            lines.back() += s[i];
-        }
-    }
-    return lines;
-}
-
-class Writer {
+class Writer : public ArtWriter {
   public:
     Writer(const Document& doc, QIODevice& device, SvgFlavour flavour)
         : doc_(doc), x_(&device), native_(flavour == SvgFlavour::Native),
@@ -103,14 +70,17 @@ class Writer {
         return {};
     }
 
-  private:
-    void attr(const char* name, const std::string& value) {
+    const Document& doc() const override { return doc_; }
+    QXmlStreamWriter& xml() override { return x_; }
+    void attr(const char* name, const std::string& value) override {
         x_.writeAttribute(QLatin1String(name), q(value));
     }
-    void rv(const char* name, const std::string& value) {
+    void rv(const char* name, const std::string& value) override {
         if (native_)
             x_.writeAttribute(QLatin1String(kRovavuNs), QLatin1String(name), q(value));
     }
+
+  private:
     // A readable copy for other programs (inkscape:label) and the exact bytes for us.
     void writeLabel(const std::string& name) {
         if (name.empty())
@@ -148,11 +118,11 @@ class Writer {
         x_.writeEndElement();
     }
 
-    void writeChildren(ArtHandle group) {
+    void writeChildren(ArtHandle group) override {
         doc_.forEachChildBottomUp(group, [this](ArtHandle child) { writeArt(child); });
     }
 
-    void writeCommon(ArtHandle art) {
+    void writeCommon(ArtHandle art) override {
         std::string name;
         doc_.artName(art, &name);
         writeLabel(name);
@@ -172,150 +142,13 @@ class Writer {
     void writeArt(ArtHandle art) {
         ai::ArtType type = ai::ArtType::Unknown;
         doc_.artType(art, &type);
-        switch (type) {
-        case ai::ArtType::Group:
-            x_.writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
-            writeCommon(art);
-            writeChildren(art);
-            x_.writeEndElement();
-            return;
-        case ai::ArtType::Path:
-            writePath(art);
-            return;
-        case ai::ArtType::Text:
-            writeText(art);
-            return;
-        case ai::ArtType::Unknown:
-            return;
-        }
+        if (const ArtWriteFn* write = artWriters().find(type))
+            (*write)(*this, art);
     }
 
-    ai::RealPoint flip(ai::RealPoint p) const { return {p.h, height_ - p.v}; }
+    ai::RealPoint flip(ai::RealPoint p) const override { return {p.h, height_ - p.v}; }
 
-    void writePath(ArtHandle art) {
-        std::vector<ai::PathSegment> segments;
-        bool closed = false;
-        ai::PathStyle style;
-        doc_.segments(art, &segments);
-        doc_.pathClosed(art, &closed);
-        doc_.pathStyle(art, &style);
-        std::vector<ai::PathSegment> flipped = segments;
-        for (auto& s : flipped) {
-            s.p = flip(s.p);
-            s.in = flip(s.in);
-            s.out = flip(s.out);
-        }
-        x_.writeStartElement(QLatin1String(kSvgNs), QStringLiteral("path"));
-        writeCommon(art);
-        attr("d", writePathData(flipped, closed));
-        rv("segments", encodeSegments(segments));
-        if (closed)
-            rv("closed", "true");
-        writePathStyle(style);
-        x_.writeEndElement();
-    }
-
-    void writePathStyle(const ai::PathStyle& s) {
-        attr("fill", s.fillPaint ? hexColour(s.fill) : "none");
-        rv("fill", encodeColour(s.fill));
-        attr("stroke", s.strokePaint ? hexColour(s.stroke) : "none");
-        rv("stroke", encodeColour(s.stroke));
-        attr("stroke-width", formatNumber(s.width));
-        attr("stroke-linecap", capName(s.cap));
-        attr("stroke-linejoin", joinName(s.join));
-        attr("stroke-miterlimit", formatNumber(s.miterLimit));
-        if (!s.dash.empty()) {
-            std::string dash;
-            for (double d : s.dash)
-                dash += (dash.empty() ? "" : " ") + formatNumber(d);
-            attr("stroke-dasharray", dash);
-        }
-        if (s.dashOffset != 0)
-            attr("stroke-dashoffset", formatNumber(s.dashOffset));
-    }
-
-    void writeFont(const CharStyle& cs) {
-        const FontCatalog& catalog = FontCatalog::instance();
-        const int32_t index = cs.font.empty() ? -1 : catalog.find(cs.font);
-        const FontFace* face = index >= 0 ? catalog.face(index) : catalog.defaultFace();
-        if (face == nullptr) {
-            attr("font-family", cs.font.empty() ? "sans-serif" : cs.font);
-            return;
-        }
-        attr("font-family", face->family);
-        const QString style = QString::fromStdString(face->style);
-        if (style.contains(QLatin1String("Bold"), Qt::CaseInsensitive))
-            attr("font-weight", "bold");
-        if (style.contains(QLatin1String("Italic"), Qt::CaseInsensitive) ||
-            style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive))
-            attr("font-style", "italic");
-    }
-
-    void writeText(ArtHandle art) {
-        ai::RealPoint anchor;
-        std::string contents;
-        CharStyle cs;
-        ParaStyle ps;
-        ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
-        doc_.textAnchor(art, &anchor);
-        doc_.textContents(art, &contents);
-        doc_.charStyle(art, &cs);
-        doc_.paraStyle(art, &ps);
-        doc_.textOrientation(art, &orientation);
-        // Indentation inside a text would become part of it.
-        x_.setAutoFormatting(false);
-        x_.writeStartElement(QLatin1String(kSvgNs), QStringLiteral("text"));
-        writeCommon(art);
-        // The baseline shift moves the drawn text; the anchor itself is kept exactly in rv:.
-        const ai::RealPoint shown = flip({anchor.h, anchor.v + cs.baselineShift});
-        attr("x", formatNumber(shown.h));
-        attr("y", formatNumber(shown.v));
-        writeFont(cs);
-        attr("font-size", formatNumber(cs.size));
-        attr("fill", hexColour(cs.fill));
-        if (ps.justification != ai::Justification::Left)
-            attr("text-anchor", anchorName(ps.justification));
-        if (cs.tracking != 0)
-            attr("letter-spacing", formatNumber(cs.tracking / 1000 * cs.size));
-        if (orientation == ai::TextOrientation::Vertical)
-            attr("writing-mode", "tb");
-        x_.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-        rv("anchor", formatNumber(anchor.h) + " " + formatNumber(anchor.v));
-        if (!cs.font.empty())
-            rv("font", encodeBytes(cs.font));
-        rv("fill", encodeColour(cs.fill));
-        if (cs.tracking != 0)
-            rv("tracking", formatNumber(cs.tracking));
-        if (cs.baselineShift != 0)
-            rv("baseline-shift", formatNumber(cs.baselineShift));
-        rv("para", std::to_string(ps.leadingType) + " " + formatNumber(ps.startIndent) + " " +
-                       formatNumber(ps.firstLineIndent) + " " +
-                       std::to_string(static_cast<int32_t>(ps.justification)));
-        if (orientation != ai::TextOrientation::Horizontal)
-            rv("orientation", std::to_string(static_cast<int32_t>(orientation)));
-        rv("text", encodeBytes(contents));
-        writeTextLines(contents, cs, shown.h);
-        x_.writeEndElement();
-        x_.setAutoFormatting(true);
-    }
-
-    void writeTextLines(const std::string& contents, const CharStyle& cs, double x) {
-        const auto lines = textLines(contents);
-        if (lines.size() == 1) {
-            x_.writeCharacters(readableCopy(lines[0]));
-            return;
-        }
-        const double leading = measureText("X", cs).leading;
-        for (size_t i = 0; i < lines.size(); ++i) {
-            x_.writeStartElement(QLatin1String(kSvgNs), QStringLiteral("tspan"));
-            attr("x", formatNumber(x));
-            if (i > 0)
-                attr("dy", formatNumber(leading));
-            x_.writeCharacters(readableCopy(lines[i]));
-            x_.writeEndElement();
-        }
-    }
-
+  private:
     const Document& doc_;
     QXmlStreamWriter x_;
     bool native_;
@@ -323,6 +156,12 @@ class Writer {
 };
 
 } // namespace
+
+namespace svg {
+void registerSvgArtWriter(ai::ArtType type, ArtWriteFn write) {
+    artWriters().set(type, write);
+}
+} // namespace svg
 
 IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavour) {
     return Writer(document, device, flavour).run();

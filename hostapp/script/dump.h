@@ -25,6 +25,13 @@ QJsonObject dumpDocument(const Document& doc);
 // One art object and everything inside it.
 QJsonObject dumpArt(const Document& doc, ai::ArtHandle art);
 QJsonValue dumpColour(const ai::Colour& colour);
+// What one kind of art dumps: its "type" name and what it adds to the art's object (a new kind
+// adds its row with registerArtDumper).
+struct ArtDumper {
+    const char* name = "";
+    void (*add)(const Document& doc, ai::ArtHandle art, QJsonObject& out) = nullptr;
+};
+void registerArtDumper(ai::ArtType type, const ArtDumper& dumper);
 
 // {SECTION: {KEY: {"type", "value"}}}; the host's own keys are under the section "".
 QJsonObject dumpPreferences(const PreferenceSections& sections);

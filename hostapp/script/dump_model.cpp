@@ -5,6 +5,7 @@
 #include <QStringDecoder>
 
 #include "document/document.h"
+#include "document/kind_table.h"
 #include "host/mac_roman.h"
 #include "script/dump.h"
 
@@ -129,6 +130,20 @@ QJsonArray children(const Document& doc, ai::ArtHandle group) {
     return list;
 }
 
+void addChildren(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
+    out["children"] = children(doc, art);
+}
+
+// What each kind of art adds to its dump.
+KindTable<ArtDumper>& artDumpers() {
+    static KindTable<ArtDumper> table{
+        {ai::ArtType::Group, {"group", &addChildren}},
+        {ai::ArtType::Path, {"path", &addPath}},
+        {ai::ArtType::Text, {"text", &addText}},
+    };
+    return table;
+}
+
 bool validUtf8(const std::string& bytes) {
     QStringDecoder decode(QStringDecoder::Utf8);
     const QString text = decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
@@ -149,6 +164,10 @@ void addStringValue(QJsonObject& entry, const std::string& bytes) {
 }
 
 } // namespace
+
+void registerArtDumper(ai::ArtType type, const ArtDumper& dumper) {
+    artDumpers().set(type, dumper);
+}
 
 QJsonValue dumpColour(const ai::Colour& colour) {
     int count = 0;
@@ -195,23 +214,10 @@ QJsonObject dumpArt(const Document& doc, ai::ArtHandle art) {
     out["bounds"] =
         hasBounds ? QJsonValue(QJsonArray{bounds.left, bounds.top, bounds.right, bounds.bottom})
                   : QJsonValue();
-    switch (type) {
-    case ai::ArtType::Group:
-        out["type"] = "group";
-        out["children"] = children(doc, art);
-        break;
-    case ai::ArtType::Path:
-        out["type"] = "path";
-        addPath(doc, art, out);
-        break;
-    case ai::ArtType::Text:
-        out["type"] = "text";
-        addText(doc, art, out);
-        break;
-    case ai::ArtType::Unknown:
-        out["type"] = "unknown";
-        break;
-    }
+    const ArtDumper* dumper = artDumpers().find(type);
+    out["type"] = dumper != nullptr ? dumper->name : "unknown";
+    if (dumper != nullptr)
+        dumper->add(doc, art, out);
     return out;
 }
 

@@ -74,6 +74,30 @@ void testCurve(HitProbe& probe, const PathBody& path, int32_t curve) {
 
 } // namespace
 
+bool PathBody::finiteSegments(const ai::PathSegment* segments, int32_t count) {
+    for (int32_t i = 0; i < count; ++i) {
+        const ai::PathSegment& s = segments[i];
+        if (!finitePoint(s.p) || !finitePoint(s.in) || !finitePoint(s.out))
+            return false;
+    }
+    return true;
+}
+
+bool PathBody::validStyle(const ai::PathStyle& style) {
+    if (!(style.width >= 0) || !(style.miterLimit >= 0) || !std::isfinite(style.width) ||
+        !std::isfinite(style.miterLimit) || !std::isfinite(style.dashOffset))
+        return false;
+    for (double dash : style.dash)
+        if (!(dash >= 0) || !std::isfinite(dash))
+            return false;
+    return true;
+}
+
+bool PathBody::acceptable() const {
+    return segments.size() <= size_t(kMaxSegments) &&
+           finiteSegments(segments.data(), int32_t(segments.size())) && validStyle(style);
+}
+
 int32_t PathBody::curveCount() const {
     const auto count = static_cast<int32_t>(segments.size());
     if (count < 2)

@@ -20,7 +20,15 @@ class PathBody : public ArtBody {
     ai::PathStyle style;
     ResourceHandle fillServer, strokeServer;
 
+    // Segment counts stay within what the path suite's 16-bit counts can address.
+    static constexpr int32_t kMaxSegments = 32767;
+    // Coordinates that are not finite would poison bounds and the spatial index.
+    static bool finiteSegments(const ai::PathSegment* segments, int32_t count);
+    // Widths, miter limits and dashes that are finite and not negative.
+    static bool validStyle(const ai::PathStyle& style);
+
     ai::ArtType type() const override { return ai::ArtType::Path; }
+    bool acceptable() const override;
     std::unique_ptr<ArtBody> clone() const override { return std::make_unique<PathBody>(*this); }
     bool bounds(ai::RealRect* bounds) const override;
     double paintMargin() const override;

@@ -17,6 +17,27 @@ ai::RealPoint apply(const ai::RealMatrix& m, const ai::RealPoint& p) {
 
 } // namespace
 
+bool TextBody::validChars(const CharStyle& s) {
+    return std::isfinite(s.size) && s.size >= 0 && s.size <= 10000 && std::isfinite(s.tracking) &&
+           std::abs(s.tracking) <= 1e6 && std::isfinite(s.baselineShift) &&
+           std::abs(s.baselineShift) <= 1e7;
+}
+
+bool TextBody::validPara(const ParaStyle& s) {
+    const auto justification = static_cast<int32_t>(s.justification);
+    return justification >= 0 && justification <= 2 && std::isfinite(s.startIndent) &&
+           std::isfinite(s.firstLineIndent);
+}
+
+bool TextBody::acceptable() const {
+    if (!std::isfinite(anchor.h) || !std::isfinite(anchor.v) || !validPara(para) || runs.empty())
+        return false;
+    for (const TextRun& run : runs)
+        if (!validChars(run.chars))
+            return false;
+    return true;
+}
+
 std::string TextBody::contents() const {
     if (runs.size() == 1)
         return runs.front().contents;

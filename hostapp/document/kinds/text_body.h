@@ -25,7 +25,12 @@ class TextBody : public ArtBody {
     std::vector<TextRun> runs{TextRun()}; // never empty
     ParaStyle para;
 
+    // Sizes, tracking and shifts within what texts hold; a known justification.
+    static bool validChars(const CharStyle& style);
+    static bool validPara(const ParaStyle& style);
+
     ai::ArtType type() const override { return ai::ArtType::Text; }
+    bool acceptable() const override;
     std::unique_ptr<ArtBody> clone() const override { return std::make_unique<TextBody>(*this); }
     bool bounds(ai::RealRect* bounds) const override;
     void indexEntries(const ai::RealRect& bounds, const IndexSink& sink) const override;

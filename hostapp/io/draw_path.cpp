@@ -1,0 +1,186 @@
+// Drawing paths: fills and strokes with their widths, caps, joins, miter limits and dashes.
+#include <QPaintEngine>
+#include <QPainter>
+#include <QPainterPathStroker>
+#include <cmath>
+
+#include "document/kinds/path_body.h"
+#include "io/art_drawers.h"
+#include "io/renderer.h"
+
+namespace rvhost {
+
+namespace {
+
+Qt::PenCapStyle penCap(ai::LineCap cap) {
+    switch (cap) {
+    case ai::LineCap::Round:
+        return Qt::RoundCap;
+    case ai::LineCap::Projecting:
+        return Qt::SquareCap;
+    case ai::LineCap::Butt:
+        break;
+    }
+    return Qt::FlatCap;
+}
+
+Qt::PenJoinStyle penJoin(ai::LineJoin join) {
+    switch (join) {
+    case ai::LineJoin::Round:
+        return Qt::RoundJoin;
+    case ai::LineJoin::Bevel:
+        return Qt::BevelJoin;
+    case ai::LineJoin::Miter:
+        break;
+    }
+    // Beyond the miter limit the join becomes a bevel, as in PDF and SVG.
+    return Qt::SvgMiterJoin;
+}
+
+QPen strokePen(const ai::PathStyle& style) {
+    QPen pen(screenColour(style.stroke), style.width);
+    pen.setCapStyle(penCap(style.cap));
+    pen.setJoinStyle(penJoin(style.join));
+    pen.setMiterLimit(style.miterLimit);
+    if (!style.dash.empty()) {
+        // Qt counts dashes in pen widths.
+        QList<qreal> pattern;
+        bool any = false;
+        for (double d : style.dash) {
+            pattern.append(std::max(d, 1e-6) / style.width);
+            any = any || d > 0;
+        }
+        if (pattern.size() % 2 == 1)
+            pattern.append(pattern);
+        if (any) {
+            pen.setDashPattern(pattern);
+            pen.setDashOffset(style.dashOffset / style.width);
+        }
+    }
+    return pen;
+}
+
+// Strokes on pixels are drawn from the outline flattened into lines in device space, within a
+// quarter of a pixel: stroking lines is much cheaper than stroking curves, and the lines' offsets
+// follow tight bends more closely than the painter's curve offsets. Other devices (PDF, SVG) and
+// transforms that are not a plain scale keep the painter's own curves and dashes.
+bool strokesOnPixels(const QPainter& painter) {
+    const QPaintEngine* engine = painter.paintEngine();
+    if (engine == nullptr || engine->type() != QPaintEngine::Raster)
+        return false;
+    const QTransform& t = painter.transform();
+    return t.type() <= QTransform::TxScale && std::abs(t.m11()) > 0 &&
+           std::abs(std::abs(t.m11()) - std::abs(t.m22())) <= 1e-9 * std::abs(t.m11());
+}
+
+// `pixelRatio`: device pixels per unit of the painter's coordinates after its transform (more
+// than 1 on a high-density screen).
+QPainterPath deviceLines(const QPainterPath& path, bool closed, const QTransform& t,
+                         double pixelRatio) {
+    // Flattened at twice the device's size, then brought back: half the painter's own tolerance.
+    const double fine = 2 * std::max(1.0, pixelRatio);
+    const QTransform twice = t * QTransform::fromScale(fine, fine),
+                     half = QTransform::fromScale(1 / fine, 1 / fine);
+    QPainterPath lines;
+    for (const QPolygonF& polygon : path.toSubpathPolygons(twice)) {
+        lines.addPolygon(half.map(polygon));
+        if (closed)
+            lines.closeSubpath();
+    }
+    return lines;
+}
+
+// Dashes laid along the whole path, whatever part of it the painter's clip lets through: the
+// painter's own dashing depends on that part, and pieces of one page drawn apart (the canvas's
+// changed areas, the bands of an export) would not join up. A pattern so fine that the path
+// would hold more than 10 000 of it is drawn as a line of half the colour's opacity, as the
+// painter does.
+void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& pen) {
+    double patternLength = 0;
+    for (qreal d : pen.dashPattern())
+        patternLength += d * pen.widthF();
+    const QRectF extent = path.controlPointRect();
+    if (std::max(extent.width(), extent.height()) > 10000 * patternLength) {
+        QPen solid = pen;
+        solid.setStyle(Qt::SolidLine);
+        QColor colour = pen.color();
+        colour.setAlphaF(colour.alphaF() / 2);
+        solid.setColor(colour);
+        painter.strokePath(path, solid);
+        return;
+    }
+    painter.fillPath(QPainterPathStroker(pen).createStroke(path), pen.color());
+}
+
+void strokeOnPixels(QPainter& painter, const QPainterPath& path, bool closed, QPen pen) {
+    const QTransform t = painter.transform();
+    const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
+    const QPainterPath lines = deviceLines(path, closed, t, ratio);
+    pen.setWidthF(pen.widthF() * std::abs(t.m11()));
+    painter.save();
+    painter.resetTransform();
+    if (pen.style() == Qt::CustomDashLine)
+        strokeDashed(painter, lines, pen);
+    else
+        painter.strokePath(lines, pen);
+    painter.restore();
+}
+
+bool preparePath(DrawnArt&) {
+    return true;
+}
+
+// Miters may reach miterLimit half-widths beyond the outline.
+double pathReach(const ArtBody& body) {
+    const ai::PathStyle& style = static_cast<const PathBody&>(body).style;
+    return style.strokePaint ? style.width * std::max(1.0, style.miterLimit) : 0;
+}
+
+void drawPathArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
+    const auto& path = static_cast<const PathBody&>(*art.body);
+    drawPath(painter, path.segments, path.closed, path.style);
+}
+
+} // namespace
+
+QPainterPath painterPath(const std::vector<ai::PathSegment>& segments, bool closed) {
+    QPainterPath path;
+    if (segments.empty())
+        return path;
+    auto curve = [&path](const ai::PathSegment& a, const ai::PathSegment& b) {
+        if (a.out == a.p && b.in == b.p)
+            path.lineTo(b.p.h, b.p.v);
+        else
+            path.cubicTo(a.out.h, a.out.v, b.in.h, b.in.v, b.p.h, b.p.v);
+    };
+    path.moveTo(segments[0].p.h, segments[0].p.v);
+    for (size_t i = 1; i < segments.size(); ++i)
+        curve(segments[i - 1], segments[i]);
+    if (closed) {
+        if (segments.size() > 1)
+            curve(segments.back(), segments.front());
+        path.closeSubpath();
+    }
+    return path;
+}
+
+void drawPath(QPainter& painter, const std::vector<ai::PathSegment>& segments, bool closed,
+              const ai::PathStyle& style) {
+    if (segments.size() < 2)
+        return;
+    const QPainterPath path = painterPath(segments, closed);
+    if (style.fillPaint)
+        painter.fillPath(path, screenColour(style.fill));
+    if (!style.strokePaint || !(style.width > 0))
+        return;
+    if (strokesOnPixels(painter))
+        strokeOnPixels(painter, path, closed, strokePen(style));
+    else
+        painter.strokePath(path, strokePen(style));
+}
+
+ArtDrawer pathDrawer() {
+    return {&preparePath, &pathReach, &drawPathArt};
+}
+
+} // namespace rvhost

@@ -1,0 +1,129 @@
+// Drawing point texts: font, size, fill, tracking, baseline shift, justification, lines.
+#include <QGlyphRun>
+#include <QPainter>
+#include <QRawFont>
+
+#include "document/fonts.h"
+#include "document/kinds/text_body.h"
+#include "io/art_drawers.h"
+#include "io/renderer.h"
+
+namespace rvhost {
+
+namespace {
+
+std::vector<QString> lines(const std::string& utf8) {
+    std::vector<QString> out(1);
+    const QString s = QString::fromUtf8(utf8.data(), qsizetype(utf8.size()));
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            if (c == QLatin1Char('\r') && i + 1 < s.size() && s[i + 1] == QLatin1Char('\n'))
+                ++i;
+            out.emplace_back();
+        } else {
+            out.back() += c;
+        }
+    }
+    return out;
+}
+
+// Glyphs of one line laid out from x = 0 on the baseline, tracking after all but the last.
+QGlyphRun layoutLine(const QRawFont& font, const QString& line, double tracking, double* width) {
+    QGlyphRun run;
+    const QList<quint32> glyphs = font.glyphIndexesForString(line);
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    QList<QPointF> positions;
+    positions.reserve(glyphs.size());
+    double x = 0;
+    for (qsizetype i = 0; i < glyphs.size(); ++i) {
+        positions.append(QPointF(x, 0));
+        x += advances[i].x() + (i + 1 < glyphs.size() ? tracking : 0);
+    }
+    run.setRawFont(font);
+    run.setGlyphIndexes(glyphs);
+    run.setPositions(positions);
+    *width = x;
+    return run;
+}
+
+void drawTextWith(QPainter& painter, const QRawFont& font, double leading, const std::string& utf8,
+                  const ai::RealPoint& anchor, ai::TextOrientation orientation,
+                  const CharStyle& chars, const ParaStyle& para) {
+    if (!font.isValid())
+        return;
+    const double tracking = chars.tracking / 1000 * chars.size;
+    painter.save();
+    painter.setPen(screenColour(chars.fill));
+    const auto all = lines(utf8);
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (orientation == ai::TextOrientation::Vertical) {
+            // One character under the other, centred on the anchor's x; columns go left.
+            const QList<uint> codes = all[i].toUcs4();
+            for (qsizetype k = 0; k < codes.size(); ++k) {
+                double w = 0;
+                const QGlyphRun run = layoutLine(
+                    font, QString::fromUcs4(reinterpret_cast<const char32_t*>(&codes[k]), 1), 0,
+                    &w);
+                painter.save();
+                painter.translate(anchor.h - double(i) * leading - w / 2,
+                                  anchor.v + chars.baselineShift - double(k + 1) * chars.size);
+                painter.scale(1, -1);
+                painter.drawGlyphRun(QPointF(0, 0), run);
+                painter.restore();
+            }
+            continue;
+        }
+        double width = 0;
+        const QGlyphRun run = layoutLine(font, all[i], tracking, &width);
+        double x = anchor.h;
+        if (para.justification == ai::Justification::Centre)
+            x -= width / 2;
+        else if (para.justification == ai::Justification::Right)
+            x -= width;
+        painter.save();
+        painter.translate(x, anchor.v + chars.baselineShift - double(i) * leading);
+        // Glyphs are drawn in y-down coordinates; the artwork's y goes up.
+        painter.scale(1, -1);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        painter.restore();
+    }
+    painter.restore();
+}
+
+bool prepareText(DrawnArt& art) {
+    const auto& text = static_cast<const TextBody&>(*art.body);
+    art.face = faceFor(text.chars().font);
+    art.fontSize = text.chars().size;
+    art.leading = measureText("X", text.chars()).leading;
+    return true;
+}
+
+double textReach(const ArtBody&) {
+    return 0;
+}
+
+void drawTextArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
+    const auto& text = static_cast<const TextBody&>(*art.body);
+    const std::string contents = text.contents();
+    if (contents.empty() || !(text.chars().size > 0))
+        return;
+    drawTextWith(painter, font, art.leading, contents, text.anchor, text.orientation, text.chars(),
+                 text.para);
+}
+
+} // namespace
+
+void drawPointText(QPainter& painter, const std::string& utf8, const ai::RealPoint& anchor,
+                   ai::TextOrientation orientation, const CharStyle& chars, const ParaStyle& para) {
+    if (utf8.empty() || !(chars.size > 0))
+        return;
+    drawTextWith(painter, rawFontFor(chars.font, chars.size), measureText("X", chars).leading, utf8,
+                 anchor, orientation, chars, para);
+}
+
+ArtDrawer textDrawer() {
+    return {&prepareText, &textReach, &drawTextArt};
+}
+
+} // namespace rvhost

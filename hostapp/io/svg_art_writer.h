@@ -1,0 +1,36 @@
+// Writing art as SVG, as each kind of art sees it: the writer's services that a kind's writing
+// uses, and the table of kinds (a new kind adds its row with registerSvgArtWriter).
+#pragma once
+
+#include <QXmlStreamWriter>
+#include <string>
+
+#include "document/document.h"
+
+namespace rvhost::svg {
+
+class ArtWriter {
+  public:
+    virtual ~ArtWriter() = default;
+    virtual const Document& doc() const = 0;
+    virtual QXmlStreamWriter& xml() = 0;
+    // An attribute without a namespace.
+    virtual void attr(const char* name, const std::string& value) = 0;
+    // An attribute of our own namespace, written only in our own flavour of SVG.
+    virtual void rv(const char* name, const std::string& value) = 0;
+    // What every art writes on its element: name, locked and hidden state, tags.
+    virtual void writeCommon(ArtHandle art) = 0;
+    // The children of a group, bottom-most first.
+    virtual void writeChildren(ArtHandle group) = 0;
+    // Artwork coordinates (y upwards) to SVG's (y downwards).
+    virtual ai::RealPoint flip(ai::RealPoint p) const = 0;
+};
+
+using ArtWriteFn = void (*)(ArtWriter& writer, ArtHandle art);
+void registerSvgArtWriter(ai::ArtType type, ArtWriteFn write);
+
+// The built-in kinds (svg_write_path.cpp, svg_write_text.cpp).
+void writePathArt(ArtWriter& writer, ArtHandle art);
+void writeTextArt(ArtWriter& writer, ArtHandle art);
+
+} // namespace rvhost::svg
