@@ -206,18 +206,9 @@ ai::Err Document::newArt(ai::ArtType type, ai::PaintOrder order, ArtHandle prep,
     std::unique_ptr<ArtBody> body = type != ai::ArtType::Text ? makeArtBody(type) : nullptr;
     if (!body)
         return ai::kBadParameterErr;
-    uint32_t prepSlot;
-    if (ai::Err e = d_->placementTarget(order, prep, &prepSlot); e != ai::kNoErr)
-        return e;
-    uint32_t slot = d_->allocSlot();
-    Node& n = d_->mut(slot);
     if (auto* path = dynamic_cast<PathBody*>(body.get()))
         path->style = d_->currentStyle;
-    n.body = std::move(body);
-    d_->placeNode(slot, order, prepSlot);
-    d_->changed();
-    *art = d_->handleOf(slot);
-    return ai::kNoErr;
+    return placeArt(order, prep, std::move(body), art);
 }
 
 ai::Err Document::disposeArt(ArtHandle art) {

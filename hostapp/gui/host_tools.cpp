@@ -38,10 +38,9 @@ void HostTools::pickStyle(const ai::RealPoint& p, double tolerance) {
     ai::HitData hit;
     if (doc.hitTest(p, ai::kAllHitRequest, tolerance, &hit) != ai::kNoErr || !hit.hit)
         return;
-    ai::ArtType type = ai::ArtType::Unknown;
-    doc.artType(hit.art, &type);
+    // Only paths answer with a style.
     ai::PathStyle style;
-    if (type == ai::ArtType::Path && doc.pathStyle(hit.art, &style) == ai::kNoErr)
+    if (doc.pathStyle(hit.art, &style) == ai::kNoErr)
         doc.setCurrentPathStyle(style);
 }
 

@@ -67,7 +67,18 @@ using ViewHandle = Handle<struct ViewTag>; // null means the current view
 using FontHandle = Handle<struct FontTag>;
 using DrawerHandle = Handle<struct DrawerTag>;
 
-enum class ArtType : int32_t { Unknown = 0, Group = 1, Path = 2, Text = 3 };
+// Compound paths (one outline of several subpaths with holes), clipping groups (art shown only
+// inside a clip) and images (placed pictures) are art of the drawings the host opens; the path,
+// group and text calls answer kBadParameterErr for them unless a call says otherwise.
+enum class ArtType : int32_t {
+    Unknown = 0,
+    Group = 1,
+    Path = 2,
+    Text = 3,
+    CompoundPath = 4,
+    ClipGroup = 5,
+    Image = 6,
+};
 
 // Where new art goes, relative to a prep art (a group for the Inside orders).
 // A group lists its children topmost first: InsideOnTop makes the new art the first child,
