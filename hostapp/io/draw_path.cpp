@@ -75,18 +75,19 @@ bool strokesOnPixels(const QPainter& painter) {
 
 // `pixelRatio`: device pixels per unit of the painter's coordinates after its transform (more
 // than 1 on a high-density screen).
-QPainterPath deviceLines(const QPainterPath& path, bool closed, const QTransform& t,
-                         double pixelRatio) {
+QPainterPath deviceLines(const PathBody& body, const QTransform& t, double pixelRatio) {
     // Flattened at twice the device's size, then brought back: half the painter's own tolerance.
     const double fine = 2 * std::max(1.0, pixelRatio);
     const QTransform twice = t * QTransform::fromScale(fine, fine),
                      half = QTransform::fromScale(1 / fine, 1 / fine);
     QPainterPath lines;
-    for (const QPolygonF& polygon : path.toSubpathPolygons(twice)) {
-        lines.addPolygon(half.map(polygon));
-        if (closed)
-            lines.closeSubpath();
-    }
+    body.forEachOutline([&](const std::vector<ai::PathSegment>& segments, bool closed) {
+        for (const QPolygonF& polygon : painterPath(segments, closed).toSubpathPolygons(twice)) {
+            lines.addPolygon(half.map(polygon));
+            if (closed)
+                lines.closeSubpath();
+        }
+    });
     return lines;
 }
 
@@ -112,10 +113,10 @@ void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& pen) 
     painter.fillPath(QPainterPathStroker(pen).createStroke(path), pen.color());
 }
 
-void strokeOnPixels(QPainter& painter, const QPainterPath& path, bool closed, QPen pen) {
+void strokeOnPixels(QPainter& painter, const PathBody& body, QPen pen) {
     const QTransform t = painter.transform();
     const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
-    const QPainterPath lines = deviceLines(path, closed, t, ratio);
+    const QPainterPath lines = deviceLines(body, t, ratio);
     pen.setWidthF(pen.widthF() * std::abs(t.m11()));
     painter.save();
     painter.resetTransform();
@@ -138,7 +139,7 @@ double pathReach(const ArtBody& body) {
 
 void drawPathArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
     const auto& path = static_cast<const PathBody&>(*art.body);
-    drawPath(painter, path.segments, path.closed, path.style);
+    drawPath(painter, path);
 }
 
 } // namespace
@@ -164,17 +165,27 @@ QPainterPath painterPath(const std::vector<ai::PathSegment>& segments, bool clos
     return path;
 }
 
-void drawPath(QPainter& painter, const std::vector<ai::PathSegment>& segments, bool closed,
-              const ai::PathStyle& style) {
-    if (segments.size() < 2)
+QPainterPath painterPath(const PathBody& body) {
+    QPainterPath path;
+    body.forEachOutline([&path](const std::vector<ai::PathSegment>& segments, bool closed) {
+        if (segments.size() >= 2)
+            path.addPath(painterPath(segments, closed));
+    });
+    path.setFillRule(body.fillRule == FillRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
+    return path;
+}
+
+void drawPath(QPainter& painter, const PathBody& body) {
+    if (body.segments.size() < 2 && body.subpaths.empty())
         return;
-    const QPainterPath path = painterPath(segments, closed);
+    const QPainterPath path = painterPath(body);
+    const ai::PathStyle& style = body.style;
     if (style.fillPaint)
         painter.fillPath(path, screenColour(style.fill));
     if (!style.strokePaint || !(style.width > 0))
         return;
     if (strokesOnPixels(painter))
-        strokeOnPixels(painter, path, closed, strokePen(style));
+        strokeOnPixels(painter, body, strokePen(style));
     else
         painter.strokePath(path, strokePen(style));
 }

@@ -16,6 +16,7 @@ namespace {
 KindTable<ArtDrawer>& drawers() {
     static KindTable<ArtDrawer> table{
         {ai::ArtType::Path, pathDrawer()},
+        {ai::ArtType::CompoundPath, pathDrawer()},
         {ai::ArtType::Text, textDrawer()},
     };
     return table;

@@ -12,6 +12,7 @@
 
 #include "document/document.h"
 #include "document/fonts.h"
+#include "document/kinds/path_body.h"
 
 class QPainter;
 class QRawFont;
@@ -78,8 +79,9 @@ QColor screenColour(const ai::Colour& colour);
 QPainterPath painterPath(const std::vector<ai::PathSegment>& segments, bool closed);
 
 // Single art, as renderDocument draws it.
-void drawPath(QPainter& painter, const std::vector<ai::PathSegment>& segments, bool closed,
-              const ai::PathStyle& style);
+// Every outline of a path, with its fill rule.
+QPainterPath painterPath(const PathBody& path);
+void drawPath(QPainter& painter, const PathBody& path);
 void drawPointText(QPainter& painter, const std::string& utf8, const ai::RealPoint& anchor,
                    ai::TextOrientation orientation, const CharStyle& chars, const ParaStyle& para);
 

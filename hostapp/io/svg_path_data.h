@@ -6,15 +6,14 @@
 #include <string_view>
 #include <vector>
 
+#include "document/kinds/path_body.h"
 #include "host/types.h"
 
 namespace rvhost::svg {
 
-// One subpath in the coordinates of the path data (no transformation, y as written).
-struct Subpath {
-    std::vector<ai::PathSegment> segments;
-    bool closed = false;
-};
+// One subpath (in the coordinates of the path data while it is read: no transformation, y as
+// written); the document's paths keep the same record.
+using Subpath = rvhost::Subpath;
 
 struct PathData {
     std::vector<Subpath> subpaths;

@@ -214,7 +214,11 @@ bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vect
 
 // Our own paths keep their exact anchors in rv:segments; they are used while the path data is
 // still what we wrote for them (another program may have edited the drawing).
-bool SvgReader::exactSegments(const XmlNode& node, const QTransform& ctm, Subpath& out) {
+// Our own paths keep their exact anchors in rv:segments (the first outline) and rv:subpaths
+// (the further outlines of a compound path); they are used while the path data is still what we
+// wrote for them (another program may have edited the drawing).
+bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm,
+                              std::vector<Subpath>& out) {
     if (!native_ || !(ctm == rootCtm_))
         return false;
     const std::string* exact = node.attribute(Ns::Rovavu, "segments");
@@ -224,18 +228,40 @@ bool SvgReader::exactSegments(const XmlNode& node, const QTransform& ctm, Subpat
     auto segments = decodeSegments(*exact);
     if (!segments)
         return false;
-    const bool closed = node.attribute(Ns::Rovavu, "closed") != nullptr;
-    std::vector<ai::PathSegment> flipped = *segments;
-    const QTransform toSvg = rootCtm_.inverted();
-    for (auto& s : flipped) {
-        s.p = map(toSvg, s.p);
-        s.in = map(toSvg, s.in);
-        s.out = map(toSvg, s.out);
+    std::vector<Subpath> outlines{
+        {std::move(*segments), node.attribute(Ns::Rovavu, "closed") != nullptr}};
+    if (const std::string* more = node.attribute(Ns::Rovavu, "subpaths")) {
+        for (std::string_view rest = *more; !rest.empty();) {
+            const size_t bar = rest.find('|');
+            std::string_view one = rest.substr(0, bar);
+            rest = bar == std::string_view::npos ? std::string_view() : rest.substr(bar + 1);
+            while (!one.empty() && one.front() == ' ')
+                one.remove_prefix(1);
+            if (one.empty() || (one.front() != 'c' && one.front() != 'o'))
+                return false;
+            auto s = decodeSegments(one.substr(1));
+            if (!s)
+                return false;
+            outlines.push_back({std::move(*s), one.front() == 'c'});
+        }
     }
-    if (writePathData(flipped, closed) != *d)
+    const QTransform toSvg = rootCtm_.inverted();
+    std::string written;
+    for (const Subpath& outline : outlines) {
+        std::vector<ai::PathSegment> flipped = outline.segments;
+        for (auto& s : flipped) {
+            s.p = map(toSvg, s.p);
+            s.in = map(toSvg, s.in);
+            s.out = map(toSvg, s.out);
+        }
+        const std::string data = writePathData(flipped, outline.closed);
+        if (!written.empty() && !data.empty())
+            written += ' ';
+        written += data;
+    }
+    if (written != *d)
         return false;
-    out.segments = std::move(*segments);
-    out.closed = closed;
+    out = std::move(outlines);
     return true;
 }
 
@@ -288,41 +314,26 @@ bool SvgReader::transformSubpath(const XmlNode& node, const QTransform& ctm, Sub
     return true;
 }
 
+// One path, with all its outlines: a path of several subpaths is one compound path.
 void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& style,
                          std::vector<Subpath>& subpaths, const ai::PathStyle& ps) {
-    ArtHandle parent = ctx.group;
-    ArtHandle named;
-    if (subpaths.size() > 1) {
-        if (ps.fillPaint)
-            notes_.add(QStringLiteral("compound paths (each subpath is its own path; holes are "
-                                      "filled)"));
-        if (!countArt(node) || doc_.newGroup(ctx.group, &parent) != ai::kNoErr)
-            return fail(node, QStringLiteral("cannot make a group"));
-        named = parent;
-    }
-    // The first subpath is drawn first, so it ends up at the bottom of the group.
-    for (const Subpath& s : subpaths) {
-        auto body = std::make_shared<PathBody>();
-        body->style = ps;
-        body->closed = s.closed;
-        body->segments = s.segments;
-        ArtHandle path;
-        if (!countArt(node) || doc_.addArt(parent, std::move(body), &path) != ai::kNoErr)
-            return fail(node, QStringLiteral("cannot make a path"));
-        if (!named)
-            named = path;
-    }
-    if (named)
-        setCommon(node, named, style);
+    auto body = std::make_shared<PathBody>();
+    body->style = ps;
+    body->fillRule = style.fillRule;
+    body->closed = subpaths.front().closed;
+    body->segments = std::move(subpaths.front().segments);
+    body->subpaths.assign(std::make_move_iterator(subpaths.begin() + 1),
+                          std::make_move_iterator(subpaths.end()));
+    ArtHandle path;
+    if (!countArt(node) || doc_.addArt(ctx.group, std::move(body), &path) != ai::kNoErr)
+        return fail(node, QStringLiteral("cannot make a path"));
+    setCommon(node, path, style);
 }
 
 void SvgReader::readShape(const XmlNode& node, const Context& ctx, const Style& style,
                           const QTransform& ctm) {
     std::vector<Subpath> subpaths;
-    Subpath exact;
-    if (exactSegments(node, ctm, exact)) {
-        subpaths.push_back(std::move(exact));
-    } else {
+    if (!exactOutlines(node, ctm, subpaths)) {
         if (!shapeSubpaths(node, style, subpaths))
             return;
         for (Subpath& s : subpaths)

@@ -71,7 +71,7 @@ class SvgReader {
     bool number(const XmlNode& node, const char* name, Axis axis, const Style& style,
                 double& value);
     bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out);
-    bool exactSegments(const XmlNode& node, const QTransform& ctm, Subpath& out);
+    bool exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out);
     ai::PathStyle pathStyle(const XmlNode& node, const Style& style, const QTransform& ctm);
     void limit(ai::PathStyle& ps);
     void limit(CharStyle& cs);

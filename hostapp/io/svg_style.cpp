@@ -221,15 +221,20 @@ bool applyValue(Style& s, const Style& parent, std::string_view name, std::strin
         noteReference(name, v, notes);
         return true;
     }
-    if (name == "fill-rule" && v == "evenodd") {
-        notes.add(QStringLiteral("fill-rule evenodd (filled as nonzero)"));
+    if (name == "fill-rule") {
+        if (v == "evenodd")
+            s.fillRule = FillRule::EvenOdd;
+        else if (v == "nonzero")
+            s.fillRule = FillRule::NonZero;
         return true;
     }
     return true; // properties without meaning here
 }
 
 void inheritOne(Style& s, const Style& parent, std::string_view name) {
-    if (name == "fill")
+    if (name == "fill-rule")
+        s.fillRule = parent.fillRule;
+    else if (name == "fill")
         s.fill = parent.fill;
     else if (name == "stroke")
         s.stroke = parent.stroke;

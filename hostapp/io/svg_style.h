@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/kinds/path_body.h"
 #include "host/types.h"
 #include "svg_colour.h"
 #include "svg_number.h"
@@ -59,6 +60,7 @@ struct Style {
     TextAnchor anchor = TextAnchor::Start;
     double letterSpacing = 0;
     bool visible = true;
+    FillRule fillRule = FillRule::NonZero;
     // Not inherited.
     bool display = true;
     double baselineShift = 0;

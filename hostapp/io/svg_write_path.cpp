@@ -1,4 +1,5 @@
 // Writing a path as SVG: its outline, its paint and stroke, and our exact copy of its anchors.
+#include "document/kinds/path_body.h"
 #include "svg_art_writer.h"
 #include "svg_exact.h"
 #include "svg_number.h"
@@ -54,26 +55,46 @@ void writePathStyle(ArtWriter& w, const ai::PathStyle& s) {
 
 } // namespace
 
-void writePathArt(ArtWriter& w, ArtHandle art) {
-    std::vector<ai::PathSegment> segments;
-    bool closed = false;
-    ai::PathStyle style;
-    w.doc().segments(art, &segments);
-    w.doc().pathClosed(art, &closed);
-    w.doc().pathStyle(art, &style);
-    std::vector<ai::PathSegment> flipped = segments;
-    for (auto& s : flipped) {
-        s.p = w.flip(s.p);
-        s.in = w.flip(s.in);
-        s.out = w.flip(s.out);
+// A compound path's further outlines, exactly: "c" or "o" (closed or open) and the anchors of
+// each, separated by " | ".
+std::string encodeSubpaths(const std::vector<Subpath>& subpaths) {
+    std::string out;
+    for (const Subpath& s : subpaths) {
+        if (!out.empty())
+            out += " | ";
+        out += s.closed ? "c" : "o";
+        if (!s.segments.empty())
+            out += " " + encodeSegments(s.segments);
     }
+    return out;
+}
+
+void writePathArt(ArtWriter& w, ArtHandle art) {
+    const auto body = std::static_pointer_cast<const PathBody>(w.doc().artBody(art));
+    std::string d;
+    body->forEachOutline([&](const std::vector<ai::PathSegment>& segments, bool closed) {
+        std::vector<ai::PathSegment> flipped = segments;
+        for (auto& s : flipped) {
+            s.p = w.flip(s.p);
+            s.in = w.flip(s.in);
+            s.out = w.flip(s.out);
+        }
+        const std::string outline = writePathData(flipped, closed);
+        if (!d.empty() && !outline.empty())
+            d += ' ';
+        d += outline;
+    });
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("path"));
     w.writeCommon(art);
-    w.attr("d", writePathData(flipped, closed));
-    w.rv("segments", encodeSegments(segments));
-    if (closed)
+    w.attr("d", d);
+    w.rv("segments", encodeSegments(body->segments));
+    if (body->closed)
         w.rv("closed", "true");
-    writePathStyle(w, style);
+    if (!body->subpaths.empty())
+        w.rv("subpaths", encodeSubpaths(body->subpaths));
+    writePathStyle(w, body->style);
+    if (body->fillRule == FillRule::EvenOdd)
+        w.attr("fill-rule", "evenodd");
     w.xml().writeEndElement();
 }
 

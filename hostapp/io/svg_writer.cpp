@@ -33,6 +33,7 @@ KindTable<ArtWriteFn>& artWriters() {
     static KindTable<ArtWriteFn> table{
         {ai::ArtType::Group, &writeGroupArt},
         {ai::ArtType::Path, &writePathArt},
+        {ai::ArtType::CompoundPath, &writePathArt},
         {ai::ArtType::Text, &writeTextArt},
     };
     return table;

@@ -6,6 +6,7 @@
 
 #include "document/document.h"
 #include "document/kind_table.h"
+#include "document/kinds/path_body.h"
 #include "host/mac_roman.h"
 #include "script/dump.h"
 
@@ -78,21 +79,29 @@ QJsonObject pathStyle(const ai::PathStyle& s) {
     };
 }
 
-void addPath(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
-    bool closed = false;
-    doc.pathClosed(art, &closed);
-    std::vector<ai::PathSegment> segments;
-    doc.segments(art, &segments);
+QJsonArray segmentList(const std::vector<ai::PathSegment>& segments) {
     QJsonArray list;
     for (const ai::PathSegment& s : segments) {
         list.append(QJsonObject{
             {"p", point(s.p)}, {"in", point(s.in)}, {"out", point(s.out)}, {"corner", s.corner}});
     }
-    ai::PathStyle style;
-    doc.pathStyle(art, &style);
-    out["closed"] = closed;
-    out["segments"] = list;
-    out["style"] = pathStyle(style);
+    return list;
+}
+
+// A compound path's further outlines come as "subpaths"; an even-odd fill as "fillRule".
+void addPath(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
+    const auto body = std::static_pointer_cast<const PathBody>(doc.artBody(art));
+    out["closed"] = body->closed;
+    out["segments"] = segmentList(body->segments);
+    out["style"] = pathStyle(body->style);
+    if (body->fillRule == FillRule::EvenOdd)
+        out["fillRule"] = "evenodd";
+    if (body->subpaths.empty())
+        return;
+    QJsonArray more;
+    for (const Subpath& s : body->subpaths)
+        more.append(QJsonObject{{"closed", s.closed}, {"segments", segmentList(s.segments)}});
+    out["subpaths"] = more;
 }
 
 void addText(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
@@ -139,6 +148,7 @@ KindTable<ArtDumper>& artDumpers() {
     static KindTable<ArtDumper> table{
         {ai::ArtType::Group, {"group", &addChildren}},
         {ai::ArtType::Path, {"path", &addPath}},
+        {ai::ArtType::CompoundPath, {"path", &addPath}},
         {ai::ArtType::Text, {"text", &addText}},
     };
     return table;

@@ -22,30 +22,60 @@ bool finitePoint(const ai::RealPoint& p) {
     return std::isfinite(p.h) && std::isfinite(p.v);
 }
 
-// Non-zero winding of the path's curves, each flattened into short chords.
-bool fillContains(const PathBody& path, const ai::RealPoint& p) {
+int32_t curveCountOf(const std::vector<ai::PathSegment>& segments, bool closed) {
+    const auto count = static_cast<int32_t>(segments.size());
+    if (count < 2)
+        return 0;
+    return closed ? count : count - 1;
+}
+
+ai::Bezier curveOf(const std::vector<ai::PathSegment>& segments, int32_t i) {
+    const ai::PathSegment& a = segments[static_cast<size_t>(i)];
+    const ai::PathSegment& b = segments[static_cast<size_t>(i + 1) % segments.size()];
+    return {a.p, a.out, b.in, b.p};
+}
+
+// Index parts number the curves of outline k from k * kOutlineParts.
+constexpr uint32_t kOutlineParts = 32768;
+
+// The winding number of one outline around p, its curves flattened into short chords. An open
+// outline is filled as if closed by a straight line, as drawing does.
+int windingOf(const std::vector<ai::PathSegment>& segments, bool closed, const ai::RealPoint& p) {
     constexpr int kSteps = 16;
     int winding = 0;
-    const int32_t curves = path.curveCount();
+    auto edge = [&](const ai::RealPoint& a, const ai::RealPoint& c) {
+        if (a.v <= p.v) {
+            if (c.v > p.v && (c.h - a.h) * (p.v - a.v) - (p.h - a.h) * (c.v - a.v) > 0)
+                ++winding;
+        } else if (c.v <= p.v && (c.h - a.h) * (p.v - a.v) - (p.h - a.h) * (c.v - a.v) < 0) {
+            --winding;
+        }
+    };
+    const int32_t curves = curveCountOf(segments, closed);
     for (int32_t i = 0; i < curves; ++i) {
-        ai::Bezier b = path.curve(i);
+        ai::Bezier b = curveOf(segments, i);
         ai::RealPoint a = b.p0;
         for (int k = 1; k <= kSteps; ++k) {
             ai::RealPoint c = k == kSteps ? b.p3 : pointOnBezier(b, double(k) / kSteps);
-            if (a.v <= p.v) {
-                if (c.v > p.v && (c.h - a.h) * (p.v - a.v) - (p.h - a.h) * (c.v - a.v) > 0)
-                    ++winding;
-            } else if (c.v <= p.v && (c.h - a.h) * (p.v - a.v) - (p.h - a.h) * (c.v - a.v) < 0) {
-                --winding;
-            }
+            edge(a, c);
             a = c;
         }
     }
-    return winding != 0;
+    if (!closed && segments.size() > 1)
+        edge(segments.back().p, segments.front().p);
+    return winding;
 }
 
-void testAnchor(HitProbe& probe, const PathBody& path, int32_t index) {
-    const ai::RealPoint& anchor = path.segments[static_cast<size_t>(index)].p;
+bool fillContains(const PathBody& path, const ai::RealPoint& p) {
+    int winding = 0;
+    path.forEachOutline([&](const std::vector<ai::PathSegment>& segments, bool closed) {
+        winding += windingOf(segments, closed, p);
+    });
+    return path.fillRule == FillRule::EvenOdd ? (winding & 1) != 0 : winding != 0;
+}
+
+void testAnchor(HitProbe& probe, const std::vector<ai::PathSegment>& segments, int32_t index) {
+    const ai::RealPoint& anchor = segments[static_cast<size_t>(index)].p;
     const double d = distance(anchor, probe.point());
     if (d > probe.tolerance())
         return;
@@ -56,11 +86,12 @@ void testAnchor(HitProbe& probe, const PathBody& path, int32_t index) {
     probe.offer(HitProbe::kAnchor, d, h);
 }
 
-void testCurve(HitProbe& probe, const PathBody& path, int32_t curve) {
-    const int32_t count = static_cast<int32_t>(path.segments.size());
-    testAnchor(probe, path, curve);
-    testAnchor(probe, path, (curve + 1) % count);
-    NearestPoint near = nearestOnBezier(path.curve(curve), probe.point());
+void testCurve(HitProbe& probe, const std::vector<ai::PathSegment>& segments, bool closed,
+               int32_t curve) {
+    const int32_t count = static_cast<int32_t>(segments.size());
+    testAnchor(probe, segments, curve);
+    testAnchor(probe, segments, (curve + 1) % count);
+    NearestPoint near = nearestOnBezier(curveOf(segments, curve), probe.point());
     if (near.distance > probe.tolerance())
         return;
     ai::HitData h;
@@ -68,7 +99,7 @@ void testCurve(HitProbe& probe, const PathBody& path, int32_t curve) {
     h.point = near.point;
     h.t = near.t;
     // The curve ending at anchor k reports k; the closing curve (back to anchor 0) reports 0.
-    h.segment = (path.closed && curve == count - 1) ? 0 : curve + 1;
+    h.segment = (closed && curve == count - 1) ? 0 : curve + 1;
     probe.offer(HitProbe::kOutline, near.distance, h);
 }
 
@@ -94,31 +125,34 @@ bool PathBody::validStyle(const ai::PathStyle& style) {
 }
 
 bool PathBody::acceptable() const {
-    return segments.size() <= size_t(kMaxSegments) &&
-           finiteSegments(segments.data(), int32_t(segments.size())) && validStyle(style);
+    bool ok = validStyle(style) && subpaths.size() < kWholeIndexPart / kOutlineParts - 1;
+    forEachOutline([&](const std::vector<ai::PathSegment>& outline, bool) {
+        ok = ok && outline.size() <= size_t(kMaxSegments) &&
+             finiteSegments(outline.data(), int32_t(outline.size()));
+    });
+    return ok;
 }
 
 int32_t PathBody::curveCount() const {
-    const auto count = static_cast<int32_t>(segments.size());
-    if (count < 2)
-        return 0;
-    return closed ? count : count - 1;
+    return curveCountOf(segments, closed);
 }
 
 ai::Bezier PathBody::curve(int32_t i) const {
-    const ai::PathSegment& a = segments[static_cast<size_t>(i)];
-    const ai::PathSegment& b = segments[static_cast<size_t>(i + 1) % segments.size()];
-    return {a.p, a.out, b.in, b.p};
+    return curveOf(segments, i);
 }
 
 bool PathBody::bounds(ai::RealRect* r) const {
-    if (segments.empty())
-        return false;
-    *r = pointRect(segments[0].p);
-    const int32_t curves = curveCount();
-    for (int32_t i = 0; i < curves; ++i)
-        *r = unite(*r, bezierBounds(curve(i)));
-    return true;
+    bool any = false;
+    forEachOutline([&](const std::vector<ai::PathSegment>& outline, bool shut) {
+        if (outline.empty())
+            return;
+        *r = any ? unite(*r, pointRect(outline[0].p)) : pointRect(outline[0].p);
+        any = true;
+        const int32_t curves = curveCountOf(outline, shut);
+        for (int32_t i = 0; i < curves; ++i)
+            *r = unite(*r, bezierBounds(curveOf(outline, i)));
+    });
+    return any;
 }
 
 double PathBody::paintMargin() const {
@@ -131,27 +165,37 @@ double PathBody::paintMargin() const {
     return style.width / 2 * reach;
 }
 
+// Part k * kOutlineParts + i is curve i of outline k (0: the first); a one-point first
+// outline is its anchor's part; the inside is the whole part.
 void PathBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) const {
-    if (segments.empty())
-        return;
-    if (segments.size() == 1) {
+    if (segments.size() == 1)
         sink(pointRect(segments[0].p), kAnchorIndexPart);
-        return;
-    }
-    const int32_t curves = curveCount();
-    for (int32_t i = 0; i < curves; ++i)
-        sink(bezierBounds(curve(i)), static_cast<uint32_t>(i));
-    if (closed)
+    uint32_t outline = 0;
+    bool shut = false;
+    forEachOutline([&](const std::vector<ai::PathSegment>& s, bool isClosed) {
+        const int32_t curves = curveCountOf(s, isClosed);
+        for (int32_t i = 0; i < curves; ++i)
+            sink(bezierBounds(curveOf(s, i)), outline * kOutlineParts + static_cast<uint32_t>(i));
+        shut = shut || (isClosed && s.size() > 1);
+        ++outline;
+    });
+    // A compound path is filled inside its open outlines too.
+    if (shut || (!subpaths.empty() && segments.size() > 1))
         sink(bounds, kWholeIndexPart);
 }
 
 void PathBody::hit(HitProbe& probe, uint32_t part, const ai::RealRect&) const {
     if (part == kAnchorIndexPart) {
-        testAnchor(probe, *this, 0);
+        testAnchor(probe, segments, 0);
         return;
     }
     if (part != kWholeIndexPart) {
-        testCurve(probe, *this, static_cast<int32_t>(part));
+        const uint32_t outline = part / kOutlineParts;
+        const int32_t curve = static_cast<int32_t>(part % kOutlineParts);
+        if (outline == 0)
+            testCurve(probe, segments, closed, curve);
+        else if (outline - 1 < subpaths.size())
+            testCurve(probe, subpaths[outline - 1].segments, subpaths[outline - 1].closed, curve);
         return;
     }
     if (!probe.insides() || !style.fillPaint || !fillContains(*this, probe.point()))
@@ -163,20 +207,28 @@ void PathBody::hit(HitProbe& probe, uint32_t part, const ai::RealRect&) const {
 }
 
 bool PathBody::staysFinite(const ai::RealMatrix& m) const {
-    for (const ai::PathSegment& s : segments)
-        if (!finitePoint(apply(m, s.p)) || !finitePoint(apply(m, s.in)) ||
-            !finitePoint(apply(m, s.out)))
-            return false;
-    return true;
+    bool finite = true;
+    forEachOutline([&](const std::vector<ai::PathSegment>& outline, bool) {
+        for (const ai::PathSegment& s : outline)
+            finite = finite && finitePoint(apply(m, s.p)) && finitePoint(apply(m, s.in)) &&
+                     finitePoint(apply(m, s.out));
+    });
+    return finite;
 }
 
 void PathBody::transform(const TransformRequest& r) {
-    if (r.objects)
-        for (ai::PathSegment& s : segments) {
+    auto move = [&r](std::vector<ai::PathSegment>& outline) {
+        for (ai::PathSegment& s : outline) {
             s.p = apply(r.matrix, s.p);
             s.in = apply(r.matrix, s.in);
             s.out = apply(r.matrix, s.out);
         }
+    };
+    if (r.objects) {
+        move(segments);
+        for (Subpath& s : subpaths)
+            move(s.segments);
+    }
     if (r.lines)
         style.width *= r.lineScale;
 }

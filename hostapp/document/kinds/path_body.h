@@ -10,10 +10,24 @@
 
 namespace rvhost {
 
-class PathBody : public ArtBody {
-  public:
+// How the inside of a path is found where its outline crosses itself or where subpaths nest.
+enum class FillRule : int32_t { NonZero = 0, EvenOdd = 1 };
+
+// One further outline of a compound path.
+struct Subpath {
     std::vector<ai::PathSegment> segments;
     bool closed = false;
+    bool operator==(const Subpath&) const = default;
+};
+
+class PathBody : public ArtBody {
+  public:
+    // The first outline: the one the path suites read and write.
+    std::vector<ai::PathSegment> segments;
+    bool closed = false;
+    // The outlines after the first: a path with any is a compound path, one art with its holes.
+    std::vector<Subpath> subpaths;
+    FillRule fillRule = FillRule::NonZero;
     // Fill and stroke: style.fillPaint / strokePaint say whether there is one, its colour is
     // the style's, or the resource named here when it is not null (a gradient or a pattern;
     // the colour is then its fallback).
@@ -27,7 +41,9 @@ class PathBody : public ArtBody {
     // Widths, miter limits and dashes that are finite and not negative.
     static bool validStyle(const ai::PathStyle& style);
 
-    ai::ArtType type() const override { return ai::ArtType::Path; }
+    ai::ArtType type() const override {
+        return subpaths.empty() ? ai::ArtType::Path : ai::ArtType::CompoundPath;
+    }
     bool acceptable() const override;
     std::unique_ptr<ArtBody> clone() const override { return std::make_unique<PathBody>(*this); }
     bool bounds(ai::RealRect* bounds) const override;
@@ -37,10 +53,16 @@ class PathBody : public ArtBody {
     bool staysFinite(const ai::RealMatrix& matrix) const override;
     void transform(const TransformRequest& request) override;
 
-    // The curves: curve i runs from anchor i to anchor i + 1 (the last of a closed path back to
-    // anchor 0).
+    // The curves of the first outline: curve i runs from anchor i to anchor i + 1 (the last of
+    // a closed path back to anchor 0).
     int32_t curveCount() const;
     ai::Bezier curve(int32_t i) const;
+    // Every outline, the first one included: f(segments, closed).
+    template <class F> void forEachOutline(F&& f) const {
+        f(segments, closed);
+        for (const Subpath& s : subpaths)
+            f(s.segments, s.closed);
+    }
 };
 
 } // namespace rvhost

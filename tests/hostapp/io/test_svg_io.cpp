@@ -4,12 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <cmath>
 
 #include "doc_dump.h"
 #include "document/fonts.h"
 #include "io/export.h"
+#include "io/renderer.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 
@@ -199,6 +202,53 @@ TEST(SvgRoundTrip, SavedAndOpenedDocumentIsIdentical) {
     EXPECT_EQ(a.readAll(), b.readAll());
 }
 
+QImage renderToImage(const Document& d, double scale) {
+    QImage image(int(d.pageWidth() * scale), int(d.pageHeight() * scale), QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setTransform(pageTransform(d, scale));
+    renderDocument(painter, d, pageArea(d));
+    return image;
+}
+
+// Fill rules and compound paths: hit, drawn and saved as the file says.
+TEST(SvgOpen, FillRulesAndCompoundPathsAreHitDrawnAndSaved) {
+    QTemporaryDir dir;
+    Document first;
+    ASSERT_TRUE(openInto(fixture("fill_rules.svg"), first).ok());
+    const QString saved = dir.filePath("saved.svg");
+    ASSERT_TRUE(saveSvg(first, saved).ok());
+    Document second;
+    const IoResult reopened = openInto(saved, second);
+    ASSERT_TRUE(reopened.ok());
+    EXPECT_EQ(dumpDocument(second), dumpDocument(first));
+    // Page 100 high: SVG's y = 50 is the document's 50; the ring's hole is at (250, 50).
+    struct Case {
+        const char* name;
+        ai::RealPoint at;
+        bool filled;
+    };
+    const Case cases[] = {{"star-nz", {50, 52}, true},
+                          {"star-eo", {150, 52}, false},
+                          {"star-eo", {150, 80}, true},
+                          {"ring", {250, 50}, false},
+                          {"ring", {220, 50}, true}};
+    for (Document* d : {&first, &second}) {
+        const QImage image = renderToImage(*d, 1);
+        for (const Case& c : cases) {
+            ai::HitData hit;
+            ASSERT_EQ(d->hitTest(c.at, ai::kAllHitRequest, 0.5, &hit), ai::kNoErr);
+            EXPECT_EQ(hit.hit && hit.art == findNamed(*d, c.name), c.filled)
+                << c.name << " " << c.at.h << "," << c.at.v;
+            const QColor pixel = image.pixelColor(int(c.at.h), int(100 - c.at.v));
+            EXPECT_EQ(pixel != QColor(Qt::white), c.filled) << c.name << " drawn";
+        }
+    }
+    ai::ArtType type;
+    second.artType(findNamed(second, "ring"), &type);
+    EXPECT_EQ(type, ai::ArtType::CompoundPath);
+}
+
 TEST(SvgRoundTrip, FileShowsLayersAndColoursToOtherPrograms) {
     QTemporaryDir dir;
     Document d;
@@ -341,16 +391,13 @@ TEST(SvgOpen, ForeignDetailsSurvive) {
     EXPECT_EQ(st.cap, ai::LineCap::Round);
     EXPECT_EQ(st.dash, (std::vector<double>{4, 2}));
     EXPECT_FALSE(st.fillPaint);
-    // Path: a path of two subpaths becomes a group of two paths.
+    // Path: a path of two subpaths is one compound path, with nothing left out.
     const IoResult r = openInto(fixture("path.svg"), d);
     ASSERT_TRUE(r.ok());
     ai::ArtType t;
     d.artType(findNamed(d, "donut"), &t);
-    EXPECT_EQ(t, ai::ArtType::Group);
-    int32_t n = 0;
-    d.childCount(findNamed(d, "donut"), &n);
-    EXPECT_EQ(n, 2);
-    EXPECT_EQ(r.notes.size(), 1);
+    EXPECT_EQ(t, ai::ArtType::CompoundPath);
+    EXPECT_TRUE(r.notes.isEmpty()) << r.notes.join("; ").toStdString();
     // Polyline: the odd last number is dropped.
     ASSERT_TRUE(openInto(fixture("polyline.svg"), d).ok());
     EXPECT_EQ(segmentsOf(d, findNamed(d, "pl")).back().p, (ai::RealPoint{30, 90}));
