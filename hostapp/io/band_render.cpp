@@ -57,9 +57,10 @@ void drawBand(const Page& page, int top, int bottom) {
     painter.setTransform(
         QTransform(page.scale, 0, 0, -page.scale, 0, page.height * page.scale - top));
     BandFonts fonts;
+    ArtPlayer player(painter);
     for (const DrawnArt& art : page.art)
-        if (art.reach.isNull() || art.reach.intersects(area))
-            drawArt(painter, art, fonts.font(art));
+        if (art.step != DrawnArt::Step::Draw || art.reach.isNull() || art.reach.intersects(area))
+            player.play(art, fonts.font(art));
 }
 
 } // namespace

@@ -180,14 +180,23 @@ void drawPath(QPainter& painter, const PathBody& body) {
         return;
     const QPainterPath path = painterPath(body);
     const ai::PathStyle& style = body.style;
-    if (style.fillPaint)
-        painter.fillPath(path, screenColour(style.fill));
-    if (!style.strokePaint || !(style.width > 0))
+    if (style.fillPaint && body.fillOpacity > 0) {
+        QColor fill = screenColour(style.fill);
+        fill.setAlphaF(float(body.fillOpacity));
+        painter.fillPath(path, fill);
+    }
+    if (!style.strokePaint || !(style.width > 0) || !(body.strokeOpacity > 0))
         return;
+    QPen pen = strokePen(style);
+    if (body.strokeOpacity < 1) {
+        QColor colour = pen.color();
+        colour.setAlphaF(float(body.strokeOpacity));
+        pen.setColor(colour);
+    }
     if (strokesOnPixels(painter))
-        strokeOnPixels(painter, body, strokePen(style));
+        strokeOnPixels(painter, body, pen);
     else
-        painter.strokePath(path, strokePen(style));
+        painter.strokePath(path, pen);
 }
 
 ArtDrawer pathDrawer() {

@@ -1,5 +1,7 @@
 #include "renderer.h"
 
+#include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
 
@@ -22,6 +24,9 @@ KindTable<ArtDrawer>& drawers() {
     return table;
 }
 
+// How far a layer's art may paint beyond its bounds, for culling: strokes of any width, points.
+constexpr double kLayerMargin = 1e4;
+
 // Walks the art tree as it is drawn, filling one DrawnArt at a time.
 class ArtWalk {
   public:
@@ -42,6 +47,30 @@ class ArtWalk {
         std::shared_ptr<const ArtBody> body = doc_.artBody(art);
         if (!body)
             return;
+        ArtProps props;
+        doc_.artProps(art, &props);
+        if (props.opacity <= 0)
+            return;
+        if (props.opacity < 1) {
+            // Culled as a whole: the layer holds everything the art draws.
+            if (!reaches(art, kLayerMargin))
+                return;
+            step(DrawnArt::Step::BeginLayer, props.opacity);
+            drawBody(art, std::move(body));
+            step(DrawnArt::Step::EndLayer, props.opacity);
+            return;
+        }
+        drawBody(art, std::move(body));
+    }
+
+    void step(DrawnArt::Step step, double opacity) {
+        DrawnArt marker;
+        marker.step = step;
+        marker.opacity = opacity;
+        draw_(marker);
+    }
+
+    void drawBody(ArtHandle art, std::shared_ptr<const ArtBody> body) {
         if (body->container()) {
             children(art);
             return;
@@ -49,6 +78,7 @@ class ArtWalk {
         const ArtDrawer* drawer = drawers().find(body->type());
         if (drawer == nullptr || !reaches(art, drawer->reachMargin(*body)))
             return;
+        item_.step = DrawnArt::Step::Draw;
         item_.type = body->type();
         item_.body = std::move(body);
         item_.face = nullptr;
@@ -112,6 +142,84 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
     }
 }
 
+// A layer on pixels is an image of the device's size; on other devices (PDF, SVG) the art
+// inside is drawn with the layer's opacity, which is the same where it does not overlap itself.
+struct ArtPlayer::Layer {
+    QImage image;
+    std::unique_ptr<QPainter> painter;
+    double opacity = 1;
+};
+
+ArtPlayer::ArtPlayer(QPainter& painter) : base_(painter) {}
+
+ArtPlayer::~ArtPlayer() {
+    while (!layers_.empty())
+        end();
+}
+
+QPainter& ArtPlayer::current() {
+    return layers_.empty() || !layers_.back()->painter ? base_ : *layers_.back()->painter;
+}
+
+void ArtPlayer::begin(double opacity) {
+    auto layer = std::make_unique<Layer>();
+    layer->opacity = opacity;
+    QPainter& below = current();
+    QPaintDevice* device = below.device();
+    const QPaintEngine* engine = below.paintEngine();
+    if (device != nullptr && engine != nullptr && engine->type() == QPaintEngine::Raster) {
+        const double ratio = device->devicePixelRatioF();
+        layer->image = QImage(int(device->width() * ratio), int(device->height() * ratio),
+                              QImage::Format_ARGB32_Premultiplied);
+        if (!layer->image.isNull()) {
+            layer->image.setDevicePixelRatio(ratio);
+            layer->image.fill(Qt::transparent);
+            layer->painter = std::make_unique<QPainter>(&layer->image);
+            layer->painter->setRenderHints(below.renderHints());
+            layer->painter->setTransform(below.transform());
+            if (below.hasClipping())
+                layer->painter->setClipPath(below.clipPath());
+        }
+    }
+    if (!layer->painter) {
+        below.save();
+        below.setOpacity(below.opacity() * opacity);
+    }
+    layers_.push_back(std::move(layer));
+}
+
+void ArtPlayer::end() {
+    if (layers_.empty())
+        return;
+    std::unique_ptr<Layer> layer = std::move(layers_.back());
+    layers_.pop_back();
+    QPainter& below = current();
+    if (!layer->painter) {
+        below.restore();
+        return;
+    }
+    layer->painter->end();
+    below.save();
+    below.resetTransform();
+    below.setOpacity(below.opacity() * layer->opacity);
+    below.drawImage(QPointF(0, 0), layer->image);
+    below.restore();
+}
+
+void ArtPlayer::play(const DrawnArt& art, const QRawFont& font) {
+    switch (art.step) {
+    case DrawnArt::Step::BeginLayer:
+        begin(art.opacity);
+        return;
+    case DrawnArt::Step::EndLayer:
+        end();
+        return;
+    case DrawnArt::Step::Draw:
+        break;
+    }
+    drawArt(current(), art, font);
+}
+
 void drawArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
     if (!art.body)
         return;
@@ -128,8 +236,11 @@ void renderDocument(QPainter& painter, const Document& document, const QRectF& a
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, options.antialias);
     painter.setRenderHint(QPainter::TextAntialiasing, options.antialias);
-    forEachDrawnArt(document, artworkArea, options,
-                    [&painter](const DrawnArt& art) { drawArt(painter, art, drawnArtFont(art)); });
+    {
+        ArtPlayer player(painter);
+        forEachDrawnArt(document, artworkArea, options,
+                        [&player](const DrawnArt& art) { player.play(art, drawnArtFont(art)); });
+    }
     painter.restore();
 }
 

@@ -9,6 +9,7 @@
 #include <QTransform>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "document/document.h"
 #include "document/fonts.h"
@@ -34,6 +35,11 @@ void renderDocument(QPainter& painter, const Document& document, const QRectF& a
 // One piece of visible art as it is drawn, read out of the document: its kind's body as it was
 // when read (it may be drawn on another thread) and what drawing it needs besides.
 struct DrawnArt {
+    // Art to draw, or the start or end of art drawn apart and then composited onto what is
+    // below it (art with an opacity): the art between is drawn into the layer.
+    enum class Step { Draw, BeginLayer, EndLayer };
+    Step step = Step::Draw;
+    double opacity = 1; // of a layer
     ai::ArtType type = ai::ArtType::Path;
     std::shared_ptr<const ArtBody> body;
     QRectF reach;                   // artwork area it may paint into; null: not known
@@ -58,6 +64,26 @@ void registerArtDrawer(ai::ArtType type, const ArtDrawer& drawer);
 void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
                      const RenderOptions& options,
                      const std::function<void(const DrawnArt&)>& draw);
+
+// Draws a sequence of DrawnArt on one painter, layers included. Layers still open when it goes
+// are composited then.
+class ArtPlayer {
+  public:
+    explicit ArtPlayer(QPainter& painter);
+    ~ArtPlayer();
+    ArtPlayer(const ArtPlayer&) = delete;
+    ArtPlayer& operator=(const ArtPlayer&) = delete;
+    // A text with `font`, its face at its size (invalid: not drawn).
+    void play(const DrawnArt& art, const QRawFont& font);
+
+  private:
+    struct Layer;
+    QPainter& current();
+    void begin(double opacity);
+    void end();
+    QPainter& base_;
+    std::vector<std::unique_ptr<Layer>> layers_;
+};
 
 // Draws one piece of art; a text with `font`, its face at its size (invalid: not drawn).
 void drawArt(QPainter& painter, const DrawnArt& art, const QRawFont& font);

@@ -93,6 +93,10 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
     if (!body->subpaths.empty())
         w.rv("subpaths", encodeSubpaths(body->subpaths));
     writePathStyle(w, body->style);
+    if (body->fillOpacity < 1)
+        w.attr("fill-opacity", formatNumber(body->fillOpacity));
+    if (body->strokeOpacity < 1)
+        w.attr("stroke-opacity", formatNumber(body->strokeOpacity));
     if (body->fillRule == FillRule::EvenOdd)
         w.attr("fill-rule", "evenodd");
     w.xml().writeEndElement();

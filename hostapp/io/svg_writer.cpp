@@ -134,6 +134,10 @@ class Writer : public ArtWriter {
                               QStringLiteral("true"));
         if (attrs & ai::kArtHidden)
             attr("style", "display:none");
+        ArtProps props;
+        doc_.artProps(art, &props);
+        if (props.opacity < 1)
+            attr("opacity", formatNumber(props.opacity));
         std::vector<std::pair<std::string, std::string>> tags;
         doc_.tags(art, &tags);
         if (!tags.empty())

@@ -96,6 +96,10 @@ void addPath(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
     out["style"] = pathStyle(body->style);
     if (body->fillRule == FillRule::EvenOdd)
         out["fillRule"] = "evenodd";
+    if (body->fillOpacity < 1)
+        out["fillOpacity"] = body->fillOpacity;
+    if (body->strokeOpacity < 1)
+        out["strokeOpacity"] = body->strokeOpacity;
     if (body->subpaths.empty())
         return;
     QJsonArray more;
@@ -217,6 +221,10 @@ QJsonObject dumpArt(const Document& doc, ai::ArtHandle art) {
     bool hasBounds = false;
     doc.artBounds(art, &bounds, &hasBounds);
 
+    ArtProps props;
+    doc.artProps(art, &props);
+    if (props.opacity < 1)
+        out["opacity"] = props.opacity;
     out["name"] = utf8(name);
     out["tags"] = tagObject;
     out["locked"] = (attr & ai::kArtLocked) != 0;

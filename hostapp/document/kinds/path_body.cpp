@@ -125,7 +125,8 @@ bool PathBody::validStyle(const ai::PathStyle& style) {
 }
 
 bool PathBody::acceptable() const {
-    bool ok = validStyle(style) && subpaths.size() < kWholeIndexPart / kOutlineParts - 1;
+    bool ok = validStyle(style) && fillOpacity >= 0 && fillOpacity <= 1 && strokeOpacity >= 0 &&
+              strokeOpacity <= 1 && subpaths.size() < kWholeIndexPart / kOutlineParts - 1;
     forEachOutline([&](const std::vector<ai::PathSegment>& outline, bool) {
         ok = ok && outline.size() <= size_t(kMaxSegments) &&
              finiteSegments(outline.data(), int32_t(outline.size()));

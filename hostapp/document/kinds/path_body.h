@@ -33,6 +33,7 @@ class PathBody : public ArtBody {
     // the colour is then its fallback).
     ai::PathStyle style;
     ResourceHandle fillServer, strokeServer;
+    double fillOpacity = 1, strokeOpacity = 1; // 0..1
 
     // Segment counts stay within what the path suite's 16-bit counts can address.
     static constexpr int32_t kMaxSegments = 32767;

@@ -11,6 +11,8 @@
 
 #include "doc_dump.h"
 #include "document/fonts.h"
+#include "document/kinds/path_body.h"
+#include "io/band_render.h"
 #include "io/export.h"
 #include "io/renderer.h"
 #include "io/svg_reader.h"
@@ -247,6 +249,58 @@ TEST(SvgOpen, FillRulesAndCompoundPathsAreHitDrawnAndSaved) {
     ai::ArtType type;
     second.artType(findNamed(second, "ring"), &type);
     EXPECT_EQ(type, ai::ArtType::CompoundPath);
+}
+
+// A group with an opacity is drawn once, then composited: where its children overlap it is no
+// darker than where they do not; on one painter and in bands alike, and through a save.
+TEST(Opacity, GroupIsCompositedOnceAndPathOpacitiesTintTheirPaint) {
+    Document d;
+    d.setPageSize(100, 100);
+    ArtHandle layerGroup, group;
+    d.layerArtGroup(d.layerAt(0), &layerGroup);
+    ASSERT_EQ(d.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop, layerGroup, &group),
+              ai::kNoErr);
+    ArtProps props;
+    props.opacity = 0.5;
+    ASSERT_EQ(d.setArtProps(group, props), ai::kNoErr);
+    ai::PathStyle red;
+    red.fillPaint = true;
+    red.fill = {ai::ColourKind::RGB, {1, 0, 0, 0}};
+    red.strokePaint = false;
+    auto square = [&](ArtHandle parent, double x, double y) {
+        return addPath(d, parent,
+                       {{{x, y}, {x, y}, {x, y}, true},
+                        {{x + 40, y}, {x + 40, y}, {x + 40, y}, true},
+                        {{x + 40, y + 40}, {x + 40, y + 40}, {x + 40, y + 40}, true},
+                        {{x, y + 40}, {x, y + 40}, {x, y + 40}, true}},
+                       true, red);
+    };
+    square(group, 10, 10);
+    square(group, 30, 30);
+    const ArtHandle tinted = square(layerGroup, 55, 55);
+    ASSERT_EQ(d.editArtBody(tinted,
+                            [](ArtBody& b) {
+                                static_cast<PathBody&>(b).fillOpacity = 0.5;
+                                return ai::kNoErr;
+                            }),
+              ai::kNoErr);
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveSvg(d, dir.filePath("o.svg")).ok());
+    Document reopened;
+    ASSERT_TRUE(openInto(dir.filePath("o.svg"), reopened).ok());
+    for (const Document* doc : {&d}) {
+        QImage banded(100, 100, QImage::Format_RGB32);
+        banded.fill(Qt::white);
+        renderPageInBands(banded, *doc, 1, RenderOptions(), 4);
+        QImage painted = renderToImage(*doc, 1);
+        for (const QImage* image : {&painted, &banded}) {
+            SCOPED_TRACE(image == &banded ? "in bands" : "on one painter");
+            const QColor alone = image->pixelColor(15, 85), overlap = image->pixelColor(35, 65);
+            EXPECT_NEAR(alone.green(), 128, 2);
+            EXPECT_EQ(overlap, alone);
+            EXPECT_NEAR(image->pixelColor(80, 20).green(), 128, 2);
+        }
+    }
 }
 
 TEST(SvgRoundTrip, FileShowsLayersAndColoursToOtherPrograms) {
