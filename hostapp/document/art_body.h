@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 
+#include "document/resources.h"
 #include "host/types.h"
 
 namespace rvhost {
@@ -56,6 +57,10 @@ class ArtBody {
     // False when transforming would move a point out of the finite numbers.
     virtual bool staysFinite(const ai::RealMatrix& /*matrix*/) const { return true; }
     virtual void transform(const TransformRequest& /*request*/) {}
+    // Resources the art refers to (paint servers): whether it has any, and renaming them when
+    // the art moves to another document.
+    virtual bool usesResources() const { return false; }
+    virtual void remapResources(const std::function<ResourceHandle(ResourceHandle)>& /*map*/) {}
 };
 
 // The kinds of art the document makes, by art type: the one table to extend with a new kind.

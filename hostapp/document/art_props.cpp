@@ -10,10 +10,12 @@ namespace rvhost {
 
 namespace {
 
-Paint paintOf(bool painted, const ai::Colour& colour, ResourceHandle server) {
+Paint paintOf(bool painted, const ai::Colour& colour, ResourceHandle server,
+              const ai::RealMatrix& placement) {
     Paint p;
     p.colour = colour;
     p.server = server;
+    p.placement = placement;
     p.kind = !painted ? Paint::Kind::None : server ? Paint::Kind::Server : Paint::Kind::Colour;
     return p;
 }
@@ -141,8 +143,8 @@ ai::Err Document::pathPaint(ArtHandle path, Paint* fill, Paint* stroke) const {
     const PathBody* p = bodyAs<PathBody>(body.get());
     if (p == nullptr || fill == nullptr || stroke == nullptr)
         return ai::kBadParameterErr;
-    *fill = paintOf(p->style.fillPaint, p->style.fill, p->fillServer);
-    *stroke = paintOf(p->style.strokePaint, p->style.stroke, p->strokeServer);
+    *fill = paintOf(p->style.fillPaint, p->style.fill, p->fillServer, p->fillPlacement);
+    *stroke = paintOf(p->style.strokePaint, p->style.stroke, p->strokeServer, p->strokePlacement);
     return ai::kNoErr;
 }
 
@@ -164,9 +166,11 @@ ai::Err Document::setPathPaint(ArtHandle path, const Paint& fill, const Paint& s
             p.style.fillPaint = fill.kind != Paint::Kind::None;
             p.style.fill = fill.colour;
             p.fillServer = server(fill);
+            p.fillPlacement = fill.placement;
             p.style.strokePaint = stroke.kind != Paint::Kind::None;
             p.style.stroke = stroke.colour;
             p.strokeServer = server(stroke);
+            p.strokePlacement = stroke.placement;
             return ai::kNoErr;
         },
         false);

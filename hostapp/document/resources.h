@@ -36,6 +36,7 @@ struct Paint {
     Kind kind = Kind::None;
     ai::Colour colour;
     ResourceHandle server;
+    ai::RealMatrix placement; // of a server: its user space to page coordinates
 };
 
 // Properties that any art may carry besides its kind's own: kept apart from its children and

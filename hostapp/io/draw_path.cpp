@@ -6,6 +6,7 @@
 
 #include "document/kinds/path_body.h"
 #include "io/art_drawers.h"
+#include "io/draw_paint.h"
 #include "io/renderer.h"
 
 namespace rvhost {
@@ -127,7 +128,12 @@ void strokeOnPixels(QPainter& painter, const PathBody& body, QPen pen) {
     painter.restore();
 }
 
-bool preparePath(DrawnArt&) {
+bool preparePath(const Document& doc, DrawnArt& art) {
+    const auto& path = static_cast<const PathBody&>(*art.body);
+    if (path.fillServer)
+        art.fillServer = doc.resource(path.fillServer);
+    if (path.strokeServer)
+        art.strokeServer = doc.resource(path.strokeServer);
     return true;
 }
 
@@ -139,7 +145,7 @@ double pathReach(const ArtBody& body) {
 
 void drawPathArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
     const auto& path = static_cast<const PathBody&>(*art.body);
-    drawPath(painter, path);
+    drawPath(painter, path, art.fillServer.get(), art.strokeServer.get());
 }
 
 } // namespace
@@ -175,7 +181,8 @@ QPainterPath painterPath(const PathBody& body) {
     return path;
 }
 
-void drawPath(QPainter& painter, const PathBody& body) {
+void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServer,
+              const Resource* strokeServer) {
     if (body.segments.size() < 2 && body.subpaths.empty())
         return;
     const QPainterPath path = painterPath(body);
@@ -183,15 +190,27 @@ void drawPath(QPainter& painter, const PathBody& body) {
     if (style.fillPaint && body.fillOpacity > 0) {
         QColor fill = screenColour(style.fill);
         fill.setAlphaF(float(body.fillOpacity));
-        painter.fillPath(path, fill);
+        if (fillServer != nullptr)
+            painter.fillPath(
+                path, serverBrush(*fillServer, body.fillPlacement, path, body.fillOpacity, fill));
+        else
+            painter.fillPath(path, fill);
     }
     if (!style.strokePaint || !(style.width > 0) || !(body.strokeOpacity > 0))
         return;
     QPen pen = strokePen(style);
-    if (body.strokeOpacity < 1) {
-        QColor colour = pen.color();
-        colour.setAlphaF(float(body.strokeOpacity));
-        pen.setColor(colour);
+    QColor colour = pen.color();
+    colour.setAlphaF(float(body.strokeOpacity));
+    pen.setColor(colour);
+    if (strokeServer != nullptr) {
+        // A stroke painted by a server is filled as its outline.
+        const QBrush brush =
+            serverBrush(*strokeServer, body.strokePlacement, path, body.strokeOpacity, colour);
+        if (brush.style() == Qt::NoBrush)
+            return;
+        QPainterPathStroker stroker(pen);
+        painter.fillPath(stroker.createStroke(path), brush);
+        return;
     }
     if (strokesOnPixels(painter))
         strokeOnPixels(painter, body, pen);

@@ -91,7 +91,7 @@ void drawTextWith(QPainter& painter, const QRawFont& font, double leading, const
     painter.restore();
 }
 
-bool prepareText(DrawnArt& art) {
+bool prepareText(const Document&, DrawnArt& art) {
     const auto& text = static_cast<const TextBody&>(*art.body);
     art.face = faceFor(text.chars().font);
     art.fontSize = text.chars().size;

@@ -84,7 +84,8 @@ class ArtWalk {
         item_.face = nullptr;
         item_.fontSize = 0;
         item_.leading = 0;
-        if (drawer->prepare(item_))
+        item_.fillServer = item_.strokeServer = nullptr;
+        if (drawer->prepare(doc_, item_))
             draw_(item_);
     }
 

@@ -46,13 +46,15 @@ struct DrawnArt {
     const FontFace* face = nullptr; // the face a text is drawn with; null: no font at all
     double fontSize = 0;            // the size of that face
     double leading = 0;             // between a text's baselines
+    // The paint servers (gradients, patterns) of its fill and stroke, when it has any.
+    std::shared_ptr<const Resource> fillServer, strokeServer;
 };
 
 // How one kind of art is drawn (the table of kinds in renderer.cpp; a new kind adds a row with
 // registerArtDrawer).
 struct ArtDrawer {
     // Fills what the drawing needs besides the body (fonts); false: nothing to draw.
-    bool (*prepare)(DrawnArt& art) = nullptr;
+    bool (*prepare)(const Document& document, DrawnArt& art) = nullptr;
     // How far beyond the art's bounds it may paint, in points.
     double (*reachMargin)(const ArtBody& body) = nullptr;
     void (*draw)(QPainter& painter, const DrawnArt& art, const QRawFont& font) = nullptr;
@@ -107,7 +109,9 @@ QPainterPath painterPath(const std::vector<ai::PathSegment>& segments, bool clos
 // Single art, as renderDocument draws it.
 // Every outline of a path, with its fill rule.
 QPainterPath painterPath(const PathBody& path);
-void drawPath(QPainter& painter, const PathBody& path);
+// A path with its paint servers (null: its colours).
+void drawPath(QPainter& painter, const PathBody& path, const Resource* fillServer = nullptr,
+              const Resource* strokeServer = nullptr);
 void drawPointText(QPainter& painter, const std::string& utf8, const ai::RealPoint& anchor,
                    ai::TextOrientation orientation, const CharStyle& chars, const ParaStyle& para);
 

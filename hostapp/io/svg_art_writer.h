@@ -6,6 +6,7 @@
 #include <string>
 
 #include "document/document.h"
+#include "document/kinds/path_body.h"
 
 namespace rvhost::svg {
 
@@ -24,10 +25,20 @@ class ArtWriter {
     virtual void writeChildren(ArtHandle group) = 0;
     // Artwork coordinates (y upwards) to SVG's (y downwards).
     virtual ai::RealPoint flip(ai::RealPoint p) const = 0;
+    // The id a resource is written under; *first is true the first time it is asked for (the
+    // caller writes the resource then).
+    virtual std::string resourceId(ResourceHandle resource, bool* first) = 0;
+    // A fresh id for an element the writer makes up (a gradient placed for one use).
+    virtual std::string newId(const char* prefix) = 0;
 };
 
 using ArtWriteFn = void (*)(ArtWriter& writer, ArtHandle art);
 void registerSvgArtWriter(ai::ArtType type, ArtWriteFn write);
+
+// Writes the definitions of a path's paint server (svg_write_paint.cpp) and gives the id its
+// fill or stroke refers to; empty when the server cannot be written (the colour is used then).
+std::string writePaintServer(ArtWriter& writer, ResourceHandle server,
+                             const ai::RealMatrix& placement, const PathBody& body);
 
 // The built-in kinds (svg_write_path.cpp, svg_write_text.cpp).
 void writePathArt(ArtWriter& writer, ArtHandle art);

@@ -100,13 +100,18 @@ std::optional<Paint> parsePaint(std::string_view text) {
     if (s == "none")
         return Paint{};
     if (s == "currentColor")
-        return Paint{Paint::Type::CurrentColour, {}, false};
+        return Paint{Paint::Type::CurrentColour, {}, false, {}};
     if (startsWithNoCase(s, "url(")) {
         const size_t close = s.find(')');
         if (close == std::string_view::npos)
             return std::nullopt;
         Paint p;
         p.reference = true;
+        std::string_view inside = trimmed(s.substr(4, close - 4));
+        if (inside.size() >= 2 && (inside.front() == '"' || inside.front() == '\''))
+            inside = inside.substr(1, inside.size() - 2);
+        if (!inside.empty() && inside.front() == '#')
+            p.url = std::string(inside.substr(1));
         const std::string_view fallback = trimmed(s.substr(close + 1));
         if (fallback.empty() || fallback == "none")
             return p;
@@ -124,7 +129,7 @@ std::optional<Paint> parsePaint(std::string_view text) {
     const auto c = parseColour(s);
     if (!c)
         return std::nullopt;
-    return Paint{Paint::Type::Colour, *c, false};
+    return Paint{Paint::Type::Colour, *c, false, {}};
 }
 
 } // namespace rvhost::svg

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace rvhost::svg {
@@ -18,6 +19,7 @@ struct Paint {
     Rgb rgb;
     // A url() paint (gradient, pattern): not drawn; rgb and type hold its fallback, if any.
     bool reference = false;
+    std::string url; // what a url() paint names: the id, without its '#'
     friend bool operator==(const Paint&, const Paint&) = default;
 };
 

@@ -124,6 +124,13 @@ ai::Err Plan::newGroup(ArtHandle parent, ArtHandle* group) {
     return addArt(parent, std::make_shared<GroupBody>(), group);
 }
 
+ResourceHandle Plan::addResource(std::shared_ptr<const Resource> resource) {
+    if (!resource)
+        return {};
+    resources_.push_back(std::move(resource));
+    return {uint32_t(resources_.size() - 1), 1};
+}
+
 ai::Err Plan::setArtName(ArtHandle h, const std::string& name) {
     Art* a = art(h);
     if (a == nullptr)
@@ -148,14 +155,25 @@ ai::Err Plan::setArtAttributes(ArtHandle h, uint32_t mask, uint32_t flags) {
     return ai::kNoErr;
 }
 
-void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target) const {
+void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
+                        const std::vector<ResourceHandle>& resources) const {
+    // The plan's resource handles are indexes into the document's handles.
+    auto remap = [&resources](ResourceHandle h) {
+        return h.generation == 1 && h.index < resources.size() ? resources[h.index]
+                                                               : ResourceHandle();
+    };
     for (uint32_t index : group.children) {
         const Art& a = art_[index];
         ArtHandle made;
-        if (doc.placeArt(ai::PaintOrder::InsideOnTop, target, a.body, &made) != ai::kNoErr)
+        std::shared_ptr<ArtBody> body = a.body;
+        if (body->usesResources()) {
+            body = std::shared_ptr<ArtBody>(body->clone());
+            body->remapResources(remap);
+        }
+        if (doc.placeArt(ai::PaintOrder::InsideOnTop, target, body, &made) != ai::kNoErr)
             continue;
         if (a.body->container())
-            emitChildren(a, doc, made);
+            emitChildren(a, doc, made, resources);
         if (!a.name.empty())
             doc.setArtName(made, a.name);
         for (const auto& [name, value] : a.tags)
@@ -168,6 +186,9 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target) const
 void Plan::buildInto(Document& doc) const {
     doc.clear();
     doc.setPageSize(width_, height_);
+    std::vector<ResourceHandle> resources;
+    for (const auto& r : resources_)
+        resources.push_back(doc.addResource(r));
     for (size_t i = 1; i < order_.size(); ++i) {
         LayerHandle made;
         doc.insertLayer(LayerHandle{}, ai::PaintOrder::Below, &made);
@@ -182,7 +203,7 @@ void Plan::buildInto(Document& doc) const {
             doc.setLayerColour(target, l.colour);
         ArtHandle group;
         doc.layerArtGroup(target, &group);
-        emitChildren(art_[l.group], doc, group);
+        emitChildren(art_[l.group], doc, group, resources);
         // Locked last, so that nothing refuses the art placed in it.
         doc.setLayerEditable(target, l.editable);
         if (current_ == int64_t(order_[i]))

@@ -35,6 +35,8 @@ class Plan {
     ai::Err addArt(ArtHandle parent, std::shared_ptr<ArtBody> body, ArtHandle* art);
     // A new empty group on top inside `parent`.
     ai::Err newGroup(ArtHandle parent, ArtHandle* group);
+    // A resource for art to refer to; the handle is the plan's, the document gets its own.
+    ResourceHandle addResource(std::shared_ptr<const Resource> resource);
     ai::Err setArtName(ArtHandle art, const std::string& name);
     ai::Err setTag(ArtHandle art, const std::string& name, const std::string& value);
     ai::Err setArtAttributes(ArtHandle art, uint32_t mask, uint32_t flags);
@@ -62,10 +64,12 @@ class Plan {
     Art* art(ArtHandle handle);
     Layer* layer(LayerHandle handle);
     uint32_t add(std::shared_ptr<ArtBody> body, ArtHandle parent);
-    void emitChildren(const Art& group, Document& doc, ArtHandle target) const;
+    void emitChildren(const Art& group, Document& doc, ArtHandle target,
+                      const std::vector<ResourceHandle>& resources) const;
 
     double width_ = 612, height_ = 792;
     std::vector<Art> art_;
+    std::vector<std::shared_ptr<const Resource>> resources_;
     std::vector<Layer> layers_;
     std::vector<uint32_t> order_; // layer indexes, topmost first
     int64_t current_ = -1;

@@ -314,9 +314,33 @@ bool SvgReader::transformSubpath(const XmlNode& node, const QTransform& ctm, Sub
     return true;
 }
 
+// A fill or stroke that names a gradient is painted by it, placed by the element's user space
+// (ctm); one whose server is missing keeps its fallback colour, or none.
+void SvgReader::usePaintServers(const Style& style, const QTransform& ctm, PathBody& body) {
+    const ai::RealMatrix placement{ctm.m11(), ctm.m12(), ctm.m21(), ctm.m22(), ctm.dx(), ctm.dy()};
+    auto use = [&](const Paint& paint, bool& painted, ai::Colour& colour, ResourceHandle& server,
+                   ai::RealMatrix& place) {
+        if (!paint.reference || paint.url.empty())
+            return;
+        const ResourceHandle found = paintServer(paint.url);
+        if (!found)
+            return;
+        server = found;
+        place = placement;
+        if (!painted) // no fallback: the colour stands in where the server cannot be drawn
+            colour = {ai::ColourKind::RGB, {0, 0, 0, 0}};
+        painted = true;
+    };
+    use(style.fill, body.style.fillPaint, body.style.fill, body.fillServer, body.fillPlacement);
+    if (style.strokeWidth > 0)
+        use(style.stroke, body.style.strokePaint, body.style.stroke, body.strokeServer,
+            body.strokePlacement);
+}
+
 // One path, with all its outlines: a path of several subpaths is one compound path.
 void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& style,
-                         std::vector<Subpath>& subpaths, const ai::PathStyle& ps) {
+                         const QTransform& ctm, std::vector<Subpath>& subpaths,
+                         const ai::PathStyle& ps) {
     auto body = std::make_shared<PathBody>();
     body->style = ps;
     body->fillRule = style.fillRule;
@@ -324,6 +348,7 @@ void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& s
     body->segments = std::move(subpaths.front().segments);
     body->subpaths.assign(std::make_move_iterator(subpaths.begin() + 1),
                           std::make_move_iterator(subpaths.end()));
+    usePaintServers(style, ctm, *body);
     ArtHandle path;
     if (!countArt(node) || doc_.addArt(ctx.group, std::move(body), &path) != ai::kNoErr)
         return fail(node, QStringLiteral("cannot make a path"));
@@ -345,7 +370,7 @@ void SvgReader::readShape(const XmlNode& node, const Context& ctx, const Style& 
     }
     if (subpaths.empty())
         return;
-    makePath(node, ctx, style, subpaths, pathStyle(node, style, ctm));
+    makePath(node, ctx, style, ctm, subpaths, pathStyle(node, style, ctm));
 }
 
 // The face of the font list for a family, weight and slant; empty for the default face.

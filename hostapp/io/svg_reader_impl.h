@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "document/document.h"
+#include "document/gradient.h"
+#include "document/kinds/path_body.h"
 #include "io/io_result.h"
 #include "io/svg_reader.h"
 #include "svg_path_data.h"
@@ -77,8 +79,13 @@ class SvgReader {
     void limit(CharStyle& cs);
     bool transformSubpath(const XmlNode& node, const QTransform& ctm, Subpath& s);
     void makePath(const XmlNode& node, const Context& ctx, const Style& style,
-                  std::vector<Subpath>& subpaths, const ai::PathStyle& ps);
+                  const QTransform& ctm, std::vector<Subpath>& subpaths, const ai::PathStyle& ps);
     std::string fontFor(const Style& style);
+    void usePaintServers(const Style& style, const QTransform& ctm, PathBody& body);
+
+    // svg_gradients.cpp: paint servers.
+    std::shared_ptr<const Gradient> readGradient(const XmlNode& node);
+    ResourceHandle paintServer(const std::string& id);
 
     Plan& doc_; // the art read so far
     SvgReadOptions options_;
@@ -89,6 +96,7 @@ class SvgReader {
     Viewport viewport_;
     std::map<std::string, const XmlNode*> ids_;
     std::vector<const XmlNode*> useStack_;
+    std::map<std::string, ResourceHandle> servers_; // by the id that art named
     qint64 artCount_ = 0;
     // Layers.
     LayerHandle initialLayer_;

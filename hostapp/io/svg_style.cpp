@@ -90,9 +90,6 @@ bool applyValue(Style& s, const Style& parent, std::string_view name, std::strin
         const auto p = parsePaint(v);
         if (!p)
             return false;
-        if (p->reference)
-            notes.add(QStringLiteral("gradients and patterns (url paints; the fallback colour or "
-                                     "none is used)"));
         (name == "fill" ? s.fill : s.stroke) = *p;
         return true;
     }

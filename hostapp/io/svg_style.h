@@ -44,7 +44,7 @@ enum class TextAnchor { Start, Middle, End };
 
 struct Style {
     // Inherited.
-    Paint fill{Paint::Type::Colour, {0, 0, 0}, false};
+    Paint fill{Paint::Type::Colour, {0, 0, 0}, false, {}};
     Paint stroke{};
     Rgb colour{0, 0, 0};
     double strokeWidth = 1;

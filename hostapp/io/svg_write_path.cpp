@@ -34,10 +34,18 @@ const char* joinName(ai::LineJoin join) {
     return "miter";
 }
 
-void writePathStyle(ArtWriter& w, const ai::PathStyle& s) {
-    w.attr("fill", s.fillPaint ? hexColour(s.fill) : "none");
+// A paint: none, a colour, or a server's url with the colour to fall back on.
+std::string paintText(bool painted, const ai::Colour& colour, const std::string& server) {
+    if (!painted)
+        return "none";
+    return server.empty() ? hexColour(colour) : "url(#" + server + ") " + hexColour(colour);
+}
+
+void writePathStyle(ArtWriter& w, const ai::PathStyle& s, const std::string& fillServer,
+                    const std::string& strokeServer) {
+    w.attr("fill", paintText(s.fillPaint, s.fill, fillServer));
     w.rv("fill", encodeColour(s.fill));
-    w.attr("stroke", s.strokePaint ? hexColour(s.stroke) : "none");
+    w.attr("stroke", paintText(s.strokePaint, s.stroke, strokeServer));
     w.rv("stroke", encodeColour(s.stroke));
     w.attr("stroke-width", formatNumber(s.width));
     w.attr("stroke-linecap", capName(s.cap));
@@ -84,6 +92,15 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
             d += ' ';
         d += outline;
     });
+    // Definitions go before the path that uses them.
+    const std::string fillServer =
+        body->style.fillPaint && body->fillServer
+            ? writePaintServer(w, body->fillServer, body->fillPlacement, *body)
+            : std::string();
+    const std::string strokeServer =
+        body->style.strokePaint && body->strokeServer
+            ? writePaintServer(w, body->strokeServer, body->strokePlacement, *body)
+            : std::string();
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("path"));
     w.writeCommon(art);
     w.attr("d", d);
@@ -92,7 +109,7 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
         w.rv("closed", "true");
     if (!body->subpaths.empty())
         w.rv("subpaths", encodeSubpaths(body->subpaths));
-    writePathStyle(w, body->style);
+    writePathStyle(w, body->style, fillServer, strokeServer);
     if (body->fillOpacity < 1)
         w.attr("fill-opacity", formatNumber(body->fillOpacity));
     if (body->strokeOpacity < 1)

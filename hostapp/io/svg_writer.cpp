@@ -2,6 +2,7 @@
 
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+#include <map>
 
 #include "document/kind_table.h"
 #include "save_file.h"
@@ -52,6 +53,7 @@ class Writer : public ArtWriter {
         x_.writeDefaultNamespace(QLatin1String(kSvgNs));
         x_.writeNamespace(QLatin1String(kInkscapeNs), QStringLiteral("inkscape"));
         x_.writeNamespace(QLatin1String(kSodipodiNs), QStringLiteral("sodipodi"));
+        x_.writeNamespace(QLatin1String(kXLinkNs), QStringLiteral("xlink"));
         if (native_)
             x_.writeNamespace(QLatin1String(kRovavuNs), QStringLiteral("rv"));
         x_.writeStartElement(QLatin1String(kSvgNs), QStringLiteral("svg"));
@@ -152,9 +154,19 @@ class Writer : public ArtWriter {
     }
 
     ai::RealPoint flip(ai::RealPoint p) const override { return {p.h, height_ - p.v}; }
+    std::string resourceId(ResourceHandle resource, bool* first) override {
+        auto [it, added] = resourceIds_.emplace(resource.index, "");
+        if (added)
+            it->second = "rvpaint" + std::to_string(resourceIds_.size());
+        *first = added;
+        return it->second;
+    }
+    std::string newId(const char* prefix) override { return prefix + std::to_string(++madeIds_); }
 
   private:
     const Document& doc_;
+    std::map<uint32_t, std::string> resourceIds_;
+    int madeIds_ = 0;
     QXmlStreamWriter x_;
     bool native_;
     double height_;

@@ -33,6 +33,9 @@ class PathBody : public ArtBody {
     // the colour is then its fallback).
     ai::PathStyle style;
     ResourceHandle fillServer, strokeServer;
+    // Where a server's space lies on the page: its user space (the space of the element it
+    // was used on) to page coordinates.
+    ai::RealMatrix fillPlacement, strokePlacement;
     double fillOpacity = 1, strokeOpacity = 1; // 0..1
 
     // Segment counts stay within what the path suite's 16-bit counts can address.
@@ -53,6 +56,11 @@ class PathBody : public ArtBody {
     void hit(HitProbe& probe, uint32_t part, const ai::RealRect& bounds) const override;
     bool staysFinite(const ai::RealMatrix& matrix) const override;
     void transform(const TransformRequest& request) override;
+    bool usesResources() const override { return fillServer || strokeServer; }
+    void remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) override {
+        fillServer = fillServer ? map(fillServer) : ResourceHandle();
+        strokeServer = strokeServer ? map(strokeServer) : ResourceHandle();
+    }
 
     // The curves of the first outline: curve i runs from anchor i to anchor i + 1 (the last of
     // a closed path back to anchor 0).

@@ -303,6 +303,41 @@ TEST(Opacity, GroupIsCompositedOnceAndPathOpacitiesTintTheirPaint) {
     }
 }
 
+// Gradients: stops inherited through href (a cycle stops the chain), bounding-box units on each
+// shape's own box, one resource shared by the shapes that use it, a missing one falling back to
+// its colour; all drawn alike after a save and a reopen.
+TEST(Gradients, AreSharedDrawnAndSurviveASave) {
+    Document d;
+    const IoResult opened = openInto(fixture("gradients.svg"), d);
+    ASSERT_TRUE(opened.ok());
+    EXPECT_TRUE(opened.notes.isEmpty()) << opened.notes.join("; ").toStdString();
+    EXPECT_EQ(d.resources().size(), 2u);
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveSvg(d, dir.filePath("g.svg")).ok());
+    Document reopened;
+    ASSERT_TRUE(openInto(dir.filePath("g.svg"), reopened).ok());
+    const QImage before = renderToImage(d, 1), after = renderToImage(reopened, 1);
+    struct Probe {
+        int x, y;
+        QColor colour;
+    };
+    // Image rows run down: red at each box's top, blue at its bottom.
+    const Probe probes[] = {{20, 1, QColor(254, 0, 1)},   {20, 98, QColor(1, 0, 254)},
+                            {70, 51, QColor(254, 0, 1)},  {70, 98, QColor(1, 0, 254)},
+                            {150, 50, QColor(0, 255, 0)}, {197, 2, QColor(0, 255, 0)}};
+    for (const QImage* image : {&before, &after})
+        for (const Probe& p : probes) {
+            const QColor c = image->pixelColor(p.x, p.y);
+            EXPECT_NEAR(c.red(), p.colour.red(), 12) << p.x << "," << p.y;
+            EXPECT_NEAR(c.green(), p.colour.green(), 12) << p.x << "," << p.y;
+            EXPECT_NEAR(c.blue(), p.colour.blue(), 12) << p.x << "," << p.y;
+        }
+    for (int y = 0; y < 100; y += 7)
+        for (int x = 0; x < 200; x += 7)
+            EXPECT_LE(std::abs(before.pixelColor(x, y).blue() - after.pixelColor(x, y).blue()), 2)
+                << x << "," << y;
+}
+
 TEST(SvgRoundTrip, FileShowsLayersAndColoursToOtherPrograms) {
     QTemporaryDir dir;
     Document d;

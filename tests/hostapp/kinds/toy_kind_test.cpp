@@ -52,7 +52,7 @@ class ToyBody : public ArtBody {
 void registerToy() {
     registerArtKind(kToyType, [] { return std::unique_ptr<ArtBody>(new ToyBody); });
     registerArtDrawer(kToyType,
-                      {[](DrawnArt&) { return true; }, [](const ArtBody&) { return 0.0; },
+                      {[](const Document&, DrawnArt&) { return true; }, [](const ArtBody&) { return 0.0; },
                        [](QPainter& painter, const DrawnArt& art, const QRawFont&) {
                            const auto& toy = static_cast<const ToyBody&>(*art.body);
                            painter.fillRect(QRectF(toy.centre.h - toy.size / 2,

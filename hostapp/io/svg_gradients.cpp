@@ -1,0 +1,192 @@
+// Gradients read from SVG: linear and radial, their units, transform, spread, stops and the
+// attributes they inherit through href chains. Each gradient element that art uses becomes one
+// resource of the document, shared by all the art that uses it.
+#include <QString>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include "document/gradient.h"
+#include "svg_colour.h"
+#include "svg_number.h"
+#include "svg_reader_impl.h"
+#include "svg_transform.h"
+
+namespace rvhost::svg {
+
+namespace {
+
+constexpr int kMaxHrefChain = 32;
+
+const std::string* hrefOf(const XmlNode& node) {
+    const std::string* href = node.attribute(Ns::XLink, "href");
+    return href != nullptr ? href : node.attribute("href");
+}
+
+bool isGradient(const XmlNode& node) {
+    return node.is(Ns::Svg, "linearGradient") || node.is(Ns::Svg, "radialGradient");
+}
+
+// A number, or a percentage (of 1 in bounding-box units, of the viewport's side otherwise).
+std::optional<double> coordinate(const std::string& text, bool boundingBox, double side) {
+    std::string_view s = text;
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    const bool percent = !s.empty() && s.back() == '%';
+    if (percent)
+        s.remove_suffix(1);
+    double v = 0;
+    size_t pos = 0;
+    skipSpaces(s, pos);
+    if (scanNumber(s, pos, v) != NumberStatus::Ok)
+        return std::nullopt;
+    if (percent)
+        return boundingBox ? v / 100 : v / 100 * side;
+    return v;
+}
+
+// A declaration of the stop's style attribute, or its presentation attribute.
+std::optional<std::string> stopProperty(const XmlNode& stop, std::string_view name) {
+    if (const std::string* style = stop.attribute("style")) {
+        std::string_view rest = *style;
+        while (!rest.empty()) {
+            const size_t semi = rest.find(';');
+            std::string_view decl = rest.substr(0, semi);
+            rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
+            const size_t colon = decl.find(':');
+            if (colon == std::string_view::npos)
+                continue;
+            std::string_view key = decl.substr(0, colon), value = decl.substr(colon + 1);
+            while (!key.empty() && (key.front() == ' ' || key.front() == '\n'))
+                key.remove_prefix(1);
+            while (!key.empty() && key.back() == ' ')
+                key.remove_suffix(1);
+            if (key == name)
+                return std::string(value);
+        }
+    }
+    if (const std::string* v = stop.attribute(name))
+        return *v;
+    return std::nullopt;
+}
+
+double unitNumber(const std::string& text) {
+    const auto v = coordinate(text, true, 1);
+    return v ? std::clamp(*v, 0.0, 1.0) : 1;
+}
+
+void readStops(const XmlNode& node, Gradient& g) {
+    double last = 0;
+    for (const auto& child : node.children) {
+        if (!child->is(Ns::Svg, "stop"))
+            continue;
+        GradientStop stop;
+        if (const std::string* offset = child->attribute("offset"))
+            stop.offset = unitNumber(*offset);
+        else
+            stop.offset = 0;
+        stop.offset = std::max(stop.offset, last);
+        last = stop.offset;
+        Rgb rgb{0, 0, 0};
+        if (const auto colour = stopProperty(*child, "stop-color")) {
+            std::string_view v = *colour;
+            while (!v.empty() && v.front() == ' ')
+                v.remove_prefix(1);
+            if (const auto parsed = parsePaint(v); parsed && parsed->type == Paint::Type::Colour)
+                rgb = parsed->rgb;
+        }
+        stop.colour.kind = ai::ColourKind::RGB;
+        stop.colour.c[0] = float(rgb.r);
+        stop.colour.c[1] = float(rgb.g);
+        stop.colour.c[2] = float(rgb.b);
+        if (const auto opacity = stopProperty(*child, "stop-opacity"))
+            stop.opacity = unitNumber(*opacity);
+        g.stops.push_back(stop);
+    }
+}
+
+} // namespace
+
+// The element's gradient with what it inherits; null when the chain is not a gradient's.
+std::shared_ptr<const Gradient> SvgReader::readGradient(const XmlNode& first) {
+    std::vector<const XmlNode*> chain;
+    std::set<const XmlNode*> seen;
+    for (const XmlNode* n = &first;
+         n != nullptr && isGradient(*n) && chain.size() < kMaxHrefChain;) {
+        if (!seen.insert(n).second)
+            break; // a cycle: what was read so far counts
+        chain.push_back(n);
+        const std::string* href = hrefOf(*n);
+        const auto it = href != nullptr && href->size() > 1 && (*href)[0] == '#'
+                            ? ids_.find(href->substr(1))
+                            : ids_.end();
+        n = it != ids_.end() ? it->second : nullptr;
+    }
+    if (chain.empty())
+        return nullptr;
+    auto g = std::make_shared<Gradient>();
+    g->radial = first.is(Ns::Svg, "radialGradient");
+    // The nearest element of the chain that has an attribute gives it.
+    auto find = [&](const char* name) -> const std::string* {
+        for (const XmlNode* n : chain)
+            if (const std::string* v = n->attribute(name))
+                return v;
+        return nullptr;
+    };
+    if (const std::string* u = find("gradientUnits"))
+        g->units =
+            *u == "userSpaceOnUse" ? Gradient::Units::UserSpace : Gradient::Units::BoundingBox;
+    if (const std::string* s = find("spreadMethod"))
+        g->spread = *s == "reflect"  ? Gradient::Spread::Reflect
+                    : *s == "repeat" ? Gradient::Spread::Repeat
+                                     : Gradient::Spread::Pad;
+    if (const std::string* t = find("gradientTransform"))
+        if (const auto m = parseTransform(*t))
+            g->matrix = {m->m11(), m->m12(), m->m21(), m->m22(), m->dx(), m->dy()};
+    const bool box = g->units == Gradient::Units::BoundingBox;
+    auto number = [&](const char* name, double fallback, double side) {
+        const std::string* v = find(name);
+        const auto c = v != nullptr ? coordinate(*v, box, side) : std::nullopt;
+        return c ? *c : fallback;
+    };
+    const double w = viewport_.width, h = viewport_.height;
+    const double diagonal = std::sqrt((w * w + h * h) / 2);
+    if (g->radial) {
+        g->cx = number("cx", box ? 0.5 : 0.5 * w, w);
+        g->cy = number("cy", box ? 0.5 : 0.5 * h, h);
+        g->r = std::max(0.0, number("r", box ? 0.5 : 0.5 * diagonal, diagonal));
+        g->fx = number("fx", g->cx, w);
+        g->fy = number("fy", g->cy, h);
+        g->fr = std::max(0.0, number("fr", 0, diagonal));
+    } else {
+        g->x1 = number("x1", 0, w);
+        g->y1 = number("y1", 0, h);
+        g->x2 = number("x2", box ? 1 : w, w);
+        g->y2 = number("y2", 0, h);
+    }
+    for (const XmlNode* n : chain) {
+        readStops(*n, *g);
+        if (!g->stops.empty())
+            break;
+    }
+    return g;
+}
+
+// The resource of the paint server an element names (url(#id)); null when there is none that
+// we draw.
+ResourceHandle SvgReader::paintServer(const std::string& id) {
+    if (const auto it = servers_.find(id); it != servers_.end())
+        return it->second;
+    ResourceHandle handle;
+    const auto node = ids_.find(id);
+    if (node != ids_.end() && isGradient(*node->second))
+        if (auto g = readGradient(*node->second))
+            handle = doc_.addResource(std::move(g));
+    if (!handle && node != ids_.end())
+        notes_.add(QStringLiteral("<%1> paints (the fallback colour or none is used)")
+                       .arg(QString::fromStdString(node->second->name)));
+    servers_.emplace(id, handle);
+    return handle;
+}
+
+} // namespace rvhost::svg
