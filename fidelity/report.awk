@@ -32,6 +32,9 @@ NR == 1 { next }
     count("all", ours)
     if (f in iscore) count("core", ours)
     if ($5 == "match" && !ours) fails[f] = fails[f] sprintf("  %-60s %s\n", $1 "/" $2, closest())
+    # Files the peers draw differently are not counted; rovavu against rsvg-convert still helps.
+    if ($5 == "differ" && $7 != "match")
+        uncounted = uncounted sprintf("  %-60s %s\n", $1 "/" $2, $7 == "none" ? $4 : sprintf("%6.2f %%", 100 * $8))
 }
 END {
     printf "%-11s %6s %7s %8s %8s %10s %7s\n", "feature", "files", "agreed", "matched", "rate",
@@ -54,5 +57,7 @@ END {
         printf "%s: %d of %d failing (pictures in %s)\n%s\n", f, agreed[f] - matched[f],
             agreed[f], side, fails[f] > failing
     }
+    if (uncounted != "")
+        printf "not counted (rsvg-convert and Inkscape differ), rovavu unlike rsvg-convert:\n%s", uncounted > failing
     printf "%d\n", agreed["core"] ? int(1000 * matched["core"] / agreed["core"]) : 0 > (summary ".core")
 }
