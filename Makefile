@@ -20,8 +20,8 @@ run: build
 	bash scripts/run $(BUILD)
 
 # Checks outside `make test`: the whole suite under AddressSanitizer and UndefinedBehaviorSanitizer
-# (`make test-asan`, in build-asan), and the fuzz targets (`make fuzz`, with clang in build-fuzz,
-# each target for FUZZ_SECONDS).
+# (`make test-asan`, in build-asan), the fuzz targets (`make fuzz`, with clang in build-fuzz,
+# each target for FUZZ_SECONDS), and the drawing of outside SVG files (`make fidelity`).
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
@@ -30,7 +30,7 @@ SANITIZER_ENV = QT_QPA_PLATFORM=offscreen \
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: test-asan fuzz
+.PHONY: test-asan fuzz fidelity
 
 test-asan: setup
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DROVAVU_SANITIZE=ON -DROVAVU_BENCH=OFF
@@ -43,3 +43,13 @@ fuzz:
 		-DROVAVU_FUZZ=ON -DROVAVU_SANITIZE=ON -DROVAVU_BENCH=OFF
 	cmake --build $(FUZZ_BUILD) --target fuzz_all -j $(JOBS)
 	$(SANITIZER_ENV) bash fuzz/run $(FUZZ_BUILD) $(FUZZ_SECONDS)
+
+# How faithfully the host draws other people's SVG files (fidelity/README.md): rovavu against
+# rsvg-convert and Inkscape on Debian's SVG test files and tests/fidelity/. FIDELITY_FILTER keeps
+# the files whose "SOURCE/NAME" matches that regular expression.
+FIDELITY_FILTER ?=
+fidelity:
+	bash fidelity/setup
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROVAVU_FIDELITY=ON
+	cmake --build $(BUILD) --target rovavu fidelity_compare -j $(JOBS)
+	bash fidelity/run $(BUILD) '$(FIDELITY_FILTER)'
