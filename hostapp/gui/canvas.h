@@ -41,6 +41,8 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     // Mapping between view pixels (logical, y down) and artwork points (y up).
     ai::RealPoint toArtwork(const QPointF& viewPos) const;
     QPointF toView(const ai::RealPoint& p) const;
+    // An artwork rectangle (x, y the left and bottom edges, y upwards) in view pixels.
+    QRectF toView(const QRectF& artRect) const;
 
     // The held modifier keys changed: the current tool tracks the cursor again with them.
     void modifiersChanged(Qt::KeyboardModifiers modifiers);
