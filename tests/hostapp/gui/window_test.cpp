@@ -188,6 +188,40 @@ TEST_F(WindowTest, SelectionToolMovesNudgesAndDeletes) {
     expectNear(segs[0].p, {131, 570});
 }
 
+// The selection box runs from the art's bottom to its top, handles included, and an undo that
+// takes the art away leaves none of it on screen.
+TEST_F(WindowTest, SelectionBoxSpansTheArtAndGoesWithIt) {
+    selectTool(kLineToolName);
+    drag(viewPoint({100, 600}), viewPoint({300, 500}));
+    QTest::keyClick(window().canvas(), Qt::Key_V);
+    click(viewPoint({200, 550}));
+    ASSERT_FALSE(window().selection().empty());
+
+    // The rows of the viewport holding the selection's blue.
+    const auto blueRows = [this] {
+        const QImage shot = viewport()->grab().toImage();
+        int top = -1, bottom = -1;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.blue() > 200 && c.red() < 80 && c.green() > 80 && c.green() < 160) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        return std::pair{top, bottom};
+    };
+    const auto [top, bottom] = blueRows();
+    EXPECT_NEAR(top, viewPoint({200, 600}).y(), 5);
+    EXPECT_NEAR(bottom, viewPoint({200, 500}).y(), 5);
+
+    window().command("Undo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(blueRows().first, -1) << "no piece of the box is left";
+}
+
 // Locking the current layer in the layers panel makes the test tool's click fail with its
 // locked-layer alert, shown as a message box, and draw nothing.
 TEST_F(WindowTest, LockedLayerFromThePanelRefusesTheTool) {
