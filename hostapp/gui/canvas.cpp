@@ -303,7 +303,26 @@ void Canvas::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.drawImage(QPointF(0, 0), cache_);
     paintSelection(p);
-    paintDrawOps(p, host_.annotations().ops());
+    // A tool's annotations (the next label's number beside the cursor) belong to the cursor:
+    // none before it first comes over the canvas, none once it has left.
+    if (cursorInside_ || pressed_)
+        paintDrawOps(p, host_.annotations().ops());
+}
+
+bool Canvas::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave)
+        setCursorInside(false);
+    else if (event->type() == QEvent::Enter)
+        setCursorInside(true);
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void Canvas::setCursorInside(bool inside) {
+    if (inside == cursorInside_)
+        return;
+    cursorInside_ = inside;
+    if (!overlayBounds_.isEmpty())
+        viewport()->update(overlayBounds_);
 }
 
 void Canvas::overlayDrawn() {
@@ -367,6 +386,7 @@ void Canvas::modifiersChanged(Qt::KeyboardModifiers modifiers) {
 
 void Canvas::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
+    setCursorInside(true);
     const QPointF pos = event->position();
     if (event->button() == Qt::MiddleButton || (event->button() == Qt::LeftButton && spaceHeld_)) {
         panning_ = true;
@@ -390,6 +410,7 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
 
 void Canvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF pos = event->position();
+    setCursorInside(true);
     if (panning_) {
         panBy(panLast_ - pos);
         panLast_ = pos;

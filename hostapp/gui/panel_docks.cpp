@@ -107,7 +107,7 @@ void PanelDock::refresh() {
         }
     }
     if (isFloating() && !rec->resizable)
-        adjustSize();
+        fitFloating();
     // A resizable panel's dock grows or shrinks by what its content lacks or has too much.
     if (isFloating() && rec->resizable && !collapsed() && holder_->size() != size)
         resize(this->size() + (size - holder_->size()));
@@ -191,10 +191,27 @@ void PanelDock::setCollapsed(bool collapsed) {
     stack_->setCurrentIndex(collapsed ? 1 : 0);
     collapseButton_->setArrowType(collapsed ? Qt::RightArrow : Qt::DownArrow);
     collapseButton_->setToolTip(collapsed ? tr("Expand") : tr("Collapse"));
-    stack_->setFixedSize(collapsed ? collapsedIcon_->sizeHint().expandedTo(QSize(32, 32))
-                                   : holder_->size());
+    if (collapsed)
+        stack_->setFixedSize(collapsedIcon_->sizeHint().expandedTo(QSize(32, 32)));
+    else
+        stack_->setFixedSize(holder_->size());
     if (isFloating())
-        adjustSize();
+        fitFloating();
+}
+
+// The floating dock takes the size of its content at once (a panel that hides its options
+// shrinks now, not at the next layout pass).
+void PanelDock::fitFloating() {
+    if (!collapsed()) {
+        stack_->setMinimumSize(0, 0);
+        stack_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(holder_), static_cast<QWidget*>(stack_),
+                       static_cast<QWidget*>(this)}) {
+        if (w->layout() != nullptr)
+            w->layout()->activate();
+    }
+    resize(sizeHint());
 }
 
 void PanelDock::fillFlyoutMenu() {

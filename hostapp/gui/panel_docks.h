@@ -49,6 +49,7 @@ class PanelDock : public QDockWidget {
   private:
     void fillFlyoutMenu();
     void placeAtFirstShow();
+    void fitFloating();
     // The host preference key of this panel's "x", "y" or "shown".
     std::string key(const char* what) const;
 
