@@ -378,7 +378,32 @@ TEST_F(WindowTest, DarkInterfaceSwitchesThePalette) {
               ai::kNoErr);
     EXPECT_FLOAT_EQ(colour.red, float(QApplication::palette().color(QPalette::Window).redF()));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window).lightness() < 128, isDark);
-    dark->setChecked(!isDark);
+
+    // In either brightness the tool icons and the layers' check boxes stand out from what is
+    // behind them.
+    const auto contrast = [](const QImage& image, const QColor& behind) {
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128)
+                    most = std::max(
+                        most, std::abs(image.pixelColor(x, y).lightness() - behind.lightness()));
+        return most;
+    };
+    QApplication::processEvents();
+    for (const bool on : {isDark, !isDark}) {
+        dark->setChecked(on);
+        QApplication::processEvents();
+        const QPalette palette = QApplication::palette();
+        QToolButton* select = window().toolbox()->buttonOf(rvhost::kSelectToolName);
+        ASSERT_NE(select, nullptr);
+        const QImage icon = select->icon().pixmap(24, 24).toImage();
+        EXPECT_GT(contrast(icon, palette.color(QPalette::Button)), 100) << on;
+        rvhost::LayerTree* tree = window().layersPanel()->tree();
+        const QRect lockCell = tree->visualRect(tree->model()->index(0, 1));
+        const QImage cell = tree->viewport()->grab(lockCell).toImage();
+        EXPECT_GT(contrast(cell, palette.color(QPalette::Base)), 100) << on;
+    }
 }
 
 // Files: a saved document opens again the same; unsaved changes are asked about on close.
