@@ -68,8 +68,11 @@ TEST_F(WindowTest, PluginPanelIsAFloatingDock) {
               0);
     EXPECT_EQ(QPoint(x, y), dock->frameGeometry().topLeft());
 
+    // A smaller content (the plug-in hides its options) shrinks the floating panel at once.
+    const int before = dock->height();
     host().panels().SetSize(panel, ai::PanelSize{240, 90});
     EXPECT_EQ(view->size(), QSize(240, 90));
+    EXPECT_EQ(dock->height(), before - 30);
 
     // The flyout menu lists the plug-in's items; choosing one runs its callback.
     QMenu* flyout = dock->flyoutButton()->menu();
