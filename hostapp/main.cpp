@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rovavu"));
-    QApplication::setApplicationDisplayName(QStringLiteral("Rovavu"));
+    // No display name: the window system would add " — Rovavu" to every title, and the
+    // plug-ins' small dialogs would lose their own titles behind it.
     QApplication::setApplicationVersion(QStringLiteral("6.3"));
 
     QCommandLineParser parser;

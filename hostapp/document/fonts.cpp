@@ -38,12 +38,15 @@ std::vector<FontFace> listFaces() {
         if (QFontDatabase::isPrivateFamily(family))
             continue;
         QStringList styles = QFontDatabase::styles(family);
-        // Regular faces first within a family.
-        std::stable_sort(styles.begin(), styles.end(), [](const QString& a, const QString& b) {
-            return isRegularStyle(a) && !isRegularStyle(b);
+        // Regular faces first within a family, the others by name.
+        std::sort(styles.begin(), styles.end(), [](const QString& a, const QString& b) {
+            return isRegularStyle(a) != isRegularStyle(b) ? isRegularStyle(a) : a < b;
         });
+        // A family offered by two foundries ("C059 [urw]", "C059 [UKWN]") is one family.
+        const QString name =
+            QString(family).remove(QRegularExpression(QStringLiteral(" \\[[^]]*\\]$")));
         for (const QString& style : styles) {
-            QString full = isRegularStyle(style) ? family : family + ' ' + style;
+            QString full = isRegularStyle(style) ? name : name + ' ' + style;
             FontFace face{full.toStdString(), family.toStdString(), style.toStdString()};
             (family == sans ? defaults : others).push_back(std::move(face));
         }

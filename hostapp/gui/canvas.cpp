@@ -22,6 +22,7 @@ namespace {
 
 constexpr double kZoomStep = 1.25;
 constexpr double kHitPixels = 4;
+constexpr int kHandleHalf = 3; // half the side of a selection handle, in pixels
 
 bool isModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
@@ -81,6 +82,13 @@ ai::RealPoint Canvas::toArtwork(const QPointF& v) const {
 QPointF Canvas::toView(const ai::RealPoint& p) const {
     const DocumentView& view = host_.view();
     return {(p.h - view.origin().h) * view.zoom(), (view.origin().v - p.v) * view.zoom()};
+}
+
+QRectF Canvas::toView(const QRectF& artRect) const {
+    // The artwork's y runs upwards: the rectangle's top() is the art's lowest edge.
+    return QRectF(toView({artRect.left(), artRect.top()}),
+                  toView({artRect.right(), artRect.bottom()}))
+        .normalized();
 }
 
 void Canvas::zoomAt(double zoom, const QPointF& viewPos) {
@@ -271,9 +279,7 @@ void Canvas::paintSelection(QPainter& p) const {
         if (doc.layerOfArt(a, &layer) == ai::kNoErr)
             doc.layerColour(layer, &colour);
         p.setPen(QPen(QColor::fromRgba64(colour.red, colour.green, colour.blue), 1));
-        const QRectF r =
-            QRectF(toView({b.left(), b.bottom() + b.height()}), toView({b.right(), b.top()}))
-                .normalized();
+        const QRectF r = toView(b);
         p.setBrush(Qt::NoBrush);
         p.drawRect(r);
         p.setBrush(Qt::white);
@@ -281,12 +287,11 @@ void Canvas::paintSelection(QPainter& p) const {
              {r.topLeft(), r.topRight(), r.bottomLeft(), r.bottomRight(),
               QPointF(r.center().x(), r.top()), QPointF(r.center().x(), r.bottom()),
               QPointF(r.left(), r.center().y()), QPointF(r.right(), r.center().y())})
-            p.drawRect(QRectF(h - QPointF(3, 3), QSizeF(6, 6)));
+            p.drawRect(QRectF(h - QPointF(kHandleHalf, kHandleHalf),
+                              QSizeF(2 * kHandleHalf, 2 * kHandleHalf)));
     }
     if (const auto band = hostTools_.rubberBand()) {
-        const QRectF r =
-            QRectF(toView({band->left(), band->bottom() + 0}), toView({band->right(), band->top()}))
-                .normalized();
+        const QRectF r = toView(band->normalized());
         p.setPen(QPen(blue, 1, Qt::DashLine));
         p.setBrush(QColor(0x1E, 0x78, 0xFF, 30));
         p.drawRect(r);
@@ -298,7 +303,26 @@ void Canvas::paintEvent(QPaintEvent*) {
     QPainter p(viewport());
     p.drawImage(QPointF(0, 0), cache_);
     paintSelection(p);
-    paintDrawOps(p, host_.annotations().ops());
+    // A tool's annotations (the next label's number beside the cursor) belong to the cursor:
+    // none before it first comes over the canvas, none once it has left.
+    if (cursorInside_ || pressed_)
+        paintDrawOps(p, host_.annotations().ops());
+}
+
+bool Canvas::viewportEvent(QEvent* event) {
+    if (event->type() == QEvent::Leave)
+        setCursorInside(false);
+    else if (event->type() == QEvent::Enter)
+        setCursorInside(true);
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void Canvas::setCursorInside(bool inside) {
+    if (inside == cursorInside_)
+        return;
+    cursorInside_ = inside;
+    if (!overlayBounds_.isEmpty())
+        viewport()->update(overlayBounds_);
 }
 
 void Canvas::overlayDrawn() {
@@ -312,15 +336,18 @@ void Canvas::overlayDrawn() {
 // ---- Document changes ----
 
 void Canvas::artChanged(const ai::RealRect& area) {
-    const QRect r = QRectF(toView({area.left, area.top}), toView({area.right, area.bottom}))
-                        .normalized()
-                        .toAlignedRect()
-                        .adjusted(-2, -2, 2, 2) &
-                    viewport()->rect();
+    // Art that went away (an undo, a deletion) leaves the selection, which repaints it all.
+    selection_.prune();
+    const QRect art = QRectF(toView({area.left, area.top}), toView({area.right, area.bottom}))
+                          .normalized()
+                          .toAlignedRect();
+    const QRect r = art.adjusted(-2, -2, 2, 2) & viewport()->rect();
     if (r.isEmpty())
         return;
     cacheDirty_ += r;
-    viewport()->update(r);
+    // The selection's handles stand out of the art's bounds.
+    const int handles = kHandleHalf + 2;
+    viewport()->update(art.adjusted(-handles, -handles, handles, handles) & viewport()->rect());
 }
 
 void Canvas::layersChanged() {
@@ -359,6 +386,7 @@ void Canvas::modifiersChanged(Qt::KeyboardModifiers modifiers) {
 
 void Canvas::mousePressEvent(QMouseEvent* event) {
     setFocus(Qt::MouseFocusReason);
+    setCursorInside(true);
     const QPointF pos = event->position();
     if (event->button() == Qt::MiddleButton || (event->button() == Qt::LeftButton && spaceHeld_)) {
         panning_ = true;
@@ -382,6 +410,7 @@ void Canvas::mousePressEvent(QMouseEvent* event) {
 
 void Canvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF pos = event->position();
+    setCursorInside(true);
     if (panning_) {
         panBy(panLast_ - pos);
         panLast_ = pos;

@@ -41,6 +41,8 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     // Mapping between view pixels (logical, y down) and artwork points (y up).
     ai::RealPoint toArtwork(const QPointF& viewPos) const;
     QPointF toView(const ai::RealPoint& p) const;
+    // An artwork rectangle (x, y the left and bottom edges, y upwards) in view pixels.
+    QRectF toView(const QRectF& artRect) const;
 
     // The held modifier keys changed: the current tool tracks the cursor again with them.
     void modifiersChanged(Qt::KeyboardModifiers modifiers);
@@ -59,6 +61,7 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
 
   protected:
     void paintEvent(QPaintEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -69,6 +72,8 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     void keyReleaseEvent(QKeyEvent* event) override;
 
   private:
+    void setCursorInside(bool inside);
+
     // DocumentObserver
     void artChanged(const ai::RealRect& area) override;
     void layersChanged() override;
@@ -96,6 +101,7 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     double cacheZoom_ = 0;
     ai::RealPoint cacheOrigin_;
     QRect overlayBounds_;
+    bool cursorInside_ = false; // the cursor is over the view (it came and has not left)
     bool syncing_ = false;
     bool pressed_ = false; // a tool gesture is under way
     bool panning_ = false; // space- or middle-drag

@@ -3,13 +3,51 @@
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QPainter>
+#include <QProxyStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 
 namespace rvhost {
 
+namespace {
+
+// The check boxes of the rows drawn in the text colour on the base colour, so that they stand
+// out in a dark interface as in a light one (the style's own frame is dark on dark).
+class CheckBoxStyle : public QProxyStyle {
+  public:
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget) const override {
+        if (element != PE_IndicatorItemViewItemCheck) {
+            QProxyStyle::drawPrimitive(element, option, painter, widget);
+            return;
+        }
+        const QColor ink = option->palette.color(QPalette::Text);
+        const QRectF box = QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QPen(ink, 1));
+        painter->setBrush(option->palette.base());
+        painter->drawRect(box);
+        if (option->state & State_On) {
+            painter->setPen(QPen(ink, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            const QPointF points[] = {
+                {box.left() + box.width() * 0.2, box.top() + box.height() * 0.55},
+                {box.left() + box.width() * 0.42, box.top() + box.height() * 0.78},
+                {box.left() + box.width() * 0.8, box.top() + box.height() * 0.25}};
+            painter->drawPolyline(points, 3);
+        }
+        painter->restore();
+    }
+};
+
+} // namespace
+
 LayerTree::LayerTree(QWidget* parent) : QTreeWidget(parent) {
+    auto* style = new CheckBoxStyle;
+    style->setParent(this);
+    setStyle(style);
     setRootIsDecorated(false);
     setDragDropMode(QAbstractItemView::InternalMove);
     setSelectionMode(QAbstractItemView::SingleSelection);

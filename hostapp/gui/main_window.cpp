@@ -200,6 +200,9 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    // The document window is the program: a plug-in's floating panel or dialog left open keeps
+    // no process running without it.
+    QApplication::quit();
 }
 
 int runWindow(Host& host, const QString& file) {

@@ -9,9 +9,18 @@
 #include <QStackedWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
+#include "suites/preferences.h"
+
 #include "suites/host.h"
 
 namespace rvhost {
+
+namespace {
+// The host's own preference section, where the panels' places and shown states are kept.
+constexpr const char* kHostSection = "Rovavu Host";
+} // namespace
 
 PanelDock::PanelDock(Host& host, ai::PanelHandle panel, QWidget* parent)
     : QDockWidget(parent), host_(host), panel_(panel), title_(new QLabel),
@@ -86,23 +95,70 @@ void PanelDock::refresh() {
     // Placement and visibility wait for the main window to be on screen.
     if (parentWidget() != nullptr && !parentWidget()->isVisible())
         return;
-    if (rec->placement && !placed_) {
+    if (!placed_) {
         placed_ = true;
-        QPoint at = parentWidget()->mapToGlobal(*rec->placement);
-        if (const QScreen* screen = parentWidget()->screen()) {
-            const QRect avail = screen->availableGeometry();
-            at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - 100)));
-            at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - 60)));
+        placeAtFirstShow();
+        bool shown = true;
+        if (host_.preferences().GetBooleanPreference(kHostSection, key("shown").c_str(), &shown) ==
+                ai::kNoErr &&
+            !shown && rec->shown) {
+            host_.panels().Show(panel_, false);
+            return; // the change comes back through refresh
         }
-        move(at);
     }
     if (isFloating() && !rec->resizable)
-        adjustSize();
+        fitFloating();
     // A resizable panel's dock grows or shrinks by what its content lacks or has too much.
     if (isFloating() && rec->resizable && !collapsed() && holder_->size() != size)
         resize(this->size() + (size - holder_->size()));
     if (rec->shown == isHidden())
         setVisible(rec->shown);
+    if (rec->shown != rememberedShown_) {
+        rememberedShown_ = rec->shown;
+        host_.preferences().PutBooleanPreference(kHostSection, key("shown").c_str(), rec->shown);
+    }
+}
+
+std::string PanelDock::key(const char* what) const {
+    const PanelRecord* rec = host_.panels().find(panel_);
+    return "Panel " + (rec != nullptr ? rec->id : std::string()) + " " + what;
+}
+
+// The place the panel had when the last run ended; at the very first start, beside the main
+// window (right of it, else left of it), so that it covers none of the artwork.
+void PanelDock::placeAtFirstShow() {
+    QWidget* main = parentWidget();
+    const QScreen* screen = main != nullptr ? main->screen() : this->screen();
+    const QRect avail = screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+    const QSize outer = frameGeometry().size().expandedTo(sizeHint());
+    int32_t x = 0, y = 0;
+    Preferences& prefs = host_.preferences();
+    QPoint at;
+    if (prefs.GetIntegerPreference(kHostSection, key("x").c_str(), &x) == ai::kNoErr &&
+        prefs.GetIntegerPreference(kHostSection, key("y").c_str(), &y) == ai::kNoErr) {
+        at = QPoint(x, y);
+    } else if (main != nullptr) {
+        const QRect frame = main->frameGeometry();
+        const int gap = 8;
+        at = QPoint(frame.right() + 1 + gap, frame.top());
+        if (at.x() + outer.width() > avail.right() + 1)
+            at.setX(frame.left() - gap - outer.width());
+        if (at.x() < avail.left())
+            at.setX(avail.right() + 1 - outer.width());
+    }
+    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - 100)));
+    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - 60)));
+    move(at);
+}
+
+void PanelDock::moveEvent(QMoveEvent* event) {
+    QDockWidget::moveEvent(event);
+    // Only where the user leaves the floating panel counts, once it has its first place.
+    if (!placed_ || !isFloating() || !isVisible())
+        return;
+    const QPoint at = frameGeometry().topLeft();
+    host_.preferences().PutIntegerPreference(kHostSection, key("x").c_str(), at.x());
+    host_.preferences().PutIntegerPreference(kHostSection, key("y").c_str(), at.y());
 }
 
 // A resizable panel the user resizes takes its new size through the panel suite, so that the
@@ -135,10 +191,27 @@ void PanelDock::setCollapsed(bool collapsed) {
     stack_->setCurrentIndex(collapsed ? 1 : 0);
     collapseButton_->setArrowType(collapsed ? Qt::RightArrow : Qt::DownArrow);
     collapseButton_->setToolTip(collapsed ? tr("Expand") : tr("Collapse"));
-    stack_->setFixedSize(collapsed ? collapsedIcon_->sizeHint().expandedTo(QSize(32, 32))
-                                   : holder_->size());
+    if (collapsed)
+        stack_->setFixedSize(collapsedIcon_->sizeHint().expandedTo(QSize(32, 32)));
+    else
+        stack_->setFixedSize(holder_->size());
     if (isFloating())
-        adjustSize();
+        fitFloating();
+}
+
+// The floating dock takes the size of its content at once (a panel that hides its options
+// shrinks now, not at the next layout pass).
+void PanelDock::fitFloating() {
+    if (!collapsed()) {
+        stack_->setMinimumSize(0, 0);
+        stack_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    }
+    for (QWidget* w : {static_cast<QWidget*>(holder_), static_cast<QWidget*>(stack_),
+                       static_cast<QWidget*>(this)}) {
+        if (w->layout() != nullptr)
+            w->layout()->activate();
+    }
+    resize(sizeHint());
 }
 
 void PanelDock::fillFlyoutMenu() {

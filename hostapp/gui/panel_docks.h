@@ -1,11 +1,13 @@
-// The plug-ins' panels as docks of the main window: each panel starts floating at the placement
-// its plug-in gives (relative to the main window's top-left corner), shows its title, holds the
+// The plug-ins' panels as docks of the main window: each panel floats above the main window,
+// starts where it was when the last run ended (at the very first start beside the main window,
+// and hidden when it was hidden then), shows its title, holds the
 // plug-in's view at the content size the plug-in sets, offers the panel's flyout menu from a
 // button, and folds to its collapsed icon. Showing and hiding follow the panel suite; closing a
 // dock hides the panel through it.
 #pragma once
 
 #include <map>
+#include <string>
 
 #include <QDockWidget>
 #include <QPointer>
@@ -41,10 +43,15 @@ class PanelDock : public QDockWidget {
 
   protected:
     void closeEvent(QCloseEvent* event) override;
+    void moveEvent(QMoveEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void fillFlyoutMenu();
+    void placeAtFirstShow();
+    void fitFloating();
+    // The host preference key of this panel's "x", "y" or "shown".
+    std::string key(const char* what) const;
 
     Host& host_;
     ai::PanelHandle panel_;
@@ -56,6 +63,7 @@ class PanelDock : public QDockWidget {
     QLabel* collapsedIcon_;
     QPointer<QWidget> view_;
     bool placed_ = false;
+    bool rememberedShown_ = true;
 };
 
 class PanelDocks : public QObject {

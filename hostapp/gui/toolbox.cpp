@@ -89,6 +89,12 @@ Toolbox::~Toolbox() {
     host_.tools().selectionChanged.remove(observerIds_[1]);
 }
 
+void Toolbox::changeEvent(QEvent* event) {
+    QToolBar::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        rebuild();
+}
+
 QIcon Toolbox::iconOf(int16_t number) const {
     const ToolRecord& rec = host_.tools().tools()[size_t(number)];
     const QColor ink = palette().color(QPalette::WindowText);

@@ -33,6 +33,8 @@ class Toolbox : public QToolBar {
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // A new palette (the dark interface) draws the icons again in its text colour.
+    void changeEvent(QEvent* event) override;
 
   private:
     struct Slot {

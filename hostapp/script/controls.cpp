@@ -235,6 +235,21 @@ QString setControlText(QObject* control, const QString& text) {
     return {};
 }
 
+QString typeControlText(QObject* control, const QString& text) {
+    if (QString why = checkUsable(control); !why.isEmpty())
+        return why;
+    auto* w = qobject_cast<QWidget*>(control);
+    QLineEdit* le = w ? lineEditOf(w) : nullptr;
+    if (le == nullptr)
+        return QStringLiteral("control %1 takes no typed line").arg(quoted(control));
+    if (le->isReadOnly())
+        return QStringLiteral("control %1 is read-only").arg(quoted(control));
+    focus(w);
+    le->selectAll();
+    le->insert(text);
+    return {};
+}
+
 QString chooseControlIndex(QObject* control, int64_t index) {
     if (QString why = checkUsable(control); !why.isEmpty())
         return why;
@@ -297,6 +312,10 @@ QString clickControl(QObject* control, bool atPoint, double x, double y, int32_t
         return QStringLiteral("control %1 cannot be clicked").arg(quoted(control));
     auto* button = qobject_cast<QAbstractButton*>(w);
     if (button != nullptr && !atPoint && modifiers == 0) {
+        // The mouse takes the focus to a button that accepts it, so the field being edited
+        // ends its editing first, as under a user's click.
+        if ((button->focusPolicy() & Qt::ClickFocus) != 0)
+            button->setFocus(Qt::MouseFocusReason);
         button->click();
         return {};
     }

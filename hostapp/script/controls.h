@@ -34,6 +34,9 @@ Qt::KeyboardModifiers qtModifiers(int32_t bits);
 
 // Each returns an empty string on success, else the reason for the script's error line.
 QString setControlText(QObject* control, const QString& text);
+// Gives a field the focus, selects its text and types text over it; the editing goes on, as
+// when the user has typed and not yet pressed Return or left the field.
+QString typeControlText(QObject* control, const QString& text);
 QString chooseControlIndex(QObject* control, int64_t index);
 QString clickControl(QObject* control, bool atPoint, double x, double y, int32_t modifiers);
 QString sendFieldCommand(QObject* control, FieldCommand command);

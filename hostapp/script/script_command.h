@@ -22,6 +22,7 @@ enum class CommandKind {
     Menu,
     Flyout,
     Set,
+    Type, // type CONTROL "TEXT": typed into the field, whose editing goes on
     Choose,
     Click,
     Key,

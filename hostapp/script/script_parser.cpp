@@ -266,6 +266,10 @@ const std::vector<CommandSpec>& commandSpecs() {
          [](ArgReader& a, ScriptCommand& c) {
              return a.text(&c.name, "control") && a.text(&c.text, "text") && a.end();
          }},
+        {"type", CommandKind::Type,
+         [](ArgReader& a, ScriptCommand& c) {
+             return a.text(&c.name, "control") && a.text(&c.text, "text") && a.end();
+         }},
         {"choose", CommandKind::Choose,
          [](ArgReader& a, ScriptCommand& c) {
              return a.text(&c.name, "control") && a.count(&c.number, "index") && a.end();
@@ -292,6 +296,14 @@ const std::vector<CommandSpec>& commandSpecs() {
 }
 
 } // namespace
+
+QString commandWord(CommandKind kind) {
+    for (const CommandSpec& spec : commandSpecs()) {
+        if (spec.kind == kind)
+            return QString::fromLatin1(spec.name);
+    }
+    return {};
+}
 
 std::optional<std::vector<ScriptToken>> tokenizeScriptLine(const QString& line, QString* reason) {
     std::vector<ScriptToken> tokens;

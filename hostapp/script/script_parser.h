@@ -27,6 +27,9 @@ std::optional<std::vector<ScriptToken>> tokenizeScriptLine(const QString& line, 
 // Parses MODS: names joined with '+' (command, shift, option, control) or "none".
 std::optional<int32_t> parseModifiers(const QString& text, QString* reason);
 
+// The word that starts a line of that kind ("down", "menu").
+QString commandWord(CommandKind kind);
+
 // Parses one line. A blank or comment-only line gives nullopt with an empty *reason.
 std::optional<ScriptCommand> parseScriptLine(const QString& line, int lineNumber, QString* reason);
 

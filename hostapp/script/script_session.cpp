@@ -9,6 +9,7 @@
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 #include "script/controls.h"
+#include "script/script_parser.h"
 #include "suites/host.h"
 
 namespace rvhost {
@@ -91,11 +92,9 @@ QString ScriptSession::execute(const ScriptCommand& cmd) {
     case CommandKind::Drag:
     case CommandKind::Up:
         return mouse(cmd);
-    case CommandKind::Modifiers: {
+    case CommandKind::Modifiers:
         heldModifiers_ = cmd.modifiers;
-        const ai::Err e = host_.setModifiers(cmd.modifiers);
-        return failed(e) ? QStringLiteral("the tool answered %1").arg(codeOf(e)) : QString();
-    }
+        return answered(cmd, host_.setModifiers(cmd.modifiers));
     case CommandKind::Wait:
         host_.advanceClock(cmd.seconds);
         return {};
@@ -110,6 +109,7 @@ QString ScriptSession::execute(const ScriptCommand& cmd) {
     case CommandKind::Flyout:
         return flyout(cmd);
     case CommandKind::Set:
+    case CommandKind::Type:
     case CommandKind::Choose:
     case CommandKind::Click:
     case CommandKind::Key:
@@ -167,6 +167,13 @@ QString ScriptSession::writeDumpFile(const ScriptCommand& cmd) {
     return writeDump(file, dump(), &error) ? QString() : error;
 }
 
+QString ScriptSession::answered(const ScriptCommand& cmd, ai::Err e) {
+    if (failed(e))
+        answers_.append(QJsonObject{
+            {"line", cmd.line}, {"command", commandWord(cmd.kind)}, {"code", codeOf(e)}});
+    return {};
+}
+
 QJsonObject ScriptSession::dump() {
     host_.flushAnnotations();
     PanelDumpInfo panel;
@@ -183,6 +190,7 @@ QJsonObject ScriptSession::dump() {
     hostPart["clock"] = host_.services().clock().now();
     hostPart["theme"] = host_.theme().dark() ? QStringLiteral("dark") : QStringLiteral("light");
     hostPart["smartGuides"] = host_.cursorSnap().smartGuides();
+    hostPart["answers"] = answers_;
     QJsonObject out{
         {"preferences", dumpPreferences(host_.preferences().sections())},
         {"host", hostPart},
@@ -221,7 +229,7 @@ QString ScriptSession::mouse(const ScriptCommand& cmd) {
         undo_->setGesture(false);
         break;
     }
-    return failed(e) ? QStringLiteral("the tool answered %1").arg(codeOf(e)) : QString();
+    return answered(cmd, e);
 }
 
 QString ScriptSession::menu(const ScriptCommand& cmd) {
@@ -233,10 +241,7 @@ QString ScriptSession::menu(const ScriptCommand& cmd) {
         return QStringLiteral("no menu item %1").arg(quoted(cmd.name));
     if (!rec->enabled)
         return QStringLiteral("the menu item %1 is disabled").arg(quoted(cmd.name));
-    const ai::Err e = menus.go(item);
-    return failed(e)
-               ? QStringLiteral("the menu item %1 answered %2").arg(quoted(cmd.name), codeOf(e))
-               : QString();
+    return answered(cmd, menus.go(item));
 }
 
 QWidget* ScriptSession::panelView(PanelDumpInfo* info) {
@@ -283,9 +288,7 @@ QString ScriptSession::flyout(const ScriptCommand& cmd) {
         return QStringLiteral("the flyout item %1 (%2) is disabled")
             .arg(n)
             .arg(quoted(QString::fromStdString(found->text)));
-    const ai::Err e = panels.chooseFlyoutItem(handles.front(), n);
-    return failed(e) ? QStringLiteral("the flyout item %1 answered %2").arg(n).arg(codeOf(e))
-                     : QString();
+    return answered(cmd, panels.chooseFlyoutItem(handles.front(), n));
 }
 
 QString ScriptSession::control(const ScriptCommand& cmd) {
@@ -295,6 +298,8 @@ QString ScriptSession::control(const ScriptCommand& cmd) {
     switch (cmd.kind) {
     case CommandKind::Set:
         return setControlText(target, cmd.text);
+    case CommandKind::Type:
+        return typeControlText(target, cmd.text);
     case CommandKind::Choose:
         return chooseControlIndex(target, cmd.number);
     case CommandKind::Click:

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <QDir>
+#include <QJsonArray>
 #include <QString>
 #include <memory>
 
+#include "host/result.h"
 #include "script/dump.h"
 #include "script/script_command.h"
 #include "script/stderr_capture.h"
@@ -45,10 +47,14 @@ class ScriptSession {
     QString layer(const ScriptCommand& cmd);
     QString undoRedo(const ScriptCommand& cmd);
     QString window(const ScriptCommand& cmd);
+    // A plug-in's refusal of a user's action is recorded, and the run goes on as the user would.
+    QString answered(const ScriptCommand& cmd, ai::Err e);
 
     Host& host_;
     QDir base_;
     int32_t heldModifiers_ = 0;
+    QJsonArray answers_; // {"line", "command", "code"} of each non-zero answer
+
     std::unique_ptr<UndoHistory> undo_;
     StderrCapture* capture_ = nullptr;
     std::size_t logLinesBeforeCapture_ = 0;

@@ -105,7 +105,7 @@ ai::Err UserAlerts::MessageAlert(const std::string& text) {
             return ai::kNoErr;
         QString shown = QString::fromStdString(text);
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QMessageBox::warning(window_.window(), QApplication::applicationDisplayName(), shown);
+        QMessageBox::warning(window_.window(), QStringLiteral("Rovavu"), shown);
         return ai::kNoErr;
     });
 }

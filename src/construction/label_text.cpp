@@ -9,6 +9,7 @@
 #include "construction/panel_fields.h"
 #include "construction/poles.h"
 #include "settings/settings.h"
+#include "ui/toolkit/text.h"
 
 namespace zor {
 namespace {
@@ -100,6 +101,10 @@ ai::Err ParametresTexte() {
     ai::TextRange range;
     if (const ai::Err e = s->textFrame->GetTextRange(label.AHTexte, &range))
         return e;
+    // A finished label keeps what it says; only its style follows the settings.
+    std::string ownText;
+    const bool keep =
+        label.keepsOwnText && s->textRange->GetContents(range, &ownText) == ai::kNoErr;
     s->textRange->RemoveText(range);
     range.end = range.start;
 
@@ -121,7 +126,9 @@ ai::Err ParametresTexte() {
 
     s->textRange->SetLocalCharFeatures(range, chars);
     s->textRange->SetLocalParaFeatures(range, paragraph);
-    const std::string content = settings.FlagAuto ? automaticLabelText() : settings.PtrTexteLibre;
+    const std::string content = keep ? tk::toMacRomanLossy(QString::fromStdString(ownText))
+                                : settings.FlagAuto ? automaticLabelText()
+                                                    : settings.PtrTexteLibre;
     if (!content.empty())
         s->textRange->InsertAfter(range, content);
     return fontResult;

@@ -218,6 +218,9 @@ struct LabelState {
     bool FlagOrientation = false;            // 0 the first arrow carries the label, 1 the last
     double DateInitiale = 0;                 // seconds
     bool CalculerFuturTexte = false;
+    // The label is finished or was taken over for editing: redraws restyle its text but keep
+    // what it says (the automatic value has moved on to the next label).
+    bool keepsOwnText = false;
     bool ModifierTraces = false;
     bool ModifierToutesHampes = false;
     int8_t NumHampeAMod = 0;

@@ -53,6 +53,7 @@ void nextShape() {
 
 // The art every label starts with: its groups, its text and, with a shape, the shape's path.
 ai::Err startLabel(const ai::ToolMessage* message) {
+    label.keepsOwnText = false;
     label.AncienClic = label.Clic[0];
     label.FlagSurSegment = label.SurSegment;
     if (label.FlagSurSegment)
@@ -95,6 +96,7 @@ ai::Err takeOverLabel(ai::Suites& s, ai::HitData hit, const ai::ToolMessage* mes
         hit.art = label.SurChemin;
     const ai::Err e = RecuperationTraces(hit, message);
     label.ModifierTraces = e == ai::kNoErr;
+    label.keepsOwnText = label.ModifierTraces;
     return e;
 }
 
@@ -287,8 +289,11 @@ ai::Err ToolMouseUp(ai::ToolMessage* message) {
         if (const ai::Err e = finishLongClick(s))
             return e;
     }
-    if (!label.CalculerFuturTexte || !label.PointesMultiplesTerminees || !settings.FlagAuto ||
-        drawingState.commandClick)
+    if (!label.CalculerFuturTexte || !label.PointesMultiplesTerminees || drawingState.commandClick)
+        return ai::kNoErr;
+    // The label is finished: from now on it says what it says, whatever the panel shows next.
+    label.keepsOwnText = true;
+    if (!settings.FlagAuto)
         return ai::kNoErr;
     const ai::Err e = AfficheProchainTexteAuto(message);
     settings.LongueurAttache = label.LongueurAttacheEnCours;

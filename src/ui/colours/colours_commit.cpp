@@ -10,6 +10,7 @@
 #include "ui/colours/colour_views.h"
 #include "ui/colours/colours_dialog.h"
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/field_actions.h"
 #include "ui/toolkit/registry.h"
 #include "ui/toolkit/windows.h"
 #include "ui_colours_dialog.h"
@@ -45,6 +46,7 @@ void redrawPreferencesTextSize() {
 } // namespace
 
 void ColoursDialog::COUdefaut() {
+    tk::commitPendingEdit(window_);
     Ui::ColoursDialogUi& u = *ui_;
     Settings& s = settings;
     applyColoursDialogDefaults();
@@ -89,6 +91,7 @@ void ColoursDialog::COUannuler() {
 }
 
 void ColoursDialog::COUok() {
+    tk::commitPendingEdit(window_);
     ai::PreferenceSuite* prefs = ai::gSuites != nullptr ? ai::gSuites->preference : nullptr;
     ai::RealMathSuite* math = ai::gSuites != nullptr ? ai::gSuites->realMath : nullptr;
     // A failed write leaves the new colours in use for this session; nothing is reported.

@@ -18,6 +18,7 @@
 #include "ui/colours/sliders.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/drawing.h"
+#include "ui/toolkit/field_actions.h"
 #include "ui/toolkit/field_commands.h"
 #include "ui/toolkit/registry.h"
 #include "ui_colours_dialog.h"
@@ -175,14 +176,13 @@ void ColoursDialog::connectControls() {
         &ColoursDialog::COUzoneJaune, &ColoursDialog::COUzoneNoir};
     for (int c = 0; c < kChannelCount; ++c) {
         connect(sliders_[c], &Glissiere::moved, this, sliderActions[c]);
-        connect(fields_[c], &QLineEdit::editingFinished, this, fieldActions[c]);
+        const auto action = fieldActions[c];
+        tk::onFieldAction(fields_[c], [this, action] { (this->*action)(); });
         tk::setFieldDelegate(fields_[c], keyboard_.get());
         labels_[c]->installEventFilter(this);
     }
-    connect(u.COUanglePointeUn, &QLineEdit::editingFinished, this,
-            &ColoursDialog::COUanglePointeUnCBP);
-    connect(u.COUanglePointeDeux, &QLineEdit::editingFinished, this,
-            &ColoursDialog::COUanglePointeDeuxCBP);
+    tk::onFieldAction(u.COUanglePointeUn, [this] { COUanglePointeUnCBP(); });
+    tk::onFieldAction(u.COUanglePointeDeux, [this] { COUanglePointeDeuxCBP(); });
     tk::setFieldDelegate(u.COUanglePointeUn, keyboard_.get());
     tk::setFieldDelegate(u.COUanglePointeDeux, keyboard_.get());
     connect(u.COUdefautBT, &QPushButton::clicked, this, &ColoursDialog::COUdefaut);
@@ -216,7 +216,7 @@ void ColoursDialog::setTexts() {
     u.COUannulerBT->setText(text("Cancel"));
     u.COUannulerBT->setToolTip(text("No modification (Esc)."));
     u.COUdefautBT->setText(text("Default"));
-    u.COUdefautBT->setToolTip(text("Back to the default settings (cmd D)."));
+    u.COUdefautBT->setToolTip(text("Back to the default settings (Ctrl+D)."));
     u.COUokBT->setToolTip(text("Validation of the new default settings (Return)."));
 }
 

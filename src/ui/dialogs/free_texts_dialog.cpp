@@ -78,7 +78,7 @@ void FreeTextsDialog::MODinitDialogue() {
     ui->MODannulerBT->setText(QStringLiteral("Cancel"));
     ui->MODannulerBT->setToolTip(QStringLiteral("No modification (Esc)."));
     ui->MODdefautBT->setText(QStringLiteral("Default"));
-    ui->MODdefautBT->setToolTip(QStringLiteral("Back to the default settings (cmd D)."));
+    ui->MODdefautBT->setToolTip(QStringLiteral("Back to the default settings (Ctrl+D)."));
     for (int i = 1; i <= kTextCount; ++i)
         field(i)->setToolTip(QStringLiteral("New text for the local menu %1.").arg(i));
     for (int i = 1; i <= kTextCount; ++i)

@@ -1,9 +1,13 @@
 #include "ui/dialogs/placement.h"
 
+#include <QComboBox>
 #include <QEvent>
+#include <QLayout>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <memory>
 
 #include "ui/panel/dialog_frames.h"
@@ -32,6 +36,51 @@ class PlacementWatcher : public QObject {
 
 namespace {
 
+// The remembered frames include the title bar, whose height depends on the window manager: a
+// frame that leaves too little room inside is enlarged, so that every control stays whole.
+void showWholeContents(QWidget* window) {
+    // A window with a layout knows the least room its controls need.
+    if (window->layout() != nullptr) {
+        const QSize least = window->minimumSizeHint();
+        if (window->width() < least.width() || window->height() < least.height())
+            window->resize(window->size().expandedTo(least));
+        return;
+    }
+    const QRect used = window->childrenRect();
+    if (used.isEmpty() || (window->width() > used.right() && window->height() > used.bottom()))
+        return;
+    // The controls get back the margin they have on their left and top sides.
+    const int width = used.right() + 1 + std::clamp(used.left(), 0, 12);
+    const int height = used.bottom() + 1 + std::clamp(used.top(), 0, 12);
+    window->resize(std::max(window->width(), width), std::max(window->height(), height));
+}
+
+bool takesTyping(const QWidget* w) {
+    if (qobject_cast<const QLineEdit*>(w) != nullptr)
+        return true;
+    const auto* combo = qobject_cast<const QComboBox*>(w);
+    return combo != nullptr && combo->isEditable();
+}
+
+// The first field of the window's Tab order that takes the keyboard, else its first control.
+void focusFirstControl(QWidget* window) {
+    QWidget* first = nullptr;
+    for (QWidget* w = window->nextInFocusChain(); w != nullptr && w != window;
+         w = w->nextInFocusChain()) {
+        if ((w->focusPolicy() & Qt::TabFocus) == 0 || !w->isEnabled() || !w->isVisibleTo(window) ||
+            w->focusProxy() != nullptr)
+            continue;
+        if (takesTyping(w)) {
+            first = w;
+            break;
+        }
+        if (first == nullptr)
+            first = w;
+    }
+    if (first != nullptr)
+        first->setFocus(Qt::TabFocusReason);
+}
+
 struct Placement {
     const char* window;
     std::unique_ptr<DelegatePositionEtiq> delegate;
@@ -58,8 +107,13 @@ void DelegatePositionEtiq::windowDidBecomeMain(QWidget* window) {
     // A window that only comes back to the front keeps where it is; one that was just opened
     // goes where it was last closed.
     if (!placedSinceShown_ && remembered_ != nullptr && remembered_->width > 0 &&
-        remembered_->height > 0)
+        remembered_->height > 0) {
         tk::setFrame(window, *remembered_);
+        showWholeContents(window);
+    }
+    // Each opening starts at the first field of the Tab order.
+    if (!placedSinceShown_)
+        focusFirstControl(window);
     placedSinceShown_ = true;
     // The dialogs are QDialogs: Return, once no field takes it, presses the default button.
     if (auto* ok = qobject_cast<QPushButton*>(tk::findControl(okButton_)))

@@ -10,7 +10,9 @@
 #include "ui/editors/editor_dialogs.h"
 #include "ui/editors/predefined_figures.h"
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/field_actions.h"
 #include "ui/toolkit/registry.h"
+#include "ui/toolkit/symbols.h"
 #include "ui_EDIdialogue.h"
 
 namespace zor {
@@ -40,6 +42,10 @@ void loadCustomArrowheadAsCurrent() {
 ArrowEditorDialog::ArrowEditorDialog() : ui_(std::make_unique<Ui::EDIdialogue>()) {
     window_ = new QDialog;
     ui_->setupUi(window_);
+    tk::showSymbol(ui_->EDIoutilFleche, QStringLiteral("OutilFleche"));
+    tk::showSymbol(ui_->EDIoutilPlume, QStringLiteral("OutilPlume"));
+    tk::showSymbol(ui_->EDIselectPointControle, QStringLiteral("PointControle"));
+    tk::showSymbol(ui_->EDIselectDebutTrait, QStringLiteral("DebutTrait"));
     w_.kind = kArrow;
     w_.window = window_;
     w_.canvas = ui_->EDIdessinEnGrand;
@@ -112,9 +118,11 @@ void ArrowEditorDialog::connectActions() {
     connect(u.EDIlisteGrille, &QComboBox::activated, this, &ArrowEditorDialog::EDIlisteGrilleCBP);
     connect(u.EDInumeroDuPoint, &QComboBox::activated, this,
             &ArrowEditorDialog::EDInumeroDuPointCBP);
-    onFieldAction(u.EDInumeroDuPoint->lineEdit(), [this] { EDInumeroDuPointCBP(); });
-    onFieldAction(u.EDIpositionX, [this] { EDIpositionXCBP(); });
-    onFieldAction(u.EDIpositionY, [this] { EDIpositionYCBP(); });
+    // Return in the point number chooses the point; in X and Y it moves it and presses OK.
+    tk::onFieldAction(
+        u.EDInumeroDuPoint, [this] { EDInumeroDuPointCBP(); }, tk::ReturnKey::StaysInField);
+    tk::onFieldAction(u.EDIpositionX, [this] { EDIpositionXCBP(); });
+    tk::onFieldAction(u.EDIpositionY, [this] { EDIpositionYCBP(); });
     for (QWidget* field :
          {static_cast<QWidget*>(u.EDIpositionX), static_cast<QWidget*>(u.EDIpositionY),
           static_cast<QWidget*>(u.EDInumeroDuPoint)})
@@ -147,6 +155,7 @@ void ArrowEditorDialog::EDIinitDialogue() {
 }
 
 void ArrowEditorDialog::EDIdefaut() {
+    tk::commitPendingEdit(window_);
     loadArrowFigure();
     MiseAjourNbrPointsEDI();
     selectFirstPoint(w_);
@@ -163,6 +172,7 @@ void ArrowEditorDialog::EDIannuler() {
 }
 
 void ArrowEditorDialog::EDIok() {
+    tk::commitPendingEdit(window_);
     commitArrowWorkingCopy();
     if (ai::gSuites != nullptr && ai::gSuites->preference != nullptr)
         storeCustomArrowhead(ai::gSuites->preference);

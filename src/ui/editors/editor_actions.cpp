@@ -37,33 +37,6 @@ void showNumberBox(const EditorWidgets& w, const QString& text) {
     tk::setFieldText(w.number, text);
 }
 
-// Filters Return and Enter out of a field after running its action.
-class ReturnFilter : public QObject {
-  public:
-    ReturnFilter(QLineEdit* field, std::function<void()> action)
-        : QObject(field), field_(field), action_(std::move(action)) {}
-
-    void run() {
-        field_->setModified(false);
-        action_();
-    }
-
-  protected:
-    bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != field_ || event->type() != QEvent::KeyPress)
-            return false;
-        const int key = static_cast<QKeyEvent*>(event)->key();
-        if (key != Qt::Key_Return && key != Qt::Key_Enter)
-            return false;
-        run();
-        return true;
-    }
-
-  private:
-    QLineEdit* field_;
-    std::function<void()> action_;
-};
-
 } // namespace
 
 int gridItemOfStep(int step) {
@@ -265,17 +238,6 @@ void EditorFieldDelegate::stepPointNumber(int direction) {
         text = tk::withDecimalComma(text);
     tk::setFieldText(w_.number, QString::fromStdString(text));
     selectPointNumber(w_, static_cast<int>(k));
-}
-
-void onFieldAction(QLineEdit* field, std::function<void()> action) {
-    if (field == nullptr)
-        return;
-    auto* filter = new ReturnFilter(field, std::move(action));
-    field->installEventFilter(filter);
-    QObject::connect(field, &QLineEdit::editingFinished, filter, [field, filter] {
-        if (field->isModified())
-            filter->run();
-    });
 }
 
 } // namespace zor

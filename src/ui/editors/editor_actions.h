@@ -110,9 +110,4 @@ class DelegateEditeurFormeEtiq : public EditorFieldDelegate {
     using EditorFieldDelegate::EditorFieldDelegate;
 };
 
-// Makes Return and Enter in a field run its action and stop there, so that typing a value does
-// not also press the dialog's default button. The action also runs when the field loses the
-// focus after its text was changed.
-void onFieldAction(QLineEdit* field, std::function<void()> action);
-
 } // namespace zor

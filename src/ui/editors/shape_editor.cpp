@@ -7,7 +7,9 @@
 #include "ui/editors/editor_dialogs.h"
 #include "ui/editors/predefined_figures.h"
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/field_actions.h"
 #include "ui/toolkit/registry.h"
+#include "ui/toolkit/symbols.h"
 #include "ui_FORdialogue.h"
 
 namespace zor {
@@ -20,6 +22,13 @@ constexpr EditorKind kShape = EditorKind::Shape;
 ShapeEditorDialog::ShapeEditorDialog() : ui_(std::make_unique<Ui::FORdialogue>()) {
     window_ = new QDialog;
     ui_->setupUi(window_);
+    tk::showSymbol(ui_->FORcoinHG, QStringLiteral("CoinHG"));
+    tk::showSymbol(ui_->FORcoinHD, QStringLiteral("CoinHD"));
+    tk::showSymbol(ui_->FORcoinBG, QStringLiteral("CoinBG"));
+    tk::showSymbol(ui_->FORcoinBD, QStringLiteral("CoinBD"));
+    tk::showSymbol(ui_->FORoutilFleche, QStringLiteral("OutilFleche"));
+    tk::showSymbol(ui_->FORoutilPlume, QStringLiteral("OutilPlume"));
+    tk::showSymbol(ui_->FORselectPointControle, QStringLiteral("PointControle"));
     w_.kind = kShape;
     w_.window = window_;
     w_.canvas = ui_->FORdessinEnGrand;
@@ -91,9 +100,11 @@ void ShapeEditorDialog::connectActions() {
     connect(u.FORlisteGrille, &QComboBox::activated, this, &ShapeEditorDialog::FORlisteGrilleCBP);
     connect(u.FORnumeroDuPoint, &QComboBox::activated, this,
             &ShapeEditorDialog::FORnumeroDuPointCBP);
-    onFieldAction(u.FORnumeroDuPoint->lineEdit(), [this] { FORnumeroDuPointCBP(); });
-    onFieldAction(u.FORpositionX, [this] { FORpositionXCBP(); });
-    onFieldAction(u.FORpositionY, [this] { FORpositionYCBP(); });
+    // Return in the point number chooses the point; in X and Y it moves it and presses OK.
+    tk::onFieldAction(
+        u.FORnumeroDuPoint, [this] { FORnumeroDuPointCBP(); }, tk::ReturnKey::StaysInField);
+    tk::onFieldAction(u.FORpositionX, [this] { FORpositionXCBP(); });
+    tk::onFieldAction(u.FORpositionY, [this] { FORpositionYCBP(); });
     for (QWidget* field :
          {static_cast<QWidget*>(u.FORpositionX), static_cast<QWidget*>(u.FORpositionY),
           static_cast<QWidget*>(u.FORnumeroDuPoint)})
@@ -125,6 +136,7 @@ void ShapeEditorDialog::FORinitDialogue() {
 }
 
 void ShapeEditorDialog::FORdefaut() {
+    tk::commitPendingEdit(window_);
     loadShapeFigure();
     MiseAjourNbrPointsFOR();
     selectFirstPoint(w_);
@@ -143,6 +155,7 @@ void ShapeEditorDialog::FORannuler() {
 }
 
 void ShapeEditorDialog::FORok() {
+    tk::commitPendingEdit(window_);
     commitShapeWorkingCopy();
     if (ai::gSuites != nullptr && ai::gSuites->preference != nullptr)
         storeCornerFigure(ai::gSuites->preference);

@@ -7,8 +7,8 @@ constexpr const char* kPages[] = {
     // Page 1.
     "ALT-CLICK\r"
     "\r"
-    "Option-click (Alt) on the workspace with the Rovavu tool shows or hides this panel, to free "
-    "the view.\r"
+    "Alt-click on the workspace with the Rovavu tool shows or hides this panel, to free the "
+    "view.\r"
     "\r"
     "Shift-click on the workspace passes to the next label shape: none, rectangle, ellipse, "
     "trapezoid and the customised shape.\r"
@@ -98,13 +98,16 @@ constexpr const char* kPages[] = {
     // Page 11.
     "MODIFIER KEY\r"
     "\r"
-    "Option: the tip goes to the middle of the segment under the cursor.\r"
+    "Alt: the tip goes to the middle of the segment under the cursor.\r"
     "\r"
     "Shift: the pole angle moves in steps of 45\u00b0.\r"
     "\r"
-    "Control: the label goes to the other side, which changes the direction of the tie line.\r"
+    "Super (the Windows key): the label goes to the other side, which changes the direction of "
+    "the tie line.\r"
     "\r"
-    "Command: the text moves alone, the tips stay where they are.",
+    "Ctrl: the text moves alone, the tips stay where they are.\r"
+    "\r"
+    "Some desktops keep Alt-drag and Super for themselves (see the README).",
     // Page 12.
     "ARROWS/POINTS\r"
     "\r"

@@ -19,6 +19,7 @@
 #include "ui/panel/panel_theme.h"
 #include "ui/panel/prefs_dialog.h"
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/field_actions.h"
 #include "ui/toolkit/registry.h"
 #include "ui/toolkit/text.h"
 #include "ui/toolkit/windows.h"
@@ -231,10 +232,10 @@ void ZororadavaDialogue::setTooltips() {
         {ui->PANzoneEpaisseur, "Lines weights."},
         {ui->PANzoneCorps, "Size of the text."},
         {ui->PANdessinT, "Size of the text."},
-        {ui->PANzoneDecalageX, "Horizontal text gap (Click+Command->0)"},
-        {ui->PANclicMotDecalG, "Horizontal text gap (Click+Command->0)"},
-        {ui->PANzoneDecalageY, "Vertical text gap (Click+Command->0)"},
-        {ui->PANclicMotDecalD, "Vertical text gap (Click+Command->0)"},
+        {ui->PANzoneDecalageX, "Horizontal text gap (Click+Ctrl->0)"},
+        {ui->PANclicMotDecalG, "Horizontal text gap (Click+Ctrl->0)"},
+        {ui->PANzoneDecalageY, "Vertical text gap (Click+Ctrl->0)"},
+        {ui->PANclicMotDecalD, "Vertical text gap (Click+Ctrl->0)"},
         {ui->PANzoneLongueurHampe, "Label's pole length."},
         {ui->PANlongueurHampeNSView, "Label's pole length."},
         {ui->PANzoneAngleHampe, "Label's pole angle (from 0\u00b0 to 360\u00b0)."},
@@ -254,8 +255,7 @@ void ZororadavaDialogue::connectField(QComboBox* field, void (ZororadavaDialogue
     field->setCompleter(nullptr);
     // Picking an item of the list, and ending the editing of the text (Return or leaving).
     connect(field, &QComboBox::activated, this, action);
-    if (QLineEdit* edit = field->lineEdit())
-        connect(edit, &QLineEdit::editingFinished, this, action);
+    tk::onFieldAction(field, [this, action] { (this->*action)(); });
 }
 
 void ZororadavaDialogue::connectActions() {
@@ -264,7 +264,7 @@ void ZororadavaDialogue::connectActions() {
     connect(ui->BidonActiveOutilEtiq, &QPushButton::clicked, this, &Z::BidonActiveOutilEtiqCBP);
     connectField(ui->PANzoneZoom, &Z::PANzoomCBP);
     connectField(ui->PANzoneEpaisseur, &Z::PANepaisCBP);
-    connect(ui->PANzoneCorps, &QLineEdit::editingFinished, this, &Z::PANcorpsCBP);
+    tk::onFieldAction(ui->PANzoneCorps, [this] { PANcorpsCBP(); });
     connectField(ui->PANzoneDecalageX, &Z::PANdecalageXCBP);
     connectField(ui->PANzoneDecalageY, &Z::PANdecalageYCBP);
     connectField(ui->PANzoneMargeHoriz, &Z::PANzoneMargeHorizCBP);
@@ -311,12 +311,11 @@ void ZororadavaDialogue::connectActions() {
         connect(b.button, &QAbstractButton::clicked, this, b.action);
 
     connect(ui->PANlisteTypeTexte, &QComboBox::activated, this, &Z::PANlisteTypeTexteCBP);
-    connect(ui->PANzoneTexteAvant, &QLineEdit::editingFinished, this, &Z::PANzoneTexteAvantCBP);
-    connect(ui->PANzoneTexteAuto, &QLineEdit::editingFinished, this, &Z::PANzoneTexteAutoCBP);
-    connect(ui->PANzoneTexteApres, &QLineEdit::editingFinished, this, &Z::PANzoneTexteApresCBP);
+    tk::onFieldAction(ui->PANzoneTexteAvant, [this] { PANzoneTexteAvantCBP(); });
+    tk::onFieldAction(ui->PANzoneTexteAuto, [this] { PANzoneTexteAutoCBP(); });
+    tk::onFieldAction(ui->PANzoneTexteApres, [this] { PANzoneTexteApresCBP(); });
     connect(ui->PANzoneTexteLibre, &QComboBox::activated, this, &Z::freeTextChosen);
-    connect(ui->PANzoneTexteLibre->lineEdit(), &QLineEdit::editingFinished, this,
-            &Z::PANzoneTexteLibreCBP);
+    tk::onFieldAction(ui->PANzoneTexteLibre, [this] { PANzoneTexteLibreCBP(); });
     connect(ui->PANlistePolices, &QComboBox::activated, this, &Z::PANnomsPolicesCBP);
 }
 

@@ -17,7 +17,9 @@
 #include "ui/panel/panel_modes.h"
 #include "ui/panel/prefs_keys.h"
 #include "ui/toolkit/controls.h"
+#include "ui/toolkit/field_actions.h"
 #include "ui/toolkit/registry.h"
+#include "ui/toolkit/symbols.h"
 #include "ui/toolkit/text.h"
 #include "ui/toolkit/windows.h"
 #include "ui_prefs_dialog.h"
@@ -103,6 +105,8 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
     // The dialog keeps its size; the font-problem section changes it by program.
     setSizeGripEnabled(false);
     loadImages();
+    tk::showSymbol(ui->PREmotMagnetisme, QStringLiteral("Magnetisme"));
+    tk::showSymbol(ui->PREclefBT, QStringLiteral("Clef"));
     ui->PREclefBT->setToggles(true);
     ui->PREclefBT->setPressedState(-1);
     ui->PREclefBT->setState(1);
@@ -155,8 +159,7 @@ void PreferencesDialog::loadImages() {
 
 void PreferencesDialog::connectField(QComboBox* field, void (PreferencesDialog::*action)()) {
     connect(field, &QComboBox::activated, this, action);
-    if (QLineEdit* edit = field->lineEdit())
-        connect(edit, &QLineEdit::editingFinished, this, action);
+    tk::onFieldAction(field, [this, action] { (this->*action)(); });
 }
 
 void PreferencesDialog::connectActions() {
@@ -172,7 +175,7 @@ void PreferencesDialog::connectActions() {
     connectField(ui->PREzoneArrondi, &P::PREzoneArrondiCBP);
     connectField(ui->PREzoneMagnetisme, &P::PREzoneMagnetismeCBP);
     connectField(ui->PREpoliceVariable, &P::PREPoliceVariableCBP);
-    connect(ui->PREnomCalque, &QLineEdit::editingFinished, this, &P::PREnomCalqueCBP);
+    tk::onFieldAction(ui->PREnomCalque, [this] { PREnomCalqueCBP(); });
     connect(ui->PRElistePolices, &QComboBox::activated, this, &P::PREnomsPolicesCBP);
 
     const struct {
@@ -310,7 +313,7 @@ void PreferencesDialog::PREinitDialogue() {
         {ui->PREclefBT, "Open in case you have a problem with fonts."},
         {ui->PREpoliceVariable, "Change 1 by 1."},
         {ui->PREannulerBT, "No modification (Esc)."},
-        {ui->PREdefautBT, "Back to the default settings (cmd D)."},
+        {ui->PREdefautBT, "Back to the default settings (Ctrl+D)."},
         {ui->PREokBT, "Validation of the new default settings (Return)."},
     };
     for (const auto& tip : tips)
@@ -336,14 +339,6 @@ void PreferencesDialog::PRErechercheNomsPolices() {
     fillFontList(ui->PRElistePolices);
 }
 
-void PreferencesDialog::endEditing() {
-    QWidget* focused = focusWidget();
-    if (focused == nullptr)
-        return;
-    if (auto* edit = qobject_cast<QLineEdit*>(focused))
-        emit edit->editingFinished();
-}
-
 void PreferencesDialog::closeWindow() {
     PositionDialoguePrefs = tk::frame(this);
     tk::orderOut(this);
@@ -351,7 +346,8 @@ void PreferencesDialog::closeWindow() {
 }
 
 void PreferencesDialog::PREok() {
-    endEditing();
+    // The value typed in the field being edited is stored, however OK was pressed.
+    tk::commitPendingEdit(this);
     Settings& s = settings;
     const std::string avant = tk::toMacRomanLossy(ui->PREtexteAvant->text());
     const std::string apres = tk::toMacRomanLossy(ui->PREtexteApres->text());
@@ -377,6 +373,9 @@ void PreferencesDialog::PREannuler() {
 
 void PreferencesDialog::PREdefaut() {
     Settings& s = settings;
+    // The field's own action first, so that it cannot write the typed value over the factory one
+    // when the focus leaves the field later.
+    tk::commitPendingEdit(this);
     applyPreferencesFactory();
     showNumbers();
     ui->PREmotZoomNSView->update();
@@ -402,14 +401,7 @@ bool PreferencesDialog::eventFilter(QObject* watched, QEvent* event) {
         }
         return false;
     }
-    if (event->type() != QEvent::KeyPress || qobject_cast<QComboBox*>(watched) == nullptr)
-        return QDialog::eventFilter(watched, event);
-    const int key = static_cast<QKeyEvent*>(event)->key();
-    if (key != Qt::Key_Return && key != Qt::Key_Enter)
-        return false;
-    // Handled here but not accepted: the key goes on to the dialog.
-    event->ignore();
-    return true;
+    return QDialog::eventFilter(watched, event);
 }
 
 void PreferencesDialog::reject() {

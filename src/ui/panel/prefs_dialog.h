@@ -94,8 +94,6 @@ class PreferencesDialog : public QDialog {
     void showLayerChoice();
     void chooseShape(int shape);
     void chooseFigure(int figure);
-    // The field with the keyboard ends its editing, so its action reads what it shows.
-    void endEditing();
     // Saves the frame, orders the window out and brings the host to the front.
     void closeWindow();
 

@@ -75,7 +75,9 @@ class ModalWatcher : public QObject {
     ModalSession& session_;
 };
 
-// Tells a window's delegate what happens to the window.
+// Tells a window's delegate what happens to the window. The window is the main window from the
+// moment it is made key and ordered front (as AppKit tells it at once) or the window system
+// activates it, until it is deactivated or hidden; each change is told once.
 class DelegateFilter : public QObject {
   public:
     DelegateFilter(QWidget* window, WindowDelegate* delegate)
@@ -84,19 +86,37 @@ class DelegateFilter : public QObject {
     }
     void setDelegate(WindowDelegate* delegate) { delegate_ = delegate; }
 
+    void becomeMain() {
+        if (main_)
+            return;
+        main_ = true;
+        if (delegate_ != nullptr)
+            delegate_->windowDidBecomeMain(window_);
+    }
+
+    void resignMain() {
+        if (!main_)
+            return;
+        main_ = false;
+        if (delegate_ != nullptr)
+            delegate_->windowDidResignMain(window_);
+    }
+
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched != window_ || delegate_ == nullptr)
+        if (watched != window_)
             return false;
         switch (event->type()) {
         case QEvent::WindowActivate:
-            delegate_->windowDidBecomeMain(window_);
+            becomeMain();
             break;
         case QEvent::WindowDeactivate:
-            delegate_->windowDidResignMain(window_);
+        case QEvent::Hide:
+            resignMain();
             break;
         case QEvent::Move:
-            delegate_->windowDidMove(window_);
+            if (delegate_ != nullptr)
+                delegate_->windowDidMove(window_);
             break;
         default:
             break;
@@ -107,7 +127,21 @@ class DelegateFilter : public QObject {
   private:
     QWidget* window_;
     WindowDelegate* delegate_;
+    bool main_ = false;
 };
+
+DelegateFilter* delegateFilterOf(const QWidget* window) {
+    for (QObject* child : window->children()) {
+        if (auto* filter = dynamic_cast<DelegateFilter*>(child))
+            return filter;
+    }
+    return nullptr;
+}
+
+bool headlessPlatform() {
+    const QString name = QGuiApplication::platformName();
+    return name == QLatin1String("offscreen") || name == QLatin1String("minimal");
+}
 
 } // namespace
 
@@ -218,6 +252,12 @@ void makeKeyAndOrderFront(QWidget* window) {
     if (QGuiApplication::platformName() != "offscreen")
         window->raise();
     window->activateWindow();
+    // Without a window system the activation may never come back (the hidden window may still
+    // count as the active one): the window becomes the active window here.
+    if (headlessPlatform() && QApplication::activeWindow() != window)
+        QApplication::setActiveWindow(window);
+    if (DelegateFilter* filter = delegateFilterOf(window))
+        filter->becomeMain();
 }
 
 void activateApplication() {
@@ -234,12 +274,7 @@ void activateApplication() {
 void setWindowDelegate(QWidget* window, WindowDelegate* delegate) {
     if (window == nullptr)
         return;
-    DelegateFilter* filter = nullptr;
-    for (QObject* child : window->children()) {
-        if ((filter = dynamic_cast<DelegateFilter*>(child)) != nullptr)
-            break;
-    }
-    if (filter != nullptr) {
+    if (DelegateFilter* filter = delegateFilterOf(window)) {
         filter->setDelegate(delegate);
         return;
     }

@@ -1,4 +1,5 @@
 // Point texts: contents, styles, typographic bounds in points, and the font list.
+#include <QString>
 #include <gtest/gtest.h>
 
 #include "doc_fixture.h"
@@ -35,6 +36,20 @@ TEST(Fonts, OneEntryPerFaceDefaultSansFirst) {
     EXPECT_EQ(fonts.face(fonts.count()), nullptr);
     for (int32_t i = 0; i < fonts.count(); ++i)
         EXPECT_EQ(fonts.find(fonts.face(i)->fullName), i);
+
+    // The default family's other faces by name, then every other face by name; a family that
+    // two foundries offer is listed once, without the foundry.
+    const auto name = [&](int32_t i) { return QString::fromStdString(fonts.face(i)->fullName); };
+    for (int32_t i = 1; i + 1 < fonts.count(); ++i) {
+        EXPECT_FALSE(name(i).contains(QLatin1String(" ["))) << name(i).toStdString();
+        const bool bothDefault = fonts.face(i)->family == fonts.face(0)->family &&
+                                 fonts.face(i + 1)->family == fonts.face(0)->family;
+        const bool bothOthers = fonts.face(i)->family != fonts.face(0)->family;
+        if (bothDefault || bothOthers) {
+            EXPECT_LE(QString::compare(name(i), name(i + 1), Qt::CaseInsensitive), 0)
+                << name(i).toStdString() << " before " << name(i + 1).toStdString();
+        }
+    }
 }
 
 TEST(Text, BoundsAreTypographicInPointsWhateverTheScreen) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
@@ -50,11 +51,28 @@ TEST_F(WindowTest, PluginPanelIsAFloatingDock) {
     ASSERT_NE(view, nullptr);
     EXPECT_TRUE(dock->isAncestorOf(view));
     EXPECT_EQ(view->size(), QSize(200, 120));
-    // At the placement from the main window's corner, give or take the window frames.
-    EXPECT_LT((dock->pos() - window().mapToGlobal(QPoint(300, 300))).manhattanLength(), 12);
+    // At the first start the panel stands beside the main window, over none of it, where the
+    // screen leaves room; the place the user gives it is kept for the next run.
+    const QRect main = window().frameGeometry();
+    const QRect screen = window().screen()->availableGeometry();
+    if (screen.right() - main.right() > dock->width() ||
+        main.left() - screen.left() > dock->width()) {
+        EXPECT_FALSE(dock->frameGeometry().intersects(main));
+    }
+    dock->move(screen.topLeft() + QPoint(40, 50));
+    int32_t x = 0, y = 0;
+    const std::string key = std::string("Panel ") + kTestPanelId;
+    EXPECT_EQ(host().preferences().GetIntegerPreference("Rovavu Host", (key + " x").c_str(), &x),
+              0);
+    EXPECT_EQ(host().preferences().GetIntegerPreference("Rovavu Host", (key + " y").c_str(), &y),
+              0);
+    EXPECT_EQ(QPoint(x, y), dock->frameGeometry().topLeft());
 
+    // A smaller content (the plug-in hides its options) shrinks the floating panel at once.
+    const int before = dock->height();
     host().panels().SetSize(panel, ai::PanelSize{240, 90});
     EXPECT_EQ(view->size(), QSize(240, 90));
+    EXPECT_EQ(dock->height(), before - 30);
 
     // The flyout menu lists the plug-in's items; choosing one runs its callback.
     QMenu* flyout = dock->flyoutButton()->menu();
@@ -91,6 +109,9 @@ TEST_F(WindowTest, PluginPanelIsAFloatingDock) {
     dock->close();
     host().panels().IsShown(panel, &shown);
     EXPECT_FALSE(shown);
+    bool remembered = true;
+    host().preferences().GetBooleanPreference("Rovavu Host", (key + " shown").c_str(), &remembered);
+    EXPECT_FALSE(remembered);
 }
 
 // A resizable panel: the plug-in's size reaches the dock, the user's resizing reaches the plug-in.

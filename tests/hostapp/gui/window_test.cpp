@@ -188,6 +188,40 @@ TEST_F(WindowTest, SelectionToolMovesNudgesAndDeletes) {
     expectNear(segs[0].p, {131, 570});
 }
 
+// The selection box runs from the art's bottom to its top, handles included, and an undo that
+// takes the art away leaves none of it on screen.
+TEST_F(WindowTest, SelectionBoxSpansTheArtAndGoesWithIt) {
+    selectTool(kLineToolName);
+    drag(viewPoint({100, 600}), viewPoint({300, 500}));
+    QTest::keyClick(window().canvas(), Qt::Key_V);
+    click(viewPoint({200, 550}));
+    ASSERT_FALSE(window().selection().empty());
+
+    // The rows of the viewport holding the selection's blue.
+    const auto blueRows = [this] {
+        const QImage shot = viewport()->grab().toImage();
+        int top = -1, bottom = -1;
+        for (int y = 0; y < shot.height(); ++y) {
+            for (int x = 0; x < shot.width(); ++x) {
+                const QColor c = shot.pixelColor(x, y);
+                if (c.blue() > 200 && c.red() < 80 && c.green() > 80 && c.green() < 160) {
+                    top = top < 0 ? y : top;
+                    bottom = y;
+                    break;
+                }
+            }
+        }
+        return std::pair{top, bottom};
+    };
+    const auto [top, bottom] = blueRows();
+    EXPECT_NEAR(top, viewPoint({200, 600}).y(), 5);
+    EXPECT_NEAR(bottom, viewPoint({200, 500}).y(), 5);
+
+    window().command("Undo")->trigger();
+    QApplication::processEvents();
+    EXPECT_EQ(blueRows().first, -1) << "no piece of the box is left";
+}
+
 // Locking the current layer in the layers panel makes the test tool's click fail with its
 // locked-layer alert, shown as a message box, and draw nothing.
 TEST_F(WindowTest, LockedLayerFromThePanelRefusesTheTool) {
@@ -344,7 +378,32 @@ TEST_F(WindowTest, DarkInterfaceSwitchesThePalette) {
               ai::kNoErr);
     EXPECT_FLOAT_EQ(colour.red, float(QApplication::palette().color(QPalette::Window).redF()));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window).lightness() < 128, isDark);
-    dark->setChecked(!isDark);
+
+    // In either brightness the tool icons and the layers' check boxes stand out from what is
+    // behind them.
+    const auto contrast = [](const QImage& image, const QColor& behind) {
+        int most = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (qAlpha(image.pixel(x, y)) > 128)
+                    most = std::max(
+                        most, std::abs(image.pixelColor(x, y).lightness() - behind.lightness()));
+        return most;
+    };
+    QApplication::processEvents();
+    for (const bool on : {isDark, !isDark}) {
+        dark->setChecked(on);
+        QApplication::processEvents();
+        const QPalette palette = QApplication::palette();
+        QToolButton* select = window().toolbox()->buttonOf(rvhost::kSelectToolName);
+        ASSERT_NE(select, nullptr);
+        const QImage icon = select->icon().pixmap(24, 24).toImage();
+        EXPECT_GT(contrast(icon, palette.color(QPalette::Button)), 100) << on;
+        rvhost::LayerTree* tree = window().layersPanel()->tree();
+        const QRect lockCell = tree->visualRect(tree->model()->index(0, 1));
+        const QImage cell = tree->viewport()->grab(lockCell).toImage();
+        EXPECT_GT(contrast(cell, palette.color(QPalette::Base)), 100) << on;
+    }
 }
 
 // Files: a saved document opens again the same; unsaved changes are asked about on close.

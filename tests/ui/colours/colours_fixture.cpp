@@ -65,7 +65,9 @@ QWidget* ColoursFixture::control(const char* name) {
 void ColoursFixture::type(const char* field, const QString& text) {
     auto* edit = qobject_cast<QLineEdit*>(control(field));
     ASSERT_NE(edit, nullptr) << field;
-    edit->setText(text);
+    // Typed over the whole text, as a user does, then the editing ends.
+    edit->selectAll();
+    edit->insert(text);
     emit edit->editingFinished();
 }
 

@@ -41,7 +41,7 @@ TEST_F(ColoursDialogTest, InitialisationShowsTheCommittedStrokeWithItsTitlesAndT
     EXPECT_EQ(window_->objectName(), "COUdialogue");
     EXPECT_EQ(window_->windowTitle(), "Colors (QOR-Rovavu).");
     EXPECT_EQ(control("COUannulerBT")->toolTip(), "No modification (Esc).");
-    EXPECT_EQ(control("COUdefautBT")->toolTip(), "Back to the default settings (cmd D).");
+    EXPECT_EQ(control("COUdefautBT")->toolTip(), "Back to the default settings (Ctrl+D).");
     EXPECT_EQ(control("COUokBT")->toolTip(), "Validation of the new default settings (Return).");
     EXPECT_EQ(settings.ContourFondTexte, kTargetStroke);
     EXPECT_EQ(settings.TypeCouleurActif, kColourRGB);

@@ -135,27 +135,35 @@ TEST_F(DialogsTest, PointNumberComesBackIntoRangeAndModesSelectOnePoint) {
     EXPECT_EQ(tk::fieldText(w.number), "0");
 }
 
+// Return in X or Y moves the selected point and, as in every dialog, presses OK; leaving the
+// field after typing moves it too and keeps the dialog open.
 TEST_F(DialogsTest, TypedPositions) {
     const zor::EditorWidgets& w = arrowWidgets();
     zor::arrowEditorDialog()->EDIselectPointControleCBP();
     tk::setFieldText(w.number, "1");
     zor::arrowEditorDialog()->EDInumeroDuPointCBP();
     tk::makeKeyAndOrderFront(arrowWindow());
-    w.x->setText("2,5");
+    w.x->selectAll();
+    w.x->insert("2,5");
     QTest::keyClick(w.x, Qt::Key_Return);
     Pt p = figure(EditorKind::Arrow)[1];
     EXPECT_EQ(p.x, 2.5f);
-    EXPECT_FLOAT_EQ(p.inH, 2.5f + 3.6f);     // the handle keeps its offset
-    EXPECT_FALSE(arrowWindow()->isHidden()); // Return in a field is not the OK button
+    EXPECT_FLOAT_EQ(p.inH, 2.5f + 3.6f);    // the handle keeps its offset
+    EXPECT_TRUE(arrowWindow()->isHidden()); // Return pressed OK
 
-    w.y->setText("1e999");
-    QTest::keyClick(w.y, Qt::Key_Return);
+    tk::makeKeyAndOrderFront(arrowWindow());
+    w.y->setFocus();
+    w.y->selectAll();
+    w.y->insert("1e999");
+    w.x->setFocus(); // leaving the field
     p = figure(EditorKind::Arrow)[1];
     EXPECT_TRUE(std::isfinite(p.y));
     EXPECT_EQ(p.y, 1000);
+    EXPECT_FALSE(arrowWindow()->isHidden());
 
     zor::editeurFleche.PtCliqueEdit = zor::kSelectNothing;
-    w.x->setText("7");
+    w.x->selectAll();
+    w.x->insert("7");
     QTest::keyClick(w.x, Qt::Key_Return);
     EXPECT_EQ(figure(EditorKind::Arrow)[1].x, 2.5f);
 }

@@ -12,7 +12,9 @@ void typeInto(QWidget* field, const QString& text) {
     if (auto* combo = qobject_cast<QComboBox*>(field))
         edit = combo->lineEdit();
     ASSERT_NE(edit, nullptr);
-    edit->setText(text);
+    // Typed over the whole text, as a user does, then the editing ends.
+    edit->selectAll();
+    edit->insert(text);
     emit edit->editingFinished();
 }
 
