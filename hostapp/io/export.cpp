@@ -9,6 +9,7 @@
 #include <cmath>
 #include <new>
 
+#include "art_copy.h"
 #include "band_render.h"
 #include "png_writer.h"
 #include "renderer.h"
@@ -52,7 +53,7 @@ IoResult exportPdf(const Document& document, const QString& path) {
 }
 
 IoResult exportPng(const Document& document, const QString& path, const PngOptions& options) {
-    if (!(options.dpi > 0) || options.dpi > 9600)
+    if (!(options.dpi > 0) || options.dpi > kMaxExportDpi)
         return cannot(path,
                       QStringLiteral("the resolution %1 dpi is out of range").arg(options.dpi));
     const double scale = options.dpi / 72.0;
@@ -107,6 +108,29 @@ IoResult exportDocument(const Document& document, const QString& path) {
     if (suffix == QLatin1String("png"))
         return exportPng(document, path);
     return cannot(path, QStringLiteral("unknown format (use .svg, .pdf or .png)"));
+}
+
+IoResult exportDocument(const Document& document, const QString& path,
+                        const ExportOptions& options) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    PngOptions png;
+    png.dpi = options.dpi;
+    if (options.area == ExportArea::Page)
+        return suffix == QLatin1String("png") ? exportPng(document, path, png)
+                                              : exportDocument(document, path);
+    const std::vector<ArtHandle> objects = options.area == ExportArea::Drawing
+                                               ? allObjects(document, true)
+                                               : inPaintOrder(document, options.selection);
+    const double pad = widestStroke(document, objects) / 2;
+    const QRectF area = boundsOf(document, objects).adjusted(-pad, -pad, pad, pad);
+    if (area.isEmpty())
+        return cannot(path, options.area == ExportArea::Drawing
+                                ? QStringLiteral("the drawing is empty")
+                                : QStringLiteral("nothing with a size is selected"));
+    Document part;
+    if (copyIntoPage(document, objects, area, part) != ai::kNoErr)
+        return cannot(path, QStringLiteral("the art could not be gathered"));
+    return suffix == QLatin1String("png") ? exportPng(part, path, png) : exportDocument(part, path);
 }
 
 ai::Err newDocument(Document& document, double width, double height) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <vector>
 
 #include "document/document.h"
 #include "io/io_result.h"
@@ -22,6 +23,22 @@ IoResult exportPlainSvg(const Document& document, const QString& path);
 
 // By the file name's suffix: .svg, .pdf or .png (any case).
 IoResult exportDocument(const Document& document, const QString& path);
+
+// What an export shows: the page, the drawing (all visible art, the page fitted to it with its
+// strokes) or the selected objects alone (fitted the same way).
+enum class ExportArea { Page = 0, Drawing = 1, Selection = 2 };
+
+struct ExportOptions {
+    double dpi = 144; // PNG only
+    ExportArea area = ExportArea::Page;
+    std::vector<ArtHandle> selection; // the objects of ExportArea::Selection
+};
+
+// The highest resolution a PNG export takes.
+constexpr double kMaxExportDpi = 9600;
+
+IoResult exportDocument(const Document& document, const QString& path,
+                        const ExportOptions& options);
 
 // A new document: one empty layer "Layer 1" and a page of width x height points
 // (kBadParameterErr, and the document unchanged, when the size is not a usable page).
