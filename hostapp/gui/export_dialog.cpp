@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
@@ -67,7 +68,9 @@ ExportDialog::ExportDialog(Preferences& prefs, const QString& basePath, bool sel
     auto* browse = new QPushButton(tr("&Browse..."), this);
     fileRow->addWidget(file_);
     fileRow->addWidget(browse);
-    form->addRow(tr("F&ile:"), fileRow);
+    auto* fileLabel = new QLabel(tr("F&ile:"), this);
+    fileLabel->setBuddy(file_);
+    form->addRow(fileLabel, fileRow);
 
     dpi_ = new QSpinBox(this);
     dpi_->setObjectName(QStringLiteral("RovavuExportDpi"));

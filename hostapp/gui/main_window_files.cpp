@@ -1,11 +1,13 @@
 // The File commands: new, open (and the recent files), save, save as, export, and the question
 // about unsaved changes before the document goes.
+#include <QBuffer>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMutex>
+#include <QSaveFile>
 #include <QStatusBar>
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +19,7 @@
 #include "gui/progress.h"
 #include "gui/selection.h"
 #include "io/export.h"
+#include "io/save_file.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 #include "suites/host.h"
@@ -79,19 +82,37 @@ void MainWindow::newDocument() {
 
 namespace {
 
-// A copy of the document for a worker thread to read while the window goes on showing the
-// original: the snapshot shares the unchanged parts, so taking it is cheap.
-std::shared_ptr<Document> copyForWorker(const Document& doc) {
-    auto copy = std::make_shared<Document>();
-    copy->restore(*doc.snapshot());
-    return copy;
-}
-
 // The file a save or export writes first, next to the one it replaces, with the same suffix.
 QString partFile(const QString& path) {
     const QFileInfo info(path);
     return info.dir().filePath(
         QStringLiteral(".~%1.part.%2").arg(info.completeBaseName(), info.suffix()));
+}
+
+// The bytes of a file (at most limit of them), on any thread.
+IoResult readWholeFile(const QString& path, qint64 limit, QByteArray* data) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IoResult::failure(
+            QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    *data = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return IoResult::failure(
+            QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    if (data->size() > limit)
+        return IoResult::failure(QStringLiteral("Cannot open \"%1\": the file is larger than %2 MB")
+                                     .arg(path)
+                                     .arg(limit >> 20));
+    return {};
+}
+
+// Writes bytes to a new file, on any thread.
+IoResult writeWholeFile(const QString& path, const QByteArray& bytes, const QString& verb) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return saveFailure(file, verb);
+    file.write(bytes);
+    return finishSave(file, verb);
 }
 
 // Puts the finished part file in place of the target in one step.
@@ -142,34 +163,23 @@ std::optional<IoResult> writeWithProgress(QMainWindow& window, const QString& wh
 
 } // namespace
 
+// Reading and writing the bytes of a file runs on a worker thread, which a user can cancel;
+// building the document from them and drawing or writing it runs here, as the document and its
+// fonts belong to this thread.
 bool MainWindow::openFile(const QString& path) {
-    // The file is read and checked on a worker thread, so a long read can be cancelled with
-    // the document untouched; the document is then built from the same bytes.
     auto data = std::make_shared<QByteArray>();
-    std::optional<IoResult> checked = runWithProgress(
-        *this, tr("Opening %1").arg(QFileInfo(path).fileName()), [path, data]() -> IoResult {
-            SvgReadOptions options;
-            QFile file(path);
-            if (!file.open(QIODevice::ReadOnly))
-                return IoResult::failure(
-                    QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-            *data = file.read(options.maxFileSize + 1);
-            if (data->size() > options.maxFileSize)
-                return IoResult::failure(
-                    QStringLiteral("Cannot open \"%1\": the file is larger than %2 MB")
-                        .arg(path)
-                        .arg(options.maxFileSize >> 20));
-            Document scratch;
-            IoResult r = readSvg(*data, scratch, options);
-            if (!r.ok())
-                r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
-            return r;
+    const std::optional<IoResult> read =
+        runWithProgress(*this, tr("Opening %1").arg(QFileInfo(path).fileName()), [path, data]() {
+            return readWholeFile(path, SvgReadOptions().maxFileSize, data.get());
         });
-    if (!checked)
+    if (!read)
         return false;
-    IoResult r = *checked;
-    if (r.ok())
+    IoResult r = *read;
+    if (r.ok()) {
         r = readSvg(*data, host_.document());
+        if (!r.ok())
+            r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
+    }
     if (!r.ok()) {
         QMessageBox::warning(this, tr("Open"), r.message);
         return false;
@@ -183,11 +193,16 @@ bool MainWindow::openFile(const QString& path) {
 }
 
 bool MainWindow::saveTo(const QString& path) {
-    std::shared_ptr<Document> copy = copyForWorker(host_.document());
-    const uint64_t count = host_.document().changeCount();
-    const std::optional<IoResult> r = writeWithProgress(
-        *this, tr("Saving %1").arg(QFileInfo(path).fileName()), path, QStringLiteral("Cannot save"),
-        [copy](const QString& part) { return saveSvg(*copy, part); });
+    auto bytes = std::make_shared<QByteArray>();
+    QBuffer buffer(bytes.get());
+    buffer.open(QIODevice::WriteOnly);
+    std::optional<IoResult> r = writeSvg(host_.document(), buffer, SvgFlavour::Native);
+    if (r->ok())
+        r = writeWithProgress(*this, tr("Saving %1").arg(QFileInfo(path).fileName()), path,
+                              QStringLiteral("Cannot save"), [bytes](const QString& part) {
+                                  return writeWholeFile(part, *bytes,
+                                                        QStringLiteral("Cannot save"));
+                              });
     if (!r)
         return false;
     if (!r->ok()) {
@@ -195,19 +210,25 @@ bool MainWindow::saveTo(const QString& path) {
         return false;
     }
     file_ = QFileInfo(path).absoluteFilePath();
-    savedCount_ = count;
+    savedCount_ = host_.document().changeCount();
     noteRecent(file_);
     showModified();
     return true;
 }
 
 bool MainWindow::exportTo(const QString& path, const ExportOptions& options) {
-    std::shared_ptr<Document> copy = copyForWorker(host_.document());
-    const std::optional<IoResult> r =
-        writeWithProgress(*this, tr("Exporting %1").arg(QFileInfo(path).fileName()), path,
-                          QStringLiteral("Cannot export"), [copy, options](const QString& part) {
-                              return exportDocument(*copy, part, options);
-                          });
+    std::optional<IoResult> r;
+    if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
+        auto image = std::make_shared<PngImage>(renderPngExport(host_.document(), options));
+        PngOptions png;
+        png.dpi = options.dpi;
+        r = writeWithProgress(*this, tr("Exporting %1").arg(QFileInfo(path).fileName()), path,
+                              QStringLiteral("Cannot export"), [image, png](const QString& part) {
+                                  return writePngImage(*image, png, part);
+                              });
+    } else {
+        r = exportDocument(host_.document(), path, options);
+    }
     if (!r)
         return false;
     if (!r->ok()) {

@@ -49,11 +49,17 @@ class InputBlocker : public QObject {
         default:
             return false;
         }
+        // No menu command or shortcut runs meanwhile (their events go to actions).
+        if (event->type() == QEvent::Shortcut) {
+            event->accept();
+            return true;
+        }
+        // Input reaches the window's QWindow before its widgets: it is sorted out there.
         auto* widget = qobject_cast<QWidget*>(watched);
-        if (widget != nullptr && allowed_->isAncestorOf(widget))
+        if (widget == nullptr)
             return false;
-        if (widget == allowed_ && event->type() != QEvent::Close)
-            return false;
+        if (widget == allowed_ || allowed_->isAncestorOf(widget))
+            return event->type() == QEvent::Close;
         event->ignore();
         return true;
     }

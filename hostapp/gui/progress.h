@@ -1,6 +1,7 @@
-// Long file work (opening, saving, exporting) on a worker thread. When it lasts over half a
-// second, the window shows a progress bar with a Cancel button in its status bar; until the work
-// ends or is cancelled the window takes no other input, so the document stays as it was.
+// Reading and writing files (opening, saving, exporting) on a worker thread. When it lasts over a
+// half second, the window shows a progress bar with a Cancel button in its status bar; until it
+// ends or is cancelled the window takes no other input, so the document stays as it was. The
+// work must not touch a document: documents and their fonts belong to the window's thread.
 #pragma once
 
 #include <functional>

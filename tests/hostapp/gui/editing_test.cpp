@@ -37,6 +37,7 @@
 #include "suites/host.h"
 #include "suites/tools.h"
 #include <QDir>
+#include <QFileInfo>
 
 namespace {
 
@@ -330,22 +331,42 @@ TEST_F(EditingTest, CancelledOpenLeavesTheDocumentUnchanged) {
             return;
         cancelled = true;
         // The rest of the window takes no input meanwhile.
-        QTest::keyClick(viewport(), Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(window->windowHandle(), Qt::Key_A, Qt::ControlModifier);
         EXPECT_TRUE(window->selection().empty());
-        QTest::mouseClick(cancel, Qt::LeftButton);
+        // Through the window, as a click on the screen comes.
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {},
+                          cancel->mapTo(window.get(), cancel->rect().center()));
     });
     poll.start(10);
+    // Should Cancel never take, the file gets a writer after a while, so that the test fails
+    // instead of waiting for ever (and the message about the empty file is answered).
+    QTimer unblock;
+    unblock.setSingleShot(true);
+    QObject::connect(&unblock, &QTimer::timeout, [&] {
+        ::close(::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK));
+        QTimer::singleShot(500, [] {
+            if (QWidget* modal = QApplication::activeModalWidget())
+                modal->close();
+        });
+    });
+    unblock.start(10000);
     EXPECT_FALSE(window->openFile(fifo));
+    unblock.stop();
     EXPECT_TRUE(cancelled);
     EXPECT_EQ(rvhost::dumpDocument(doc()), before);
     EXPECT_TRUE(window->currentFile().isEmpty());
     EXPECT_EQ(text("Undo"), undoBefore);
     EXPECT_EQ(window->findChild<QPushButton*>("RovavuProgressCancel"), nullptr);
 
-    // The reader waiting on the file ends once it has a writer that closes.
+    // The reader waiting on the file goes on once the file comes; what it reads is dropped.
     const int w = ::open(QFile::encodeName(fifo).constData(), O_WRONLY);
     ASSERT_GE(w, 0);
+    const QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+                           "<rect width='10' height='10'/></svg>";
+    EXPECT_EQ(::write(w, svg.constData(), size_t(svg.size())), svg.size());
     ::close(w);
+    QTest::qWait(300);
+    EXPECT_EQ(rvhost::dumpDocument(doc()), before);
 }
 
 // Save goes through the worker and writes what a direct save writes.
@@ -358,6 +379,12 @@ TEST_F(EditingTest, SaveThroughTheWorkerWritesTheDocument) {
     ASSERT_TRUE(rvhost::openSvg(file, reread).ok());
     EXPECT_EQ(rvhost::dumpDocument(reread), rvhost::dumpDocument(doc()));
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Hidden | QDir::Files).filter(".part").size(), 0);
+
+    window->newDocument();
+    ASSERT_TRUE(window->openFile(file));
+    EXPECT_EQ(rvhost::dumpDocument(doc()), rvhost::dumpDocument(reread));
+    EXPECT_EQ(window->currentFile(), QFileInfo(file).absoluteFilePath());
+    EXPECT_TRUE(window->windowTitle().startsWith("saved.svg"));
 }
 
 } // namespace
