@@ -2,6 +2,10 @@
 
 #include <algorithm>
 
+#include "document/art_body.h"
+#include "document/kinds/path_body.h"
+#include "document/resources.h"
+
 namespace rvhost {
 
 namespace {
@@ -25,74 +29,61 @@ ai::Err copyCommon(const Document& from, ArtHandle art, Document& to, ArtHandle 
     return to.setArtAttributes(made, ai::kArtLocked | ai::kArtHidden, attr);
 }
 
-ai::Err copyPath(const Document& from, ArtHandle art, Document& to, ArtHandle made) {
-    std::vector<ai::PathSegment> segments;
-    bool closed = false;
-    ai::PathStyle style;
-    if (const ai::Err e = from.segments(art, &segments))
-        return e;
-    if (const ai::Err e = from.pathClosed(art, &closed))
-        return e;
-    if (const ai::Err e = from.pathStyle(art, &style))
-        return e;
-    if (const ai::Err e = to.setSegments(made, segments))
-        return e;
-    if (const ai::Err e = to.setPathClosed(made, closed))
-        return e;
-    return to.setPathStyle(made, style);
-}
+// A resource of `from` as a resource of `to`: the same one within one document, else added
+// there (resources are immutable, so both documents may share its contents).
+class ResourceMap {
+  public:
+    ResourceMap(const Document& from, Document& to) : from_(from), to_(to) {}
+    ResourceHandle operator()(ResourceHandle h) {
+        if (&from_ == &to_ || h.isNull())
+            return h;
+        for (const auto& [a, b] : done_)
+            if (a == h)
+                return b;
+        std::shared_ptr<const Resource> r = from_.resource(h);
+        const ResourceHandle made = r ? to_.addResource(std::move(r)) : ResourceHandle{};
+        done_.emplace_back(h, made);
+        return made;
+    }
 
-ai::Err copyText(const Document& from, ArtHandle art, Document& to, ArtHandle made) {
-    std::string contents;
-    CharStyle chars;
-    ParaStyle para;
-    if (const ai::Err e = from.textContents(art, &contents))
-        return e;
-    if (const ai::Err e = from.charStyle(art, &chars))
-        return e;
-    if (const ai::Err e = from.paraStyle(art, &para))
-        return e;
-    if (const ai::Err e = to.setTextContents(made, contents))
-        return e;
-    if (const ai::Err e = to.setCharStyle(made, chars))
-        return e;
-    return to.setParaStyle(made, para);
-}
-
-ai::Err makeLike(const Document& from, ArtHandle art, ai::ArtType type, Document& to,
-                 ai::PaintOrder order, ArtHandle prep, ArtHandle* made) {
-    if (type != ai::ArtType::Text)
-        return to.newArt(type, order, prep, made);
-    ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
-    ai::RealPoint anchor;
-    if (const ai::Err e = from.textOrientation(art, &orientation))
-        return e;
-    if (const ai::Err e = from.textAnchor(art, &anchor))
-        return e;
-    return to.newPointText(order, prep, orientation, anchor, made);
-}
+  private:
+    const Document& from_;
+    Document& to_;
+    std::vector<std::pair<ResourceHandle, ResourceHandle>> done_;
+};
 
 // The children go in bottom-most first, each on top of those before.
 ai::Err copyInto(const Document& from, ArtHandle art, Document& to, ai::PaintOrder order,
-                 ArtHandle prep, ArtHandle* made) {
-    ai::ArtType type = ai::ArtType::Unknown;
-    if (const ai::Err e = from.artType(art, &type))
-        return e;
-    if (type != ai::ArtType::Group && type != ai::ArtType::Path && type != ai::ArtType::Text)
-        return ai::kBadParameterErr;
-    if (const ai::Err e = makeLike(from, art, type, to, order, prep, made))
+                 ArtHandle prep, ResourceMap& resources, ArtHandle* made) {
+    const std::shared_ptr<const ArtBody> body = from.artBody(art);
+    if (!body)
+        return ai::kBadArtErr;
+    std::shared_ptr<ArtBody> copy = body->clone();
+    if (auto* path = dynamic_cast<PathBody*>(copy.get())) {
+        path->fillServer = resources(path->fillServer);
+        path->strokeServer = resources(path->strokeServer);
+    }
+    if (const ai::Err e = to.placeArt(order, prep, std::move(copy), made))
         return e;
     if (const ai::Err e = copyCommon(from, art, to, *made))
         return e;
-    if (type == ai::ArtType::Path)
-        return copyPath(from, art, to, *made);
-    if (type == ai::ArtType::Text)
-        return copyText(from, art, to, *made);
+    ArtProps props;
+    if (const ai::Err e = from.artProps(art, &props))
+        return e;
+    if (!props.isDefault()) {
+        props.clip = resources(props.clip);
+        props.mask = resources(props.mask);
+        if (const ai::Err e = to.setArtProps(*made, props))
+            return e;
+    }
+    if (!body->container())
+        return ai::kNoErr;
     ai::Err error = ai::kNoErr;
     from.forEachChildBottomUp(art, [&](ArtHandle child) {
-        ArtHandle copy;
+        ArtHandle childCopy;
         if (error == ai::kNoErr)
-            error = copyInto(from, child, to, ai::PaintOrder::InsideOnTop, *made, &copy);
+            error = copyInto(from, child, to, ai::PaintOrder::InsideOnTop, *made, resources,
+                             &childCopy);
     });
     return error;
 }
@@ -102,7 +93,8 @@ ai::Err copyInto(const Document& from, ArtHandle art, Document& to, ai::PaintOrd
 ai::Err copyArt(const Document& from, ArtHandle art, Document& to, ai::PaintOrder order,
                 ArtHandle prep, ArtHandle* made) {
     ArtHandle copy;
-    const ai::Err e = copyInto(from, art, to, order, prep, &copy);
+    ResourceMap resources(from, to);
+    const ai::Err e = copyInto(from, art, to, order, prep, resources, &copy);
     if (e != ai::kNoErr) {
         if (to.validArt(copy))
             to.disposeArt(copy);
@@ -133,18 +125,18 @@ QRectF boundsOf(const Document& doc, const std::vector<ArtHandle>& objects) {
 double widestStroke(const Document& doc, const std::vector<ArtHandle>& objects) {
     double widest = 0;
     for (ArtHandle a : objects) {
-        ai::ArtType type = ai::ArtType::Unknown;
-        doc.artType(a, &type);
-        if (type == ai::ArtType::Group) {
+        const std::shared_ptr<const ArtBody> body = doc.artBody(a);
+        if (!body)
+            continue;
+        if (body->container()) {
             std::vector<ArtHandle> children;
             doc.forEachChildBottomUp(a, [&](ArtHandle c) { children.push_back(c); });
             widest = std::max(widest, widestStroke(doc, children));
             continue;
         }
-        ai::PathStyle style;
-        if (type == ai::ArtType::Path && doc.pathStyle(a, &style) == ai::kNoErr &&
-            style.strokePaint)
-            widest = std::max(widest, double(style.width));
+        const auto* path = bodyAs<PathBody>(body.get());
+        if (path != nullptr && path->style.strokePaint)
+            widest = std::max(widest, double(path->style.width));
     }
     return widest;
 }

@@ -1,6 +1,7 @@
 // Copies of art, within one document or from one document into another, through the document's
-// public calls: groups with their children, paths and point texts with names, tags, attributes,
-// styles and texts. The clipboard, Duplicate and exports of a part of a document use them.
+// public calls: each art's body (whatever its kind) with its children, names, tags, attributes
+// and properties, and the resources it refers to. The clipboard, Duplicate and exports of a part
+// of a document use them.
 #pragma once
 
 #include <vector>
