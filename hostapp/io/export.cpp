@@ -139,8 +139,9 @@ IoResult gatherArea(const Document& document, const QString& path, const ExportO
                                                ? allObjects(document, true)
                                                : inPaintOrder(document, options.selection);
     const double pad = widestStroke(document, objects) / 2;
-    const QRectF area = boundsOf(document, objects).adjusted(-pad, -pad, pad, pad);
-    if (area.isEmpty())
+    const QRectF bounds = boundsOf(document, objects);
+    const QRectF area = bounds.adjusted(-pad, -pad, pad, pad);
+    if (bounds.isNull() || area.isEmpty())
         return cannot(path, options.area == ExportArea::Drawing
                                 ? QStringLiteral("the drawing is empty")
                                 : QStringLiteral("nothing with a size is selected"));

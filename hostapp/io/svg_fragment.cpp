@@ -31,10 +31,13 @@ QByteArray writeSvgFragment(const Document& from, const std::vector<ArtHandle>& 
 }
 
 QImage renderFragment(const Document& from, const std::vector<ArtHandle>& objects, double dpi) {
+    const QRectF bounds = boundsOf(from, objects);
+    if (bounds.isNull())
+        return {};
     const double pad = widestStroke(from, objects) / 2 + 1;
-    const QRectF area = boundsOf(from, objects).adjusted(-pad, -pad, pad, pad);
+    const QRectF area = bounds.adjusted(-pad, -pad, pad, pad);
     Document part;
-    if (area.isEmpty() || copyIntoPage(from, objects, area, part) != ai::kNoErr)
+    if (copyIntoPage(from, objects, area, part) != ai::kNoErr)
         return {};
     const double scale = dpi / 72.0;
     const double w = std::ceil(area.width() * scale), h = std::ceil(area.height() * scale);
