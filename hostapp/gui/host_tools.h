@@ -35,12 +35,14 @@ class HostTools {
     // Selects every object of the editable, visible layers.
     void selectAll();
 
+    // True when the object lies on an editable, visible layer and is neither locked nor hidden.
+    bool editable(ArtHandle object) const;
+
     // The rubber band being dragged, in artwork coordinates.
     std::optional<QRectF> rubberBand() const { return band_; }
 
   private:
     enum class Drag { None, Move, Band };
-    bool editable(ArtHandle object) const;
     void selectInBand(bool adding);
     void pickStyle(const ai::RealPoint& p, double tolerance);
 

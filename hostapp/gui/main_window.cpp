@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QScreen>
 
 #include "gui/canvas.h"
@@ -47,23 +48,22 @@ MainWindow::MainWindow(Host& host, QWidget* parent)
     addDockWidget(Qt::RightDockWidgetArea, layersPanel_);
     panelDocks_ = std::make_unique<PanelDocks>(host_, *this);
 
-    connect(canvas_, &Canvas::gestureBegan, this, [this] {
-        settleUndo();
-        gesture_ = true;
-        undo_->setGesture(true);
-    });
+    connect(canvas_, &Canvas::gestureBegan, this, [this] { gestureStarted(); });
     connect(canvas_, &Canvas::gestureEnded, this, [this] {
         gesture_ = false;
         undo_->setGesture(false);
-        commandFinished();
+        finishCommand(gestureStepName(host_, gestureStart_));
     });
-    connect(canvas_, &Canvas::commandDone, this, [this] { commandFinished(); });
+    // The canvas's own commands are the selection tool's arrow-key moves.
+    connect(canvas_, &Canvas::commandDone, this, [this] { finishCommand(tr("Move")); });
     connect(canvas_, &Canvas::zoomChanged, infoBar_, &InfoBar::showZoom);
-    connect(layersPanel_, &LayersPanel::commandDone, this, [this] { commandFinished(); });
+    connect(layersPanel_, &LayersPanel::commandDone, this, [this] { finishCommand(tr("Layers")); });
     connect(panelDocks_.get(), &PanelDocks::commandDone, this, [this] { commandFinished(); });
 
-    observerIds_ = {selection_->changed.add(
-        [this] { host_.notifiers().broadcast(ai::kAIArtSelectionChangedNotifier); })};
+    observerIds_ = {selection_->changed.add([this] {
+        host_.notifiers().broadcast(ai::kAIArtSelectionChangedNotifier);
+        updateCommandStates();
+    })};
     host_.document().addObserver(this);
     savedCount_ = host_.document().changeCount();
 
@@ -97,6 +97,16 @@ MainWindow::~MainWindow() {
 // the pointer is over the canvas.
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     const QEvent::Type t = event->type();
+    if (t == QEvent::MouseButtonPress && canvas_ != nullptr && watched == canvas_->viewport())
+        pressedAt_ = canvas_->toArtwork(static_cast<QMouseEvent*>(event)->position());
+    if (t == QEvent::KeyPress && canvas_ != nullptr &&
+        (watched == canvas_ || watched == canvas_->viewport()) &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape && !gesture_ &&
+        !hostTools_->selecting()) {
+        // Escape on the canvas goes back to the selection tool.
+        host_.selectTool(kSelectToolName);
+        return true;
+    }
     if (!gesture_ &&
         (t == QEvent::MouseButtonPress || t == QEvent::KeyPress || t == QEvent::ShortcutOverride))
         undo_->settle();
@@ -114,6 +124,14 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
             canvas_->modifiersChanged(t == QEvent::KeyPress ? mods | changed : mods & ~changed);
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::gestureStarted() {
+    settleUndo();
+    gesture_ = true;
+    undo_->setGesture(true);
+    constexpr double kPressPixels = 4;
+    gestureStart_ = gestureStart(host_.document(), pressedAt_, kPressPixels / canvas_->zoom());
 }
 
 void MainWindow::settleUndo() {
@@ -162,11 +180,6 @@ void MainWindow::documentReplaced() {
     layersPanel_->rebuild();
     updateCommandStates();
     showModified();
-}
-
-void MainWindow::deleteSelection() {
-    if (hostTools_->deleteSelection())
-        commandFinished();
 }
 
 void MainWindow::selectAll() {

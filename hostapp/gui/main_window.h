@@ -10,7 +10,9 @@
 #include <QMainWindow>
 
 #include "document/document.h"
+#include "gui/undo_names.h"
 #include "host/types.h"
+#include "io/export.h"
 
 class QAction;
 class QMenu;
@@ -47,7 +49,7 @@ class MainWindow : public QMainWindow, private DocumentObserver {
     // Files. Each reports a failure in a message box and leaves the document as it was.
     bool openFile(const QString& path);
     bool saveTo(const QString& path);
-    bool exportTo(const QString& path);
+    bool exportTo(const QString& path, const ExportOptions& options = {});
     void newDocument();
     const QString& currentFile() const { return file_; }
     // True when the document changed since it was opened, made or saved.
@@ -59,6 +61,14 @@ class MainWindow : public QMainWindow, private DocumentObserver {
     void settleUndo();
     void undo();
     void redo();
+
+    // The Edit commands on the selection (also through their menu items and shortcuts).
+    enum class PastePlace { ViewCentre, InPlace };
+    void copySelection();
+    void cutSelection();
+    void paste(PastePlace place);
+    void duplicateSelection();
+    void deleteSelection();
 
   protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,6 +94,11 @@ class MainWindow : public QMainWindow, private DocumentObserver {
     void updateCommandStates();
 
     void commandFinished();
+    // Names the step of what the command just changed, then settles it.
+    void finishCommand(const QString& stepName);
+    void gestureStarted();
+    std::vector<ArtHandle> editableSelection() const;
+    bool pasteTarget(ArtHandle* group);
     void documentReplaced();
     void showModified();
     void noteRecent(const QString& path);
@@ -92,7 +107,6 @@ class MainWindow : public QMainWindow, private DocumentObserver {
     bool askSave();
     bool askSaveAs();
     bool askExport();
-    void deleteSelection();
     void selectAll();
     void toggleDark(bool dark);
     void showAbout();
@@ -111,6 +125,8 @@ class MainWindow : public QMainWindow, private DocumentObserver {
     QString file_;
     uint64_t savedCount_ = 0;
     bool gesture_ = false;
+    ai::RealPoint pressedAt_; // the artwork point of the last press on the canvas
+    GestureStart gestureStart_;
     std::vector<int> observerIds_;
 };
 

@@ -1,14 +1,25 @@
 // The File commands: new, open (and the recent files), save, save as, export, and the question
 // about unsaved changes before the document goes.
+#include <QBuffer>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMutex>
+#include <QSaveFile>
 #include <QStatusBar>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "gui/canvas.h"
+#include "gui/export_dialog.h"
 #include "gui/main_window.h"
+#include "gui/progress.h"
+#include "gui/selection.h"
 #include "io/export.h"
+#include "io/save_file.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 #include "suites/host.h"
@@ -69,8 +80,106 @@ void MainWindow::newDocument() {
     documentReplaced();
 }
 
+namespace {
+
+// The file a save or export writes first, next to the one it replaces, with the same suffix.
+QString partFile(const QString& path) {
+    const QFileInfo info(path);
+    return info.dir().filePath(
+        QStringLiteral(".~%1.part.%2").arg(info.completeBaseName(), info.suffix()));
+}
+
+// The bytes of a file (at most limit of them), on any thread.
+IoResult readWholeFile(const QString& path, qint64 limit, QByteArray* data) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return IoResult::failure(
+            QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    *data = file.read(limit + 1);
+    if (file.error() != QFileDevice::NoError)
+        return IoResult::failure(
+            QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
+    if (data->size() > limit)
+        return IoResult::failure(QStringLiteral("Cannot open \"%1\": the file is larger than %2 MB")
+                                     .arg(path)
+                                     .arg(limit >> 20));
+    return {};
+}
+
+// Writes bytes to a new file, on any thread.
+IoResult writeWholeFile(const QString& path, const QByteArray& bytes, const QString& verb) {
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return saveFailure(file, verb);
+    file.write(bytes);
+    return finishSave(file, verb);
+}
+
+// Puts the finished part file in place of the target in one step.
+IoResult putInPlace(const QString& part, const QString& path, const QString& verb) {
+    if (std::rename(QFile::encodeName(part).constData(), QFile::encodeName(path).constData()) == 0)
+        return {};
+    const QString why = QString::fromLocal8Bit(std::strerror(errno));
+    QFile::remove(part);
+    return IoResult::failure(QStringLiteral("%1 \"%2\": %3").arg(verb, path, why));
+}
+
+// Who removes a part file after a cancel: the worker when it is still writing, else the window.
+struct PartFate {
+    QMutex lock;
+    bool cancelled = false;
+    bool written = false;
+};
+
+// Runs a write of a part file on a worker thread and puts the part in place, unless the user
+// cancelled: then the part goes and the target stays as it was.
+std::optional<IoResult> writeWithProgress(QMainWindow& window, const QString& what,
+                                          const QString& path, const QString& verb,
+                                          std::function<IoResult(const QString& part)> write) {
+    const QString part = partFile(path);
+    auto fate = std::make_shared<PartFate>();
+    std::optional<IoResult> r = runWithProgress(
+        window, what,
+        [part, fate, write = std::move(write)]() -> IoResult {
+            IoResult written = write(part);
+            QMutexLocker hold(&fate->lock);
+            fate->written = true;
+            if (!written.ok() || fate->cancelled)
+                QFile::remove(part);
+            return written;
+        },
+        [part, fate] {
+            QMutexLocker hold(&fate->lock);
+            fate->cancelled = true;
+            if (fate->written)
+                QFile::remove(part);
+        });
+    if (!r || !r->ok())
+        return r;
+    IoResult placed = putInPlace(part, path, verb);
+    placed.notes = r->notes;
+    return placed;
+}
+
+} // namespace
+
+// Reading and writing the bytes of a file runs on a worker thread, which a user can cancel;
+// building the document from them and drawing or writing it runs here, as the document and its
+// fonts belong to this thread.
 bool MainWindow::openFile(const QString& path) {
-    const IoResult r = openSvg(path, host_.document());
+    auto data = std::make_shared<QByteArray>();
+    const std::optional<IoResult> read =
+        runWithProgress(*this, tr("Opening %1").arg(QFileInfo(path).fileName()), [path, data]() {
+            return readWholeFile(path, SvgReadOptions().maxFileSize, data.get());
+        });
+    if (!read)
+        return false;
+    IoResult r = *read;
+    if (r.ok()) {
+        r = readSvg(*data, host_.document());
+        if (!r.ok())
+            r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
+    }
     if (!r.ok()) {
         QMessageBox::warning(this, tr("Open"), r.message);
         return false;
@@ -84,9 +193,20 @@ bool MainWindow::openFile(const QString& path) {
 }
 
 bool MainWindow::saveTo(const QString& path) {
-    const IoResult r = saveSvg(host_.document(), path);
-    if (!r.ok()) {
-        QMessageBox::warning(this, tr("Save"), r.message);
+    auto bytes = std::make_shared<QByteArray>();
+    QBuffer buffer(bytes.get());
+    buffer.open(QIODevice::WriteOnly);
+    std::optional<IoResult> r = writeSvg(host_.document(), buffer, SvgFlavour::Native);
+    if (r->ok())
+        r = writeWithProgress(*this, tr("Saving %1").arg(QFileInfo(path).fileName()), path,
+                              QStringLiteral("Cannot save"), [bytes](const QString& part) {
+                                  return writeWholeFile(part, *bytes,
+                                                        QStringLiteral("Cannot save"));
+                              });
+    if (!r)
+        return false;
+    if (!r->ok()) {
+        QMessageBox::warning(this, tr("Save"), r->message);
         return false;
     }
     file_ = QFileInfo(path).absoluteFilePath();
@@ -96,10 +216,23 @@ bool MainWindow::saveTo(const QString& path) {
     return true;
 }
 
-bool MainWindow::exportTo(const QString& path) {
-    const IoResult r = exportDocument(host_.document(), path);
-    if (!r.ok()) {
-        QMessageBox::warning(this, tr("Export"), r.message);
+bool MainWindow::exportTo(const QString& path, const ExportOptions& options) {
+    std::optional<IoResult> r;
+    if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
+        auto image = std::make_shared<PngImage>(renderPngExport(host_.document(), options));
+        PngOptions png;
+        png.dpi = options.dpi;
+        r = writeWithProgress(*this, tr("Exporting %1").arg(QFileInfo(path).fileName()), path,
+                              QStringLiteral("Cannot export"), [image, png](const QString& part) {
+                                  return writePngImage(*image, png, part);
+                              });
+    } else {
+        r = exportDocument(host_.document(), path, options);
+    }
+    if (!r)
+        return false;
+    if (!r->ok()) {
+        QMessageBox::warning(this, tr("Export"), r->message);
         return false;
     }
     return true;
@@ -129,20 +262,18 @@ bool MainWindow::askSaveAs() {
 }
 
 bool MainWindow::askExport() {
-    const QString base = file_.isEmpty() ? tr("Untitled")
+    const QString base = file_.isEmpty() ? QDir::home().filePath(tr("Untitled"))
                                          : QFileInfo(file_).path() + QLatin1Char('/') +
                                                QFileInfo(file_).completeBaseName();
-    QString chosen;
-    QString path = QFileDialog::getSaveFileName(
-        this, tr("Export"), base + QStringLiteral(".pdf"),
-        tr("PDF (*.pdf);;PNG image (*.png);;Plain SVG (*.svg)"), &chosen);
-    if (path.isEmpty())
+    ExportDialog dialog(host_.preferences(), base, !selection_->empty(), this);
+    if (dialog.exec() != QDialog::Accepted)
         return false;
-    if (QFileInfo(path).suffix().isEmpty())
-        path += chosen.contains(QLatin1String("png"))   ? QStringLiteral(".png")
-                : chosen.contains(QLatin1String("svg")) ? QStringLiteral(".svg")
-                                                        : QStringLiteral(".pdf");
-    return exportTo(path);
+    dialog.remember();
+    ExportOptions options;
+    options.dpi = dialog.dpi();
+    options.area = dialog.area();
+    options.selection = selection_->items();
+    return exportTo(dialog.path(), options);
 }
 
 bool MainWindow::settleUnsavedChanges() {

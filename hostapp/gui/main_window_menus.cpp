@@ -11,6 +11,7 @@
 #include "gui/layers_panel.h"
 #include "gui/main_window.h"
 #include "gui/panel_docks.h"
+#include "gui/selection.h"
 #include "gui/toolbox.h"
 #include "script/undo_history.h"
 #include "suites/host.h"
@@ -43,7 +44,8 @@ void MainWindow::buildCommands() {
     addCommand("New", tr("&New"), QKeySequence::New, &MainWindow::newDocument);
     addCommand("Open", tr("&Open..."), {QKeySequence::Open}, [this] { askOpen(); });
     addCommand("Save", tr("&Save"), {QKeySequence::Save}, [this] { askSave(); });
-    addCommand("Save As", tr("Save &As..."), {QKeySequence::SaveAs}, [this] { askSaveAs(); });
+    addCommand("Save As", tr("Save &As..."), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S)},
+               [this] { askSaveAs(); });
     addCommand("Export", tr("&Export..."), {QKeySequence(Qt::CTRL | Qt::Key_E)},
                [this] { askExport(); });
     addCommand("Quit", tr("&Quit"), QKeySequence::Quit, &MainWindow::quit);
@@ -51,6 +53,17 @@ void MainWindow::buildCommands() {
     addCommand("Redo", tr("&Redo"),
                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)},
                [this] { redo(); });
+    addCommand("Cut", tr("Cu&t"), {QKeySequence(Qt::CTRL | Qt::Key_X)}, [this] { cutSelection(); });
+    addCommand("Copy", tr("&Copy"), {QKeySequence(Qt::CTRL | Qt::Key_C)},
+               [this] { copySelection(); });
+    addCommand("Paste", tr("&Paste"), {QKeySequence(Qt::CTRL | Qt::Key_V)},
+               [this] { paste(PastePlace::ViewCentre); });
+    addCommand("Paste in Place", tr("Paste in P&lace"),
+               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_V),
+                QKeySequence(Qt::CTRL | Qt::ALT | Qt::Key_V)},
+               [this] { paste(PastePlace::InPlace); });
+    addCommand("Duplicate", tr("D&uplicate"), {QKeySequence(Qt::CTRL | Qt::Key_D)},
+               [this] { duplicateSelection(); });
     addCommand("Delete", tr("&Delete"), {QKeySequence::Delete, QKeySequence(Qt::Key_Backspace)},
                [this] { deleteSelection(); });
     addCommand("Select All", tr("Select &All"), QKeySequence::SelectAll, &MainWindow::selectAll);
@@ -84,9 +97,19 @@ void MainWindow::buildCommands() {
     updateCommandStates();
 }
 
+// The Undo and Redo items name their steps; the editing commands need a selection (Paste a
+// drawing on the clipboard, which is only known when it is tried).
 void MainWindow::updateCommandStates() {
+    if (commands_.empty())
+        return;
+    const QString undoName = undo_->undoName(), redoName = undo_->redoName();
     commands_["Undo"]->setEnabled(undo_->canUndo());
+    commands_["Undo"]->setText(undoName.isEmpty() ? tr("&Undo") : tr("&Undo %1").arg(undoName));
     commands_["Redo"]->setEnabled(undo_->canRedo());
+    commands_["Redo"]->setText(redoName.isEmpty() ? tr("&Redo") : tr("&Redo %1").arg(redoName));
+    const bool selected = !selection_->empty();
+    for (const char* name : {"Cut", "Copy", "Duplicate", "Delete"})
+        commands_[name]->setEnabled(selected);
 }
 
 void MainWindow::buildMenus() {
@@ -127,7 +150,13 @@ void MainWindow::fillMenu(QMenu* menu, const char* barMenu) {
         add("Undo");
         add("Redo");
         menu->addSeparator();
+        add("Cut");
+        add("Copy");
+        add("Paste");
+        add("Paste in Place");
+        add("Duplicate");
         add("Delete");
+        menu->addSeparator();
         add("Select All");
         addPluginGroups(menu, barMenu);
     } else if (which == "View") {
@@ -209,9 +238,11 @@ void MainWindow::addPluginItems(QMenu* menu, ai::MenuGroupHandle group) {
         }
         QAction* a = menu->addAction(text);
         a->setEnabled(rec->enabled);
-        connect(a, &QAction::triggered, this, [this, i] {
+        connect(a, &QAction::triggered, this, [this, i, text] {
             host_.menus().go(i);
-            commandFinished();
+            QString step = text;
+            step.remove(QChar(0x2026)).remove(QStringLiteral("..."));
+            finishCommand(step.trimmed());
         });
     }
 }

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <new>
 
+#include "art_copy.h"
 #include "band_render.h"
 #include "png_writer.h"
 #include "renderer.h"
@@ -51,34 +52,50 @@ IoResult exportPdf(const Document& document, const QString& path) {
     return finishSave(file, kVerb);
 }
 
-IoResult exportPng(const Document& document, const QString& path, const PngOptions& options) {
-    if (!(options.dpi > 0) || options.dpi > 9600)
-        return cannot(path,
-                      QStringLiteral("the resolution %1 dpi is out of range").arg(options.dpi));
+PngImage renderPng(const Document& document, const PngOptions& options) {
+    PngImage out;
+    if (!(options.dpi > 0) || options.dpi > kMaxExportDpi) {
+        out.why = QStringLiteral("the resolution %1 dpi is out of range").arg(options.dpi);
+        return out;
+    }
     const double scale = options.dpi / 72.0;
     const double w = std::ceil(document.pageWidth() * scale - 1e-9);
     const double h = std::ceil(document.pageHeight() * scale - 1e-9);
-    if (w > kMaxPixelsPerSide || h > kMaxPixelsPerSide || w * h > kMaxPixels)
-        return cannot(path,
-                      QStringLiteral("an image of %1 x %2 pixels is too large").arg(w).arg(h));
-    QImage image(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return cannot(path, QStringLiteral("not enough memory for the image"));
-    image.fill(options.transparent ? Qt::transparent : Qt::white);
-    const int dotsPerMetre = int(std::lround(options.dpi / 0.0254));
-    image.setDotsPerMeterX(dotsPerMetre);
-    image.setDotsPerMeterY(dotsPerMetre);
+    if (w > kMaxPixelsPerSide || h > kMaxPixelsPerSide || w * h > kMaxPixels) {
+        out.why = QStringLiteral("an image of %1 x %2 pixels is too large").arg(w).arg(h);
+        return out;
+    }
+    try {
+        QImage image(int(w), int(h), QImage::Format_ARGB32_Premultiplied);
+        if (image.isNull()) {
+            out.why = QStringLiteral("not enough memory for the image");
+            return out;
+        }
+        image.fill(options.transparent ? Qt::transparent : Qt::white);
+        const int dotsPerMetre = int(std::lround(options.dpi / 0.0254));
+        image.setDotsPerMeterX(dotsPerMetre);
+        image.setDotsPerMeterY(dotsPerMetre);
+        renderPageInBands(image, document, scale);
+        out.image = std::move(image);
+    } catch (const std::bad_alloc&) {
+        out.why = QStringLiteral("not enough memory for the image");
+    }
+    return out;
+}
+
+IoResult writePngImage(const PngImage& png, const PngOptions& options, const QString& path) {
+    if (png.image.isNull())
+        return cannot(path, png.why);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return cannot(path, file.errorString());
-    PngWriteOptions png;
-    png.alpha = options.transparent;
-    png.dotsPerMetre = dotsPerMetre;
+    PngWriteOptions write;
+    write.alpha = options.transparent;
+    write.dotsPerMetre = png.image.dotsPerMeterX();
     QString error;
     bool written = false;
     try {
-        renderPageInBands(image, document, scale);
-        written = writePng(file, image, png, &error);
+        written = writePng(file, png.image, write, &error);
     } catch (const std::bad_alloc&) {
         error = QStringLiteral("not enough memory for the image");
     }
@@ -89,6 +106,10 @@ IoResult exportPng(const Document& document, const QString& path, const PngOptio
         return r;
     }
     return finishSave(file, kVerb);
+}
+
+IoResult exportPng(const Document& document, const QString& path, const PngOptions& options) {
+    return writePngImage(renderPng(document, options), options, path);
 }
 
 IoResult exportPlainSvg(const Document& document, const QString& path) {
@@ -107,6 +128,56 @@ IoResult exportDocument(const Document& document, const QString& path) {
     if (suffix == QLatin1String("png"))
         return exportPng(document, path);
     return cannot(path, QStringLiteral("unknown format (use .svg, .pdf or .png)"));
+}
+
+namespace {
+
+// The objects an export of an area shows and the area around them, strokes included.
+IoResult gatherArea(const Document& document, const QString& path, const ExportOptions& options,
+                    Document& part) {
+    const std::vector<ArtHandle> objects = options.area == ExportArea::Drawing
+                                               ? allObjects(document, true)
+                                               : inPaintOrder(document, options.selection);
+    const double pad = widestStroke(document, objects) / 2;
+    const QRectF bounds = boundsOf(document, objects);
+    const QRectF area = bounds.adjusted(-pad, -pad, pad, pad);
+    if (bounds.isNull() || area.isEmpty())
+        return cannot(path, options.area == ExportArea::Drawing
+                                ? QStringLiteral("the drawing is empty")
+                                : QStringLiteral("nothing with a size is selected"));
+    if (copyIntoPage(document, objects, area, part) != ai::kNoErr)
+        return cannot(path, QStringLiteral("the art could not be gathered"));
+    return {};
+}
+
+} // namespace
+
+IoResult exportDocument(const Document& document, const QString& path,
+                        const ExportOptions& options) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    PngOptions png;
+    png.dpi = options.dpi;
+    if (options.area == ExportArea::Page)
+        return suffix == QLatin1String("png") ? exportPng(document, path, png)
+                                              : exportDocument(document, path);
+    Document part;
+    if (IoResult r = gatherArea(document, path, options, part); !r.ok())
+        return r;
+    return suffix == QLatin1String("png") ? exportPng(part, path, png) : exportDocument(part, path);
+}
+
+PngImage renderPngExport(const Document& document, const ExportOptions& options) {
+    PngOptions png;
+    png.dpi = options.dpi;
+    if (options.area == ExportArea::Page)
+        return renderPng(document, png);
+    Document part;
+    if (IoResult r = gatherArea(document, QString(), options, part); !r.ok()) {
+        PngImage out;
+        out.why = r.message.section(QStringLiteral(": "), 1);
+        return out;
+    }
+    return renderPng(part, png);
 }
 
 ai::Err newDocument(Document& document, double width, double height) {

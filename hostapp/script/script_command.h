@@ -64,6 +64,7 @@ struct ScriptCommand {
     int32_t modifiers = 0; // bits 0x100 command, 0x200 shift, 0x800 option, 0x1000 control
     bool hasModifiers = false;
     double seconds = 0; // `wait`
+    double dpi = 144;   // `export` of a PNG
     int64_t number = 0; // `flyout` item, `choose` index
     bool on = false;    // `theme dark`, `smartguides on`
     LayerOp layerOp = LayerOp::New;

@@ -11,6 +11,8 @@ namespace {
 
 // The largest coordinate a script may give: the host's largest page side.
 constexpr double kLargestCoordinate = 1e7;
+// The highest resolution of an exported PNG.
+constexpr double kMaxScriptDpi = 9600;
 
 // Reads the arguments of one command in order, recording the first problem in *reason with the
 // command's name in front.
@@ -126,6 +128,24 @@ bool fileWithSuffix(ArgReader& args, QString* out, const QStringList& suffixes) 
         dotted << QLatin1Char('.') + suffix;
     return args.fail(
         QStringLiteral("\"%1\" must end in %2").arg(*out, dotted.join(QLatin1String(", "))));
+}
+
+// export FILE [DPI]: a resolution only for a PNG, within what the PNG export takes.
+bool parseExport(ArgReader& a, ScriptCommand& c) {
+    if (!fileWithSuffix(a, &c.name, {"svg", "pdf", "png"}))
+        return false;
+    if (a.remaining() == 0)
+        return true;
+    if (!c.name.endsWith(QLatin1String(".png"), Qt::CaseInsensitive))
+        return a.fail(QStringLiteral("a resolution is only given for a PNG file"));
+    const QString word = a.peek().text;
+    if (!a.number(&c.dpi, "resolution"))
+        return false;
+    if (!(c.dpi > 0) || c.dpi > kMaxScriptDpi)
+        return a.fail(QStringLiteral("resolution \"%1\" is out of range (above 0, at most %2 dpi)")
+                          .arg(word)
+                          .arg(kMaxScriptDpi, 0, 'g'));
+    return a.end();
 }
 
 bool parseFile(ArgReader& args, ScriptCommand& cmd) {
@@ -280,10 +300,7 @@ const std::vector<CommandSpec>& commandSpecs() {
         {"undo", CommandKind::Undo, [](ArgReader& a, ScriptCommand&) { return a.end(); }},
         {"redo", CommandKind::Redo, [](ArgReader& a, ScriptCommand&) { return a.end(); }},
         {"save", CommandKind::Save, parseFile},
-        {"export", CommandKind::Export,
-         [](ArgReader& a, ScriptCommand& c) {
-             return fileWithSuffix(a, &c.name, {"svg", "pdf", "png"}) && a.end();
-         }},
+        {"export", CommandKind::Export, parseExport},
         {"close", CommandKind::Close,
          [](ArgReader& a, ScriptCommand& c) { return a.text(&c.name, "window") && a.end(); }},
         {"window", CommandKind::Window, parseWindow},

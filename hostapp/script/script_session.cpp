@@ -377,7 +377,9 @@ QString ScriptSession::open(const ScriptCommand& cmd) {
 QString ScriptSession::exportFile(const ScriptCommand& cmd) {
     const QString file = path(cmd.name);
     makeParent(file);
-    const IoResult r = exportDocument(host_.document(), file);
+    ExportOptions options;
+    options.dpi = cmd.dpi;
+    const IoResult r = exportDocument(host_.document(), file, options);
     return r.ok() ? QString() : r.message;
 }
 

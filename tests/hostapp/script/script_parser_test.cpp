@@ -68,6 +68,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ScriptParser, ReadsTheSmallArguments) {
     QString reason;
+    for (auto [line, dpi] : {std::pair{"export a.png", 144.0},
+                             {"export a.PNG 300", 300.0},
+                             {"export a.png 37.5", 37.5}}) {
+        auto cmd = parseScriptLine(line, 1, &reason);
+        ASSERT_TRUE(cmd) << line;
+        EXPECT_DOUBLE_EQ(cmd->dpi, dpi) << line;
+    }
     auto wait = parseScriptLine("wait 0.75", 1, &reason);
     ASSERT_TRUE(wait);
     EXPECT_DOUBLE_EQ(wait->seconds, 0.75);
@@ -145,6 +152,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"layer new", "layer: missing layer title"},
         BadLine{"undo 2", "undo: unexpected argument \"2\""},
         BadLine{"export out.jpg", "export: \"out.jpg\" must end in .svg, .pdf, .png"},
+        BadLine{"export out.pdf 300", "export: a resolution is only given for a PNG file"},
+        BadLine{"export out.png 0",
+                "export: resolution \"0\" is out of range (above 0, at most 9600 dpi)"},
+        BadLine{"export out.png 9601",
+                "export: resolution \"9601\" is out of range (above 0, at most 9600 dpi)"},
+        BadLine{"export out.png fine", "export: resolution \"fine\" is not a number"},
+        BadLine{"export out.png 300 2", "export: unexpected argument \"2\""},
         BadLine{"dump out.txt", "dump: \"out.txt\" must end in .json"},
         BadLine{"close", "close: missing window"}, BadLine{"window W 1", "window: missing Y"},
         BadLine{"window W 1 2 3", "window: missing height"},

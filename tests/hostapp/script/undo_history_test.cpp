@@ -53,3 +53,31 @@ TEST(UndoHistory, AGestureIsOneStepAndANewChangeDropsRedo) {
 }
 
 } // namespace
+
+// A step keeps the name it was given while gathered; undo and redo carry it across, and a named
+// command that changed nothing leaves no name behind for the next step.
+TEST(UndoHistory, StepsKeepTheirNames) {
+    Document doc;
+    UndoHistory history(doc);
+    EXPECT_EQ(history.undoName(), "");
+    addPath(doc);
+    history.nameStep("Paste");
+    EXPECT_EQ(history.undoName(), "Paste") << "not settled yet";
+    history.settle();
+    history.nameStep("Move");
+    history.settle(); // nothing moved
+    addPath(doc);
+    history.settle();
+    EXPECT_EQ(history.undoName(), "");
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(history.undoName(), "Paste");
+    EXPECT_EQ(history.redoName(), "");
+    ASSERT_TRUE(history.undo());
+    EXPECT_EQ(history.redoName(), "Paste");
+    EXPECT_EQ(history.undoName(), "");
+    ASSERT_TRUE(history.redo());
+    EXPECT_EQ(history.undoName(), "Paste");
+    history.reset();
+    EXPECT_EQ(history.undoName(), "");
+    EXPECT_EQ(history.redoName(), "");
+}
