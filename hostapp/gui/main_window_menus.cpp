@@ -130,6 +130,9 @@ void MainWindow::fillMenu(QMenu* menu, const char* barMenu) {
         add("Delete");
         add("Select All");
         addPluginGroups(menu, barMenu);
+    } else if (which == "Object") {
+        // The plug-ins' object commands only.
+        addPluginGroups(menu, barMenu);
     } else if (which == "View") {
         add("Zoom In");
         add("Zoom Out");

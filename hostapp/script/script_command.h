@@ -33,6 +33,7 @@ enum class CommandKind {
     Dump,
     Close,  // close WINDOW: the window's close box
     Window, // window WINDOW X Y [W H]: moves (and resizes) a window, frame y upwards
+    MoveArt, // moveart X Y DX DY: the object at X Y moved by DX DY (width, height)
 };
 
 enum class LayerOp { New, Lock, Unlock, Hide, Show, Current };

@@ -283,6 +283,11 @@ const std::vector<CommandSpec>& commandSpecs() {
         {"close", CommandKind::Close,
          [](ArgReader& a, ScriptCommand& c) { return a.text(&c.name, "window") && a.end(); }},
         {"window", CommandKind::Window, parseWindow},
+        {"moveart", CommandKind::MoveArt,
+         [](ArgReader& a, ScriptCommand& c) {
+             return a.coordinate(&c.x, "X") && a.coordinate(&c.y, "Y") &&
+                    a.coordinate(&c.width, "DX") && a.coordinate(&c.height, "DY") && a.end();
+         }},
         {"dump", CommandKind::Dump,
          [](ArgReader& a, ScriptCommand& c) {
              return fileWithSuffix(a, &c.name, {"json"}) && a.end();

@@ -45,6 +45,7 @@ bool needsTheDocumentWindow(CommandKind kind) {
     case CommandKind::Down:
     case CommandKind::Drag:
     case CommandKind::Up:
+    case CommandKind::MoveArt:
     case CommandKind::SmartGuides:
     case CommandKind::Menu:
     case CommandKind::Flyout:
@@ -91,6 +92,8 @@ QString ScriptSession::execute(const ScriptCommand& cmd) {
     case CommandKind::Drag:
     case CommandKind::Up:
         return mouse(cmd);
+    case CommandKind::MoveArt:
+        return moveArt(cmd);
     case CommandKind::Modifiers: {
         heldModifiers_ = cmd.modifiers;
         const ai::Err e = host_.setModifiers(cmd.modifiers);
@@ -150,6 +153,7 @@ QString ScriptSession::createDocument(const ScriptCommand& cmd) {
             .arg(codeOf(e));
     host_.view().fitPage(doc.pageWidth(), doc.pageHeight());
     undo_->reset();
+    host_.documentOpened();
     return {};
 }
 
@@ -366,6 +370,29 @@ QString ScriptSession::open(const ScriptCommand& cmd) {
         return r.message;
     host_.view().fitPage(doc.pageWidth(), doc.pageHeight());
     undo_->reset();
+    host_.documentOpened();
+    return {};
+}
+
+// The object hit at the point, as the selection tool picks it (the layer's child that holds
+// the art hit), moved by the offset.
+QString ScriptSession::moveArt(const ScriptCommand& cmd) {
+    Document& doc = host_.document();
+    ai::HitData hit;
+    doc.hitTest({cmd.x, cmd.y}, ai::kAllHitRequest, 2, &hit);
+    if (!hit.hit)
+        return QStringLiteral("there is no art at %1 %2").arg(cmd.x).arg(cmd.y);
+    ArtHandle object = hit.art, up;
+    for (doc.parent(object, &up); !up.isNull();) {
+        ArtHandle above;
+        doc.parent(up, &above);
+        if (above.isNull())
+            break;
+        object = up;
+        up = above;
+    }
+    if (!host_.transformObjects({object}, ai::RealMatrix{1, 0, 0, 1, cmd.width, cmd.height}))
+        return QStringLiteral("the art at %1 %2 cannot be moved").arg(cmd.x).arg(cmd.y);
     return {};
 }
 

@@ -103,6 +103,32 @@ void Host::start() {
     notifiers_.broadcast(ai::kAIApplicationStartedNotifier);
 }
 
+bool Host::transformObjects(const std::vector<ai::ArtHandle>& objects,
+                            const ai::RealMatrix& matrix) {
+    std::vector<ai::ArtHandle> moved;
+    for (const ai::ArtHandle a : objects) {
+        LayerHandle layer;
+        bool editable = false;
+        if (document_->layerOfArt(a, &layer) != ai::kNoErr ||
+            document_->layerEditable(layer, &editable) != ai::kNoErr || !editable)
+            continue;
+        if (document_->transformArt(a, matrix, 1, ai::kTransformObjects) == ai::kNoErr)
+            moved.push_back(a);
+    }
+    if (moved.empty())
+        return false;
+    ai::ArtTransformNotice notice;
+    notice.art = moved.data();
+    notice.count = static_cast<int32_t>(moved.size());
+    notice.matrix = matrix;
+    notifiers_.broadcast(ai::kAIArtTransformedNotifier, &notice);
+    return true;
+}
+
+void Host::documentOpened() {
+    notifiers_.broadcast(ai::kAIDocumentOpenedNotifier);
+}
+
 void Host::shutdown() {
     if (!running_)
         return;

@@ -78,6 +78,11 @@ class Host : public QObject {
     ai::Err editToolOptions();
     // Selects a tool by name (kNotFoundErr when there is none).
     ai::Err selectTool(const std::string& name);
+    // Transforms the objects a user moved (on editable layers only) and tells the plug-ins
+    // (kAIArtTransformedNotifier); false when nothing was transformed.
+    bool transformObjects(const std::vector<ai::ArtHandle>& objects, const ai::RealMatrix& matrix);
+    // Tells the plug-ins that a document was opened or made new.
+    void documentOpened();
 
     // Runs the pending annotation pass now.
     void flushAnnotations();

@@ -77,6 +77,8 @@ Err ZororadavaPlugIn::AddMenus(StartupMessage*) {
     if (error == kNoErr)
         error = suites().menu->AddMenuItem(self(), kHidePanelText, kToolsGroup, kHidePanelText,
                                            kMenuItemWantsUpdateOption, &showHidePanelMenu_);
+    if (error == kNoErr)
+        error = AddLabelMenus();
     return error;
 }
 
@@ -97,6 +99,8 @@ Err ZororadavaPlugIn::GoMenuItem(MenuMessage* message) {
         return kNoErr;
     if (message->menuItem == aboutPluginMenu_)
         return ShowAboutWindow();
+    if (Err labels = kNoErr; GoLabelMenuItem(message->menuItem, &labels))
+        return labels;
     if (message->menuItem != showHidePanelMenu_)
         return kNoErr;
     bool shown = false;
