@@ -249,12 +249,13 @@ ai::Err renumberLabels(const RenumberRequest& request, int* count) {
     std::vector<LabelArt> found, labels;
     if (const ai::Err e = findLabels(*s, &found))
         return e;
+    // Numbers renumber the numbered labels, letters the labels lettered in the same case.
+    const ValueKind kind = kindOfValue(request.start);
     for (LabelArt& l : found) {
-        if (l.editable && l.value.kind != ValueKind::None)
+        if (l.editable && l.value.kind == kind)
             labels.push_back(std::move(l));
     }
     orderLabels(*s, request.order, &labels);
-    const ValueKind kind = kindOfValue(request.start);
     const int64_t first = rankOfValue(request.start, kind);
     int64_t rank = first;
     for (const LabelArt& l : labels) {

@@ -37,7 +37,8 @@ struct RenumberRequest {
 // The reason a request cannot be carried out, or empty.
 std::string renumberProblem(const RenumberRequest& request);
 
-// Renumbers the labels that have a value (on unlocked layers):
+// Renumbers the labels whose values are of the start value's kind (numbers, capitals or small
+// letters; on unlocked layers):
 // the k-th in the order gets start + k × increment, keeps its fixed texts, and its shape
 // follows the new width. Then the panel's value is the one after the last. *count receives how
 // many labels were renumbered.

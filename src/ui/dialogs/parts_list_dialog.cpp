@@ -84,7 +84,7 @@ class PartsListDialog : public LabelSetDialog {
 
   private:
     static QString rowText(const PartRow& row) {
-        return QString::fromStdString(row.value) + QStringLiteral("\t") +
+        return QString::fromStdString(row.value) + QStringLiteral(": ") +
                QString::fromStdString(row.description);
     }
 
