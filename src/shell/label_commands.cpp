@@ -18,6 +18,19 @@ constexpr const char* kRenumberItem = "Renumber Labels\u2026";
 constexpr const char* kCheckItem = "Check Labels\u2026";
 constexpr const char* kPartsListItem = "Parts List\u2026";
 constexpr const char* kLabelsNotifierName = "ZororadavaLabels";
+// The two options: each item says what choosing it will do, as the panel's item does.
+constexpr const char* kContinueOnOpenOn = "Continue Numbering on Open";
+constexpr const char* kContinueOnOpenOff = "Stop Continuing Numbering on Open";
+constexpr const char* kFollowOn = "Let Tips Follow the Art";
+constexpr const char* kFollowOff = "Stop Tips Following the Art";
+constexpr const char* kSeparator = "-";
+
+const char* continueOnOpenText() {
+    return zor::labelSetOptions.continueOnOpen ? kContinueOnOpenOff : kContinueOnOpenOn;
+}
+const char* followText() {
+    return zor::labelSetOptions.tipsFollowArt ? kFollowOff : kFollowOn;
+}
 
 } // namespace
 
@@ -32,19 +45,25 @@ Err ZororadavaPlugIn::AddLabelMenus() {
     MenuGroupHandle group;
     if (error == kNoErr)
         error = suites().menu->AddMenuGroupAsSubMenu(kLabelsGroup, 0, opener, &group);
+    MenuItemHandle separator;
     const struct {
+        const char* name;
         const char* text;
+        int32_t options;
         MenuItemHandle* item;
     } items[] = {
-        {kContinueNumberingItem, &continueNumberingMenu_},
-        {kRenumberItem, &renumberMenu_},
-        {kCheckItem, &checkMenu_},
-        {kPartsListItem, &partsListMenu_},
+        {kContinueNumberingItem, kContinueNumberingItem, 0, &continueNumberingMenu_},
+        {kRenumberItem, kRenumberItem, 0, &renumberMenu_},
+        {kCheckItem, kCheckItem, 0, &checkMenu_},
+        {kPartsListItem, kPartsListItem, 0, &partsListMenu_},
+        {"Labels options", kSeparator, 0, &separator},
+        {kContinueOnOpenOn, continueOnOpenText(), kMenuItemWantsUpdateOption, &continueOnOpenMenu_},
+        {kFollowOn, followText(), kMenuItemWantsUpdateOption, &followArtMenu_},
     };
     for (const auto& item : items) {
         if (error == kNoErr)
-            error = suites().menu->AddMenuItem(self(), item.text, kLabelsGroup, item.text, 0,
-                                               item.item);
+            error = suites().menu->AddMenuItem(self(), item.name, kLabelsGroup, item.text,
+                                               item.options, item.item);
     }
     return error;
 }
@@ -58,9 +77,29 @@ Err ZororadavaPlugIn::AddLabelNotifiers() {
     return error;
 }
 
+bool ZororadavaPlugIn::UpdateLabelMenuItem(MenuItemHandle item) {
+    if (item.isNull())
+        return false;
+    if (item == continueOnOpenMenu_)
+        suites().menu->SetItemText(item, continueOnOpenText());
+    else if (item == followArtMenu_)
+        suites().menu->SetItemText(item, followText());
+    else
+        return false;
+    return true;
+}
+
 bool ZororadavaPlugIn::GoLabelMenuItem(MenuItemHandle item, Err* error) {
     if (item.isNull())
         return false;
+    if (item == continueOnOpenMenu_ || item == followArtMenu_) {
+        bool& option = item == continueOnOpenMenu_ ? zor::labelSetOptions.continueOnOpen
+                                                   : zor::labelSetOptions.tipsFollowArt;
+        option = !option;
+        *error = zor::storeLabelSetOptions(suites().preference);
+        UpdateLabelMenuItem(item);
+        return true;
+    }
     if (item == continueNumberingMenu_)
         *error = zor::continueNumbering(true);
     else if (item == renumberMenu_)

@@ -84,6 +84,8 @@ Err ZororadavaPlugIn::AddMenus(StartupMessage*) {
 
 // The panel item says what choosing it will do.
 Err ZororadavaPlugIn::UpdateMenuItem(MenuMessage* message) {
+    if (message != nullptr && UpdateLabelMenuItem(message->menuItem))
+        return kNoErr;
     if (message == nullptr || message->menuItem != showHidePanelMenu_)
         return kNoErr;
     bool shown = false;

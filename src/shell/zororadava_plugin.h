@@ -68,6 +68,8 @@ class ZororadavaPlugIn : public Plugin {
     Err AddLabelNotifiers();
     // True when the item was one of the label commands (then *error holds its answer).
     bool GoLabelMenuItem(MenuItemHandle item, Err* error);
+    // True when the item was one of the label options (its text then says what it will do).
+    bool UpdateLabelMenuItem(MenuItemHandle item);
     // The label notifications; kUnhandledMsgErr for any other notifier.
     Err NotifyLabels(NotifierMessage* message);
 
@@ -80,6 +82,8 @@ class ZororadavaPlugIn : public Plugin {
     MenuItemHandle renumberMenu_;
     MenuItemHandle checkMenu_;
     MenuItemHandle partsListMenu_;
+    MenuItemHandle continueOnOpenMenu_;
+    MenuItemHandle followArtMenu_;
     NotifierHandle documentOpenedNotifier_;
     NotifierHandle artTransformedNotifier_;
 };

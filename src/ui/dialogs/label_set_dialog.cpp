@@ -30,6 +30,7 @@ LabelSetDialog::LabelSetDialog(const QString& name, const QString& title, const 
     QFont small = font();
     small.setPointSize(kPanelFontSize);
     setFont(small);
+    setMinimumWidth(360);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(12, 12, 12, 12);
     outer->setSpacing(8);

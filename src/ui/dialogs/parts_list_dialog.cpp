@@ -52,8 +52,8 @@ class PartsListDialog : public LabelSetDialog {
         body_->addWidget(list_);
         body_->addLayout(form);
         QPushButton* place = addButton(QStringLiteral("LABpartsPlace"), QStringLiteral("Place"));
+        // No default button: Return in the description stores it and keeps the dialog open.
         QPushButton* close = addButton(QStringLiteral("LABpartsClose"), QStringLiteral("Close"));
-        close->setDefault(true);
         connect(list_, &QListWidget::currentRowChanged, this, [this](int row) { chosen(row); });
         connect(description_, &QLineEdit::editingFinished, this, [this] { storeDescription(); });
         connect(place, &QPushButton::clicked, this, [this] { placeTable(); });

@@ -38,8 +38,9 @@ class RenumberDialog : public LabelSetDialog {
         form->addRow(QStringLiteral("Increment"), increment_);
         body_->addLayout(form);
         auto* note = new QLabel(
-            QStringLiteral("Every numbered label of the document keeps its fixed texts, its "
-                           "shape and its style."),
+            QStringLiteral("The labels counted like the start value (numbers, capitals or small "
+                           "letters) are renumbered; each keeps its fixed texts, its shape and "
+                           "its style."),
             this);
         note->setWordWrap(true);
         body_->addWidget(note);
