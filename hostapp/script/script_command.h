@@ -31,8 +31,8 @@ enum class CommandKind {
     Save,
     Export,
     Dump,
-    Close,  // close WINDOW: the window's close box
-    Window, // window WINDOW X Y [W H]: moves (and resizes) a window, frame y upwards
+    Close,   // close WINDOW: the window's close box
+    Window,  // window WINDOW X Y [W H]: moves (and resizes) a window, frame y upwards
     MoveArt, // moveart X Y DX DY: the object at X Y moved by DX DY (width, height)
 };
 

@@ -42,8 +42,8 @@ bool inside(const ai::RealPoint& p, const ai::RealRect& r) {
 bool segmentCrossesRect(const Segment& s, const ai::RealRect& r) {
     if (inside(s.a, r) || inside(s.b, r))
         return true;
-    const ai::RealPoint c[4] = {{r.left, r.top}, {r.right, r.top}, {r.right, r.bottom},
-                                {r.left, r.bottom}};
+    const ai::RealPoint c[4] = {
+        {r.left, r.top}, {r.right, r.top}, {r.right, r.bottom}, {r.left, r.bottom}};
     for (int i = 0; i < 4; ++i) {
         if (segmentsCross(s, {c[i], c[(i + 1) % 4]}))
             return true;
@@ -147,8 +147,8 @@ void addDuplicates(const std::vector<LabelArt>& labels, std::vector<CheckEntry>*
     for (std::size_t i = 0; i < labels.size(); ++i) {
         const LabelValue& v = labels[i].value;
         if (v.kind != ValueKind::None && uses[{v.kind, v.rank}] > 1)
-            out->push_back({CheckKind::Duplicate, i, "Duplicate value " + v.value + ": " +
-                                                         nameOf(labels[i])});
+            out->push_back(
+                {CheckKind::Duplicate, i, "Duplicate value " + v.value + ": " + nameOf(labels[i])});
     }
 }
 
@@ -171,9 +171,9 @@ void addGaps(const std::vector<LabelArt>& labels, int32_t increment, std::vector
         std::string missing = valueOfRank(from, kind);
         if (to > from)
             missing += " to " + valueOfRank(to, kind);
-        out->push_back({CheckKind::Gap, it->second,
-                        "Gap after " + labels[it->second].value.value + ": " + missing +
-                            " missing"});
+        out->push_back(
+            {CheckKind::Gap, it->second,
+             "Gap after " + labels[it->second].value.value + ": " + missing + " missing"});
     }
 }
 
@@ -235,21 +235,21 @@ std::vector<CheckEntry> checkLabels(ai::Suites& s, const std::vector<LabelArt>& 
             if (i == j)
                 continue;
             if (i < j && crossesPoles(i, j))
-                out.push_back({CheckKind::PoleCrossesPole, i,
-                               "Pole of " + nameOf(labels[i]) + " crosses the pole of " +
-                                   nameOf(labels[j])});
+                out.push_back(
+                    {CheckKind::PoleCrossesPole, i,
+                     "Pole of " + nameOf(labels[i]) + " crosses the pole of " + nameOf(labels[j])});
             if (crossesText(i, j))
-                out.push_back({CheckKind::PoleCrossesText, i,
-                               "Pole of " + nameOf(labels[i]) + " crosses the text of " +
-                                   nameOf(labels[j])});
+                out.push_back(
+                    {CheckKind::PoleCrossesText, i,
+                     "Pole of " + nameOf(labels[i]) + " crosses the text of " + nameOf(labels[j])});
         }
     }
     for (std::size_t i = 0; i < labels.size(); ++i) {
         for (std::size_t j = i + 1; j < labels.size(); ++j) {
             if (rectsOverlap(boxes[i], boxes[j]))
-                out.push_back({CheckKind::Overlap, i,
-                               "Texts overlap: " + nameOf(labels[i]) + " and " +
-                                   nameOf(labels[j])});
+                out.push_back(
+                    {CheckKind::Overlap, i,
+                     "Texts overlap: " + nameOf(labels[i]) + " and " + nameOf(labels[j])});
         }
     }
     std::stable_sort(out.begin(), out.end(), [](const CheckEntry& a, const CheckEntry& b) {

@@ -13,9 +13,9 @@ namespace zor {
 struct LabelArt {
     ai::ArtHandle group;
     ai::ArtHandle text;
-    ai::ArtHandle shape;  // the "Label" path, or null
-    ai::ArtHandle poles;  // the "Poles" group
-    ai::ArtHandle arrows; // the "Arrows" group, or null
+    ai::ArtHandle shape;                  // the "Label" path, or null
+    ai::ArtHandle poles;                  // the "Poles" group
+    ai::ArtHandle arrows;                 // the "Arrows" group, or null
     std::vector<ai::ArtHandle> poleList;  // from the first child on
     std::vector<ai::ArtHandle> arrowList; // from the first child on; may be shorter
     std::vector<ai::RealPoint> tips;      // one per pole

@@ -9,6 +9,8 @@ namespace {
 constexpr int64_t kLargestNumber = std::numeric_limits<int32_t>::max();
 constexpr int kLetters = 26;
 constexpr std::size_t kMostLetters = 13; // 26^13 fits in int64_t
+// Letters outside the panel's fixed texts count as a value up to ZZ (702 labels).
+constexpr std::size_t kMostLooseLetters = 2;
 
 bool isDigit(char c) {
     return c >= '0' && c <= '9';
@@ -109,10 +111,18 @@ LabelValue splitLabelText(std::string_view text, std::string_view before, std::s
                 return withValue(text, before.size(), text.size() - after.size());
         }
     }
+    // Without the panel's fixed texts, only a value that stands apart counts, so that free
+    // texts ("M6 bolt", "front wheel") are not taken for numbers or letters.
+    const auto none = [&] { return LabelValue{std::string(text), {}, {}, ValueKind::None, 0}; };
     const auto [digitFirst, digitEnd] = lastRun(text, isDigit);
-    if (digitFirst != digitEnd)
-        return withValue(text, digitFirst, digitEnd);
+    if (digitFirst != digitEnd) {
+        const bool apart = (digitFirst == 0 || !isLetter(text[digitFirst - 1])) &&
+                           (digitEnd == text.size() || !isLetter(text[digitEnd]));
+        return apart ? withValue(text, digitFirst, digitEnd) : none();
+    }
     const auto [letterFirst, letterEnd] = lastRun(text, isLetter);
+    if (letterEnd - letterFirst > kMostLooseLetters)
+        return none();
     return withValue(text, letterFirst, letterEnd);
 }
 

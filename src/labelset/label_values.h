@@ -13,9 +13,9 @@ enum class ValueKind { None, Number, UpperLetters, LowerLetters };
 struct LabelValue {
     std::string before; // fixed text before the value
     std::string value;
-    std::string after;  // fixed text after the value
+    std::string after; // fixed text after the value
     ValueKind kind = ValueKind::None;
-    int64_t rank = 0;   // the number itself, or A = 1 … Z = 26, AA = 27; 0 without a value
+    int64_t rank = 0; // the number itself, or A = 1 … Z = 26, AA = 27; 0 without a value
 };
 
 // The kind of a bare value: digits only, letters of one case only, or none.
@@ -29,8 +29,9 @@ int64_t rankOfValue(std::string_view value, ValueKind kind);
 std::string valueOfRank(int64_t rank, ValueKind kind);
 
 // Splits a label text. When it starts with `before` and ends with `after` and what lies between
-// is a value, that is the value. Otherwise the value is the last run of digits, or, without
-// digits, the last run of letters when they are all of one case; the rest are its fixed texts.
+// is a value, that is the value. Otherwise the value is the last run of digits when no letter
+// touches it, or, in a text without digits, the last run of one or two letters of one case;
+// the rest are its fixed texts. Any other text has no value.
 LabelValue splitLabelText(std::string_view text, std::string_view before, std::string_view after);
 
 // The kind that a panel value such as "12", "C" or "c" counts in.

@@ -91,8 +91,8 @@ ai::Err newText(ai::Suites& s, ai::ArtHandle group, const std::string& utf8, dou
 
 ai::Err newLine(ai::Suites& s, ai::ArtHandle group, ai::RealPoint a, ai::RealPoint b) {
     ai::ArtHandle path;
-    if (const ai::Err e = s.art->NewArt(ai::ArtType::Path, ai::PaintOrder::InsideOnBottom, group,
-                                        &path))
+    if (const ai::Err e =
+            s.art->NewArt(ai::ArtType::Path, ai::PaintOrder::InsideOnBottom, group, &path))
         return e;
     const ai::PathSegment segments[2] = {{a, a, a, true}, {b, b, b, true}};
     if (const ai::Err e = s.path->SetPathSegments(path, 0, 2, segments))
@@ -249,8 +249,8 @@ ai::Err storePartDescription(ai::Suites& s, const std::vector<LabelArt>& labels,
         }
         if (descriptionOf(s, l.group) == row.description)
             continue;
-        if (const ai::Err e = s.tag->SetTag(l.group, kTagPartDescription,
-                                            ai::TagSuite::kStringType, row.description))
+        if (const ai::Err e = s.tag->SetTag(l.group, kTagPartDescription, ai::TagSuite::kStringType,
+                                            row.description))
             return e;
     }
     return ai::kNoErr;

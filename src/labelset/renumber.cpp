@@ -25,6 +25,8 @@ ai::RealPoint centreOf(const ai::RealRect& r) {
 ValueKind countingKind(const std::vector<LabelArt>& labels, ValueKind panelKind) {
     ValueKind first = ValueKind::None;
     for (const LabelArt& l : labels) {
+        if (l.value.kind == ValueKind::None)
+            continue;
         if (l.value.kind == panelKind)
             return panelKind;
         if (first == ValueKind::None)
@@ -52,11 +54,10 @@ void orderByRows(ai::Suites& s, std::vector<LabelArt>* labels) {
         std::size_t end = first + 1;
         while (end < placed.size() && rowY - centreOf(placed[end].box).v <= reach)
             ++end;
-        std::stable_sort(placed.begin() + static_cast<std::ptrdiff_t>(first),
-                         placed.begin() + static_cast<std::ptrdiff_t>(end),
-                         [](const Placed& a, const Placed& b) {
-                             return centreOf(a.box).h < centreOf(b.box).h;
-                         });
+        std::stable_sort(
+            placed.begin() + static_cast<std::ptrdiff_t>(first),
+            placed.begin() + static_cast<std::ptrdiff_t>(end),
+            [](const Placed& a, const Placed& b) { return centreOf(a.box).h < centreOf(b.box).h; });
         for (std::size_t i = first; i < end; ++i)
             labels->push_back(std::move(placed[i].label));
         first = end;
@@ -80,8 +81,8 @@ ai::RealPoint drawingCentre(ai::Suites& s) {
             continue;
         if (!any)
             all = r;
-        all = {std::min(all.left, r.left), std::max(all.top, r.top),
-               std::max(all.right, r.right), std::min(all.bottom, r.bottom)};
+        all = {std::min(all.left, r.left), std::max(all.top, r.top), std::max(all.right, r.right),
+               std::min(all.bottom, r.bottom)};
         any = true;
     }
     return centreOf(all);
@@ -201,9 +202,8 @@ ai::Err continueNumbering(bool tellUser) {
     if (const ai::Err e = findLabels(*s, &labels))
         return e;
     QString field;
-    const std::string panelValue = readPanelField(kFieldTextAuto, &field)
-                                       ? tk::toMacRomanLossy(field)
-                                       : settings.PtrTexteAuto;
+    const std::string panelValue =
+        readPanelField(kFieldTextAuto, &field) ? tk::toMacRomanLossy(field) : settings.PtrTexteAuto;
     std::string next;
     if (!continuedValue(labels, panelValue, settings.IncrementNbr, &next))
         return tellUser ? s->user->MessageAlert(kNothingToContinue) : ai::kNoErr;

@@ -121,8 +121,8 @@ Err ZororadavaPlugIn::NotifyLabels(NotifierMessage* message) {
     if (!zor::labelSetOptions.tipsFollowArt || message->notifyData == nullptr)
         return kNoErr;
     int moved = 0;
-    return zor::followTransformedArt(suites(), *static_cast<ArtTransformNotice*>(message->notifyData),
-                                     &moved);
+    return zor::followTransformedArt(
+        suites(), *static_cast<ArtTransformNotice*>(message->notifyData), &moved);
 }
 
 } // namespace ai

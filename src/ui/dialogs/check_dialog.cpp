@@ -25,7 +25,8 @@ class CheckDialog : public LabelSetDialog {
         list_->setMinimumSize(380, 220);
         body_->addWidget(summary_);
         body_->addWidget(list_);
-        QPushButton* again = addButton(QStringLiteral("LABcheckAgain"), QStringLiteral("Check Again"));
+        QPushButton* again =
+            addButton(QStringLiteral("LABcheckAgain"), QStringLiteral("Check Again"));
         QPushButton* close = addButton(QStringLiteral("LABcheckClose"), QStringLiteral("Close"));
         close->setDefault(true);
         connect(again, &QPushButton::clicked, this, [this] { check(); });

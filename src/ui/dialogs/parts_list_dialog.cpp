@@ -91,7 +91,8 @@ class PartsListDialog : public LabelSetDialog {
     void chosen(int row) {
         if (row < 0 || static_cast<std::size_t>(row) >= rows_.size())
             return;
-        description_->setText(QString::fromStdString(rows_[static_cast<std::size_t>(row)].description));
+        description_->setText(
+            QString::fromStdString(rows_[static_cast<std::size_t>(row)].description));
     }
 
     void storeDescription() {
@@ -116,9 +117,10 @@ class PartsListDialog : public LabelSetDialog {
         const ai::Err e = placePartsList(*ai::gSuites, rows_, corner);
         if (e != ai::kNoErr && e != ai::kLockedErr)
             result_ = e;
-        showMessage(e == ai::kNoErr ? QStringLiteral("The parts list is placed on the layer \"%1\".")
-                                          .arg(QString::fromLatin1(kPartsListLayer))
-                                    : QString());
+        showMessage(e == ai::kNoErr
+                        ? QStringLiteral("The parts list is placed on the layer \"%1\".")
+                              .arg(QString::fromLatin1(kPartsListLayer))
+                        : QString());
     }
 
     void chooseFile() {
@@ -131,8 +133,7 @@ class PartsListDialog : public LabelSetDialog {
 
     void exportFile() {
         storeDescription();
-        const std::string problem =
-            writePartsListCsv(rows_, file_->text().trimmed().toStdString());
+        const std::string problem = writePartsListCsv(rows_, file_->text().trimmed().toStdString());
         showMessage(problem.empty() ? QStringLiteral("%1 rows written.").arg(rows_.size())
                                     : QString::fromStdString(problem));
     }

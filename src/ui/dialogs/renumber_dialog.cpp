@@ -18,7 +18,8 @@ class RenumberDialog : public LabelSetDialog {
   public:
     RenumberDialog()
         : LabelSetDialog(QStringLiteral("LABrenumber"),
-                         QStringLiteral("Renumber labels (QOR-Rovavu)."), QStringLiteral("renumber")) {
+                         QStringLiteral("Renumber labels (QOR-Rovavu)."),
+                         QStringLiteral("renumber")) {
         auto* form = new QFormLayout;
         order_ = new QComboBox(this);
         order_->setObjectName(QStringLiteral("LABrenumberOrder"));
@@ -30,7 +31,8 @@ class RenumberDialog : public LabelSetDialog {
         start_ = new QLineEdit(QStringLiteral("1"), this);
         start_->setObjectName(QStringLiteral("LABrenumberStart"));
         start_->setToolTip(QStringLiteral("First value: a number, or letters (A, a)."));
-        increment_ = new QLineEdit(QString::number(settings.IncrementNbr == 0 ? 1 : settings.IncrementNbr), this);
+        increment_ = new QLineEdit(
+            QString::number(settings.IncrementNbr == 0 ? 1 : settings.IncrementNbr), this);
         increment_->setObjectName(QStringLiteral("LABrenumberIncrement"));
         increment_->setToolTip(QStringLiteral("Step between two labels."));
         form->addRow(QStringLiteral("Order"), order_);
@@ -44,7 +46,8 @@ class RenumberDialog : public LabelSetDialog {
             this);
         note->setWordWrap(true);
         body_->addWidget(note);
-        QPushButton* cancel = addButton(QStringLiteral("LABrenumberCancel"), QStringLiteral("Cancel"));
+        QPushButton* cancel =
+            addButton(QStringLiteral("LABrenumberCancel"), QStringLiteral("Cancel"));
         QPushButton* ok = addButton(QStringLiteral("LABrenumberOK"), QStringLiteral("Renumber"));
         ok->setDefault(true);
         connect(cancel, &QPushButton::clicked, this, [this] { finish(); });
