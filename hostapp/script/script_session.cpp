@@ -46,6 +46,7 @@ bool needsTheDocumentWindow(CommandKind kind) {
     case CommandKind::Drag:
     case CommandKind::Up:
     case CommandKind::MoveArt:
+    case CommandKind::Select:
     case CommandKind::SmartGuides:
     case CommandKind::Menu:
     case CommandKind::Flyout:
@@ -94,6 +95,8 @@ QString ScriptSession::execute(const ScriptCommand& cmd) {
         return mouse(cmd);
     case CommandKind::MoveArt:
         return moveArt(cmd);
+    case CommandKind::Select:
+        return select(cmd);
     case CommandKind::Modifiers: {
         heldModifiers_ = cmd.modifiers;
         const ai::Err e = host_.setModifiers(cmd.modifiers);
@@ -382,18 +385,25 @@ QString ScriptSession::moveArt(const ScriptCommand& cmd) {
     doc.hitTest({cmd.x, cmd.y}, ai::kAllHitRequest, 2, &hit);
     if (!hit.hit)
         return QStringLiteral("there is no art at %1 %2").arg(cmd.x).arg(cmd.y);
-    ArtHandle object = hit.art, up;
-    for (doc.parent(object, &up); !up.isNull();) {
-        ArtHandle above;
-        doc.parent(up, &above);
-        if (above.isNull())
-            break;
-        object = up;
-        up = above;
-    }
+    const ArtHandle object = host_.selection().objectOf(hit.art);
     if (!host_.transformObjects({object}, ai::RealMatrix{1, 0, 0, 1, cmd.width, cmd.height}))
         return QStringLiteral("the art at %1 %2 cannot be moved").arg(cmd.x).arg(cmd.y);
     return {};
+}
+
+QString ScriptSession::select(const ScriptCommand& cmd) {
+    ArtSelection& selection = host_.selection();
+    std::vector<ArtHandle> items;
+    if (cmd.hasPoint) {
+        selection.GetSelectedArt(&items);
+        ai::HitData hit;
+        host_.document().hitTest({cmd.x, cmd.y}, ai::kAllHitRequest, 2, &hit);
+        if (!hit.hit)
+            return QStringLiteral("there is no art at %1 %2").arg(cmd.x).arg(cmd.y);
+        items.push_back(hit.art);
+    }
+    const ai::Err e = selection.SetSelectedArt(items);
+    return failed(e) ? QStringLiteral("the selection is refused (%1)").arg(codeOf(e)) : QString();
 }
 
 QString ScriptSession::exportFile(const ScriptCommand& cmd) {

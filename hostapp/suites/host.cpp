@@ -34,6 +34,7 @@ Host::Host(const HostOptions& options)
     document_ = std::make_unique<Document>();
     view_.fitPage(document_->pageWidth(), document_->pageHeight());
     documentSuites_ = std::make_unique<DocumentSuites>(*document_);
+    selection_ = std::make_unique<ArtSelection>(*document_, view_);
     setHostDefaults(prefs_);
     prefs_.open(options_.prefsFile.isEmpty() ? Preferences::defaultFile() : options_.prefsFile);
     offerSuites();
@@ -72,6 +73,7 @@ void Host::offerSuites() {
     basic_.add<ai::UIThemeSuite>(&theme_);
     basic_.add<ai::UserSuite>(&alerts_);
     basic_.add<ai::HostServicesSuite>(&services_);
+    basic_.add<ai::SelectionSuite>(selection_.get());
 }
 
 QString Host::defaultPluginsDir() {

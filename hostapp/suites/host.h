@@ -21,6 +21,7 @@
 #include "suites/panels.h"
 #include "suites/plugins.h"
 #include "suites/preferences.h"
+#include "suites/selection_suite.h"
 #include "suites/tools.h"
 
 namespace rvhost {
@@ -114,6 +115,7 @@ class Host : public QObject {
     HostWindow& window() { return window_; }
     Document& document() { return *document_; }
     DocumentSuites& documentSuites() { return *documentSuites_; }
+    ArtSelection& selection() { return *selection_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -127,6 +129,7 @@ class Host : public QObject {
     HostWindow window_;
     std::unique_ptr<Document> document_;
     std::unique_ptr<DocumentSuites> documentSuites_;
+    std::unique_ptr<ArtSelection> selection_;
     Plugins plugins_;
     Preferences prefs_;
     Notifiers notifiers_;

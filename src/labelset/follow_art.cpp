@@ -8,18 +8,6 @@
 namespace zor {
 namespace {
 
-bool isInside(ai::Suites& s, ai::ArtHandle art, ai::ArtHandle container) {
-    for (ai::ArtHandle up = art; !up.isNull();) {
-        if (up == container)
-            return true;
-        ai::ArtHandle parent;
-        if (s.art->GetArtParent(up, &parent) != ai::kNoErr)
-            return false;
-        up = parent;
-    }
-    return false;
-}
-
 // The label moved with the objects, or one of the objects is part of it.
 bool movedWith(ai::Suites& s, const LabelArt& label, const ai::ArtTransformNotice& notice) {
     for (int32_t i = 0; i < notice.count; ++i) {

@@ -124,6 +124,26 @@ std::vector<ai::PathSegment> pathSegments(ai::Suites& s, ai::ArtHandle path) {
     return segments;
 }
 
+bool isInside(ai::Suites& s, ai::ArtHandle art, ai::ArtHandle container) {
+    for (ai::ArtHandle up = art; !up.isNull();) {
+        if (up == container)
+            return true;
+        ai::ArtHandle parent;
+        if (s.art->GetArtParent(up, &parent) != ai::kNoErr)
+            return false;
+        up = parent;
+    }
+    return false;
+}
+
+bool isSelected(ai::Suites& s, const LabelArt& label, const std::vector<ai::ArtHandle>& selected) {
+    for (const ai::ArtHandle a : selected) {
+        if (isInside(s, label.group, a) || isInside(s, a, label.group))
+            return true;
+    }
+    return false;
+}
+
 bool isLabelGroup(ai::Suites& s, ai::ArtHandle group) {
     if (typeOf(s, group) != ai::ArtType::Group)
         return false;

@@ -37,6 +37,12 @@ ai::Err findLabels(ai::Suites& s, std::vector<LabelArt>* labels);
 // The label that holds art (the art itself or any of its parents), or null.
 ai::ArtHandle labelGroupOf(ai::Suites& s, ai::ArtHandle art);
 
+// True when art is container or lies inside it.
+bool isInside(ai::Suites& s, ai::ArtHandle art, ai::ArtHandle container);
+
+// True when the label is selected, lies inside a selected object or holds one.
+bool isSelected(ai::Suites& s, const LabelArt& label, const std::vector<ai::ArtHandle>& selected);
+
 // True when the group has a label's structure.
 bool isLabelGroup(ai::Suites& s, ai::ArtHandle group);
 

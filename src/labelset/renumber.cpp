@@ -251,9 +251,15 @@ ai::Err renumberLabels(const RenumberRequest& request, int* count) {
         return e;
     // Numbers renumber the numbered labels, letters the labels lettered in the same case.
     const ValueKind kind = kindOfValue(request.start);
+    std::vector<ai::ArtHandle> selected;
+    if (request.scope == RenumberScope::Selection && s->selection != nullptr)
+        s->selection->GetSelectedArt(&selected);
     for (LabelArt& l : found) {
-        if (l.editable && l.value.kind == kind)
-            labels.push_back(std::move(l));
+        if (!l.editable || l.value.kind != kind)
+            continue;
+        if (request.scope == RenumberScope::Selection && !isSelected(*s, l, selected))
+            continue;
+        labels.push_back(std::move(l));
     }
     orderLabels(*s, request.order, &labels);
     const int64_t first = rankOfValue(request.start, kind);

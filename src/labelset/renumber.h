@@ -28,7 +28,10 @@ ai::Err continueNumbering(bool tellUser);
 // Puts the labels in the order asked for.
 void orderLabels(ai::Suites& s, LabelOrder order, std::vector<LabelArt>* labels);
 
+enum class RenumberScope { Document = 0, Selection = 1 };
+
 struct RenumberRequest {
+    RenumberScope scope = RenumberScope::Document;
     LabelOrder order = LabelOrder::Creation;
     std::string start = "1"; // a number or letters of one case
     int32_t increment = 1;
@@ -38,7 +41,7 @@ struct RenumberRequest {
 std::string renumberProblem(const RenumberRequest& request);
 
 // Renumbers the labels whose values are of the start value's kind (numbers, capitals or small
-// letters; on unlocked layers):
+// letters; on unlocked layers; with the Selection scope only those selected or inside what is):
 // the k-th in the order gets start + k × increment, keeps its fixed texts, and its shape
 // follows the new width. Then the panel's value is the one after the last. *count receives how
 // many labels were renumbered.

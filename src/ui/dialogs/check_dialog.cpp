@@ -55,11 +55,15 @@ class CheckDialog : public LabelSetDialog {
     }
 
   private:
-    // The chosen entry's label: its value and where it stands.
+    // The chosen entry's label is selected and brought into view; the message says where.
     void show(int row) {
         if (row < 0 || static_cast<std::size_t>(row) >= entries_.size() || ai::gSuites == nullptr)
             return;
         const LabelArt& label = labels_[entries_[static_cast<std::size_t>(row)].label];
+        if (ai::SelectionSuite* selection = ai::gSuites->selection) {
+            selection->SetSelectedArt({label.group});
+            selection->ShowArt(label.group);
+        }
         const ai::RealRect box = labelBox(*ai::gSuites, label);
         showMessage(QStringLiteral("Label %1 at x %2, y %3.")
                         .arg(QString::fromStdString(label.contents))

@@ -21,6 +21,10 @@ class RenumberDialog : public LabelSetDialog {
                          QStringLiteral("Renumber labels (QOR-Rovavu)."),
                          QStringLiteral("renumber")) {
         auto* form = new QFormLayout;
+        scope_ = new QComboBox(this);
+        scope_->setObjectName(QStringLiteral("LABrenumberScope"));
+        scope_->addItems({QStringLiteral("All the labels"), QStringLiteral("Selected labels")});
+        scope_->setToolTip(QStringLiteral("The labels of the document, or those selected."));
         order_ = new QComboBox(this);
         order_->setObjectName(QStringLiteral("LABrenumberOrder"));
         order_->addItems({QStringLiteral("Creation order"), QStringLiteral("Reading order"),
@@ -35,6 +39,7 @@ class RenumberDialog : public LabelSetDialog {
             QString::number(settings.IncrementNbr == 0 ? 1 : settings.IncrementNbr), this);
         increment_->setObjectName(QStringLiteral("LABrenumberIncrement"));
         increment_->setToolTip(QStringLiteral("Step between two labels."));
+        form->addRow(QStringLiteral("Labels"), scope_);
         form->addRow(QStringLiteral("Order"), order_);
         form->addRow(QStringLiteral("Start"), start_);
         form->addRow(QStringLiteral("Increment"), increment_);
@@ -59,6 +64,7 @@ class RenumberDialog : public LabelSetDialog {
   private:
     void renumber() {
         RenumberRequest request;
+        request.scope = static_cast<RenumberScope>(std::max(0, scope_->currentIndex()));
         request.order = static_cast<LabelOrder>(std::max(0, order_->currentIndex()));
         request.start = start_->text().trimmed().toStdString();
         bool ok = false;
@@ -77,6 +83,7 @@ class RenumberDialog : public LabelSetDialog {
         finish();
     }
 
+    QComboBox* scope_;
     QComboBox* order_;
     QLineEdit* start_;
     QLineEdit* increment_;
