@@ -16,6 +16,7 @@ namespace {
 
 constexpr double kCellMarginX = 4;
 constexpr double kCellMarginY = 3;
+constexpr double kTableGap = 12;
 
 std::string keyOf(const LabelArt& l) {
     return l.value.kind == ValueKind::None ? l.contents : l.value.value;
@@ -279,7 +280,9 @@ ai::Err placePartsList(ai::Suites& s, const std::vector<PartRow>& rows, TableCor
     const bool left = corner == TableCorner::TopLeft || corner == TableCorner::BottomLeft;
     const bool top = corner == TableCorner::TopLeft || corner == TableCorner::TopRight;
     const double dx = left ? drawing.left - box.left : drawing.right - box.right;
-    const double dy = top ? drawing.top - box.top : drawing.bottom - box.bottom;
+    // Above the drawing for a top corner, below it for a bottom one, so that it covers nothing.
+    const double dy =
+        top ? drawing.top + kTableGap - box.bottom : drawing.bottom - kTableGap - box.top;
     return moveBy(s, table, dx, dy);
 }
 

@@ -30,8 +30,9 @@ ai::Err storePartDescription(ai::Suites& s, const std::vector<LabelArt>& labels,
                              const PartRow& row);
 
 // Draws the rows as a two-column table (value, description) in the label font and size, with
-// its frame and row lines in the label's stroke colour, inside the chosen corner of the
-// drawing, on the layer "Parts list" (made above all when missing; a table placed before is
+// its frame and row lines in the label's text colour, at the chosen corner of the drawing
+// (above it for a top corner, below it for a bottom one, 12 points away), on the layer
+// "Parts list" (made above all when missing; a table placed before is
 // replaced). kLockedErr with the alert when that layer is locked.
 ai::Err placePartsList(ai::Suites& s, const std::vector<PartRow>& rows, TableCorner corner);
 

@@ -48,6 +48,8 @@ class CheckDialog : public LabelSetDialog {
             list_->addItem(QString::fromStdString(entry.text));
         summary_->setText(entries_.empty()
                               ? QStringLiteral("No problem found in %1 labels.").arg(labels_.size())
+                          : entries_.size() == 1
+                              ? QStringLiteral("1 problem found in %1 labels.").arg(labels_.size())
                               : QStringLiteral("%1 problems found in %2 labels.")
                                     .arg(entries_.size())
                                     .arg(labels_.size()));
