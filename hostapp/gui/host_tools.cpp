@@ -112,14 +112,13 @@ void HostTools::selectInBand(bool adding) {
 bool HostTools::nudge(double dx, double dy) {
     if (dx == 0 && dy == 0)
         return false;
-    Document& doc = host_.document();
-    bool moved = false;
-    const ai::RealMatrix shift{1, 0, 0, 1, dx, dy};
+    std::vector<ArtHandle> objects;
     for (ArtHandle a : selection_.items()) {
-        if (editable(a) && doc.transformArt(a, shift, 1, ai::kTransformObjects) == ai::kNoErr)
-            moved = true;
+        if (editable(a))
+            objects.push_back(a);
     }
-    return moved;
+    // Through the host, so that the plug-ins hear of the move within the same undo step.
+    return host_.transformObjects(objects, ai::RealMatrix{1, 0, 0, 1, dx, dy});
 }
 
 bool HostTools::deleteSelection() {

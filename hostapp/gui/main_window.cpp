@@ -65,6 +65,11 @@ MainWindow::MainWindow(Host& host, QWidget* parent)
         updateCommandStates();
     })};
     host_.document().addObserver(this);
+    // The plug-ins read and set the selection of this window.
+    host_.selection().read = [this] { return selection_->items(); };
+    host_.selection().write = [this](const std::vector<ArtHandle>& items) {
+        selection_->set(items);
+    };
     savedCount_ = host_.document().changeCount();
 
     buildCommands();
@@ -81,6 +86,8 @@ MainWindow::MainWindow(Host& host, QWidget* parent)
 MainWindow::~MainWindow() {
     qApp->removeEventFilter(this);
     host_.document().removeObserver(this);
+    host_.selection().read = nullptr;
+    host_.selection().write = nullptr;
     selection_->changed.remove(observerIds_[0]);
     // The plug-ins' views belong to the host: they leave the docks before the docks go.
     panelDocks_->releaseAll();

@@ -78,6 +78,7 @@ void MainWindow::newDocument() {
     rvhost::newDocument(host_.document());
     file_.clear();
     documentReplaced();
+    host_.documentOpened();
 }
 
 namespace {
@@ -187,6 +188,7 @@ bool MainWindow::openFile(const QString& path) {
     file_ = QFileInfo(path).absoluteFilePath();
     noteRecent(file_);
     documentReplaced();
+    host_.documentOpened();
     if (!r.notes.isEmpty())
         statusBar()->showMessage(r.notes.join(QStringLiteral("; ")), 10000);
     return true;

@@ -159,6 +159,9 @@ void MainWindow::fillMenu(QMenu* menu, const char* barMenu) {
         menu->addSeparator();
         add("Select All");
         addPluginGroups(menu, barMenu);
+    } else if (which == "Object") {
+        // The plug-ins' object commands only.
+        addPluginGroups(menu, barMenu);
     } else if (which == "View") {
         add("Zoom In");
         add("Zoom Out");

@@ -32,8 +32,10 @@ enum class CommandKind {
     Save,
     Export,
     Dump,
-    Close,  // close WINDOW: the window's close box
-    Window, // window WINDOW X Y [W H]: moves (and resizes) a window, frame y upwards
+    Close,   // close WINDOW: the window's close box
+    Window,  // window WINDOW X Y [W H]: moves (and resizes) a window, frame y upwards
+    MoveArt, // moveart X Y DX DY: the object at X Y moved by DX DY (width, height)
+    Select,  // select X Y: adds the object at X Y to the selection; select none (no point)
 };
 
 enum class LayerOp { New, Lock, Unlock, Hide, Show, Current };

@@ -304,6 +304,20 @@ const std::vector<CommandSpec>& commandSpecs() {
         {"close", CommandKind::Close,
          [](ArgReader& a, ScriptCommand& c) { return a.text(&c.name, "window") && a.end(); }},
         {"window", CommandKind::Window, parseWindow},
+        {"select", CommandKind::Select,
+         [](ArgReader& a, ScriptCommand& c) {
+             if (a.remaining() == 1 && a.peek().text == QLatin1String("none")) {
+                 QString none;
+                 return a.text(&none, "none") && a.end();
+             }
+             c.hasPoint = true;
+             return a.coordinate(&c.x, "X") && a.coordinate(&c.y, "Y") && a.end();
+         }},
+        {"moveart", CommandKind::MoveArt,
+         [](ArgReader& a, ScriptCommand& c) {
+             return a.coordinate(&c.x, "X") && a.coordinate(&c.y, "Y") &&
+                    a.coordinate(&c.width, "DX") && a.coordinate(&c.height, "DY") && a.end();
+         }},
         {"dump", CommandKind::Dump,
          [](ArgReader& a, ScriptCommand& c) {
              return fileWithSuffix(a, &c.name, {"json"}) && a.end();

@@ -46,6 +46,8 @@ bool needsTheDocumentWindow(CommandKind kind) {
     case CommandKind::Down:
     case CommandKind::Drag:
     case CommandKind::Up:
+    case CommandKind::MoveArt:
+    case CommandKind::Select:
     case CommandKind::SmartGuides:
     case CommandKind::Menu:
     case CommandKind::Flyout:
@@ -92,6 +94,10 @@ QString ScriptSession::execute(const ScriptCommand& cmd) {
     case CommandKind::Drag:
     case CommandKind::Up:
         return mouse(cmd);
+    case CommandKind::MoveArt:
+        return moveArt(cmd);
+    case CommandKind::Select:
+        return select(cmd);
     case CommandKind::Modifiers:
         heldModifiers_ = cmd.modifiers;
         return answered(cmd, host_.setModifiers(cmd.modifiers));
@@ -150,6 +156,7 @@ QString ScriptSession::createDocument(const ScriptCommand& cmd) {
             .arg(codeOf(e));
     host_.view().fitPage(doc.pageWidth(), doc.pageHeight());
     undo_->reset();
+    host_.documentOpened();
     return {};
 }
 
@@ -371,7 +378,37 @@ QString ScriptSession::open(const ScriptCommand& cmd) {
         return r.message;
     host_.view().fitPage(doc.pageWidth(), doc.pageHeight());
     undo_->reset();
+    host_.documentOpened();
     return {};
+}
+
+// The object hit at the point, as the selection tool picks it (the layer's child that holds
+// the art hit), moved by the offset.
+QString ScriptSession::moveArt(const ScriptCommand& cmd) {
+    Document& doc = host_.document();
+    ai::HitData hit;
+    doc.hitTest({cmd.x, cmd.y}, ai::kAllHitRequest, 2, &hit);
+    if (!hit.hit)
+        return QStringLiteral("there is no art at %1 %2").arg(cmd.x).arg(cmd.y);
+    const ArtHandle object = host_.selection().objectOf(hit.art);
+    if (!host_.transformObjects({object}, ai::RealMatrix{1, 0, 0, 1, cmd.width, cmd.height}))
+        return QStringLiteral("the art at %1 %2 cannot be moved").arg(cmd.x).arg(cmd.y);
+    return {};
+}
+
+QString ScriptSession::select(const ScriptCommand& cmd) {
+    ArtSelection& selection = host_.selection();
+    std::vector<ArtHandle> items;
+    if (cmd.hasPoint) {
+        selection.GetSelectedArt(&items);
+        ai::HitData hit;
+        host_.document().hitTest({cmd.x, cmd.y}, ai::kAllHitRequest, 2, &hit);
+        if (!hit.hit)
+            return QStringLiteral("there is no art at %1 %2").arg(cmd.x).arg(cmd.y);
+        items.push_back(hit.art);
+    }
+    const ai::Err e = selection.SetSelectedArt(items);
+    return failed(e) ? QStringLiteral("the selection is refused (%1)").arg(codeOf(e)) : QString();
 }
 
 QString ScriptSession::exportFile(const ScriptCommand& cmd) {

@@ -41,6 +41,8 @@ class ScriptSession {
     QString writeDumpFile(const ScriptCommand& cmd);
     QString tool(const ScriptCommand& cmd);
     QString mouse(const ScriptCommand& cmd);
+    QString moveArt(const ScriptCommand& cmd);
+    QString select(const ScriptCommand& cmd);
     QString menu(const ScriptCommand& cmd);
     QString flyout(const ScriptCommand& cmd);
     QString control(const ScriptCommand& cmd);

@@ -34,6 +34,7 @@ Host::Host(const HostOptions& options)
     document_ = std::make_unique<Document>();
     view_.fitPage(document_->pageWidth(), document_->pageHeight());
     documentSuites_ = std::make_unique<DocumentSuites>(*document_);
+    selection_ = std::make_unique<ArtSelection>(*document_, view_);
     setHostDefaults(prefs_);
     prefs_.open(options_.prefsFile.isEmpty() ? Preferences::defaultFile() : options_.prefsFile);
     offerSuites();
@@ -72,6 +73,7 @@ void Host::offerSuites() {
     basic_.add<ai::UIThemeSuite>(&theme_);
     basic_.add<ai::UserSuite>(&alerts_);
     basic_.add<ai::HostServicesSuite>(&services_);
+    basic_.add<ai::SelectionSuite>(selection_.get());
 }
 
 QString Host::defaultPluginsDir() {
@@ -101,6 +103,32 @@ void Host::start() {
             plugins_.startup(h);
     }
     notifiers_.broadcast(ai::kAIApplicationStartedNotifier);
+}
+
+bool Host::transformObjects(const std::vector<ai::ArtHandle>& objects,
+                            const ai::RealMatrix& matrix) {
+    std::vector<ai::ArtHandle> moved;
+    for (const ai::ArtHandle a : objects) {
+        LayerHandle layer;
+        bool editable = false;
+        if (document_->layerOfArt(a, &layer) != ai::kNoErr ||
+            document_->layerEditable(layer, &editable) != ai::kNoErr || !editable)
+            continue;
+        if (document_->transformArt(a, matrix, 1, ai::kTransformObjects) == ai::kNoErr)
+            moved.push_back(a);
+    }
+    if (moved.empty())
+        return false;
+    ai::ArtTransformNotice notice;
+    notice.art = moved.data();
+    notice.count = static_cast<int32_t>(moved.size());
+    notice.matrix = matrix;
+    notifiers_.broadcast(ai::kAIArtTransformedNotifier, &notice);
+    return true;
+}
+
+void Host::documentOpened() {
+    notifiers_.broadcast(ai::kAIDocumentOpenedNotifier);
 }
 
 void Host::shutdown() {

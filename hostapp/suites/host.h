@@ -21,6 +21,7 @@
 #include "suites/panels.h"
 #include "suites/plugins.h"
 #include "suites/preferences.h"
+#include "suites/selection_suite.h"
 #include "suites/tools.h"
 
 namespace rvhost {
@@ -78,6 +79,11 @@ class Host : public QObject {
     ai::Err editToolOptions();
     // Selects a tool by name (kNotFoundErr when there is none).
     ai::Err selectTool(const std::string& name);
+    // Transforms the objects a user moved (on editable layers only) and tells the plug-ins
+    // (kAIArtTransformedNotifier); false when nothing was transformed.
+    bool transformObjects(const std::vector<ai::ArtHandle>& objects, const ai::RealMatrix& matrix);
+    // Tells the plug-ins that a document was opened or made new.
+    void documentOpened();
 
     // Runs the pending annotation pass now.
     void flushAnnotations();
@@ -109,6 +115,7 @@ class Host : public QObject {
     HostWindow& window() { return window_; }
     Document& document() { return *document_; }
     DocumentSuites& documentSuites() { return *documentSuites_; }
+    ArtSelection& selection() { return *selection_; }
 
   protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -122,6 +129,7 @@ class Host : public QObject {
     HostWindow window_;
     std::unique_ptr<Document> document_;
     std::unique_ptr<DocumentSuites> documentSuites_;
+    std::unique_ptr<ArtSelection> selection_;
     Plugins plugins_;
     Preferences prefs_;
     Notifiers notifiers_;

@@ -10,7 +10,7 @@
 namespace rvhost {
 
 // The menus of the menu bar, left to right. Each host group sits in one of them.
-constexpr const char* kHostMenus[] = {"File", "Edit", "View", "Window", "Help"};
+constexpr const char* kHostMenus[] = {"File", "Edit", "Object", "View", "Window", "Help"};
 
 struct MenuGroupRecord {
     std::string name;

@@ -14,17 +14,6 @@
 namespace zor {
 namespace {
 
-// The font entry NumeroPolice + KPOLICE of the host's list. An entry past the list (a stale
-// preference or a mistyped offset) falls back to the list's first face.
-ai::Err labelFont(ai::Suites& s, ai::FontHandle* font) {
-    const int64_t index = static_cast<int64_t>(settings.NumeroPolice) + settings.KPOLICE;
-    int32_t count = 0;
-    if (const ai::Err e = s.font->CountFonts(&count))
-        return e;
-    const bool inList = index >= 0 && index < count;
-    return s.font->IndexFontList(inList ? static_cast<int32_t>(index) : 0, font);
-}
-
 struct Anchor {
     double x = 0, y = 0;
 };
@@ -84,6 +73,15 @@ Anchor textTarget(const ai::RealPoint& p, const ai::RealPoint& q) {
 }
 
 } // namespace
+
+ai::Err labelFont(ai::Suites& s, ai::FontHandle* font) {
+    const int64_t index = static_cast<int64_t>(settings.NumeroPolice) + settings.KPOLICE;
+    int32_t count = 0;
+    if (const ai::Err e = s.font->CountFonts(&count))
+        return e;
+    const bool inList = index >= 0 && index < count;
+    return s.font->IndexFontList(inList ? static_cast<int32_t>(index) : 0, font);
+}
 
 ai::Err TraceTexte(bool rebuild) {
     if (rebuild) {

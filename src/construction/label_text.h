@@ -2,6 +2,7 @@
 // and its place beside the end of the pole.
 #pragma once
 
+#include "host/plugin_globals.h"
 #include "host/result.h"
 
 namespace zor {
@@ -17,5 +18,9 @@ ai::Err ParametresTexte();
 // Measures the text into LongueurEtiquette and HauteurEtiquette and moves it beside the
 // reference pole's end.
 void MettreTexteEnPlace();
+
+// The label font: entry NumeroPolice + KPOLICE of the host's list. An entry past the list (a
+// stale preference or a mistyped offset) falls back to the list's first face.
+ai::Err labelFont(ai::Suites& s, ai::FontHandle* font);
 
 } // namespace zor

@@ -36,21 +36,11 @@ PointF poleStart(ai::Suites& s, int i, PointF fallback) {
     return segmentPoint(s, label.AHHampe[i], 0, &p) ? PointF(p) : fallback;
 }
 
-// The tip of an arrowhead path, found where its tag says. A path too short for its tag (a
-// damaged document) gives its first anchor, and a path with none the pole's start.
+// The tip of an arrowhead path, or the pole's start when the path has no anchor.
 PointF arrowheadTip(ai::Suites& s, ai::ArtHandle arrowhead, int i) {
-    ai::RealPoint a, b;
-    if (hasTag(s, arrowhead, kTagTipFirst)) {
-        if (segmentPoint(s, arrowhead, 0, &a))
-            return PointF(a);
-    } else if (hasTag(s, arrowhead, kTagTipCentre)) {
-        if (segmentPoint(s, arrowhead, 0, &a) && segmentPoint(s, arrowhead, 2, &b))
-            return floatPoint((a.h + b.h) / 2, (a.v + b.v) / 2);
-    } else if (segmentPoint(s, arrowhead, 1, &a)) {
-        return PointF(a);
-    }
-    if (segmentPoint(s, arrowhead, 0, &a))
-        return PointF(a);
+    ai::RealPoint tip;
+    if (readArrowheadTip(s, arrowhead, &tip))
+        return PointF(tip);
     return poleStart(s, i, label.Clic[i]);
 }
 
@@ -133,6 +123,28 @@ ai::Err recreateArrowheads(ai::Suites& s) {
 }
 
 } // namespace
+
+bool readArrowheadTip(ai::Suites& s, ai::ArtHandle arrowhead, ai::RealPoint* tip) {
+    ai::RealPoint a, b;
+    if (hasTag(s, arrowhead, kTagTipFirst)) {
+        if (segmentPoint(s, arrowhead, 0, &a)) {
+            *tip = a;
+            return true;
+        }
+    } else if (hasTag(s, arrowhead, kTagTipCentre)) {
+        if (segmentPoint(s, arrowhead, 0, &a) && segmentPoint(s, arrowhead, 2, &b)) {
+            *tip = PointF(floatPoint((a.h + b.h) / 2, (a.v + b.v) / 2));
+            return true;
+        }
+    } else if (segmentPoint(s, arrowhead, 1, &a)) {
+        *tip = a;
+        return true;
+    }
+    if (!segmentPoint(s, arrowhead, 0, &a))
+        return false;
+    *tip = a;
+    return true;
+}
 
 ai::Err RecuperationTraces(const ai::HitData& hit, const ai::ToolMessage* message) {
     ai::Suites* s = hostSuites();

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "host/messages.h"
+#include "host/plugin_globals.h"
 #include "host/result.h"
 #include "host/suites_geometry.h"
 #include "host/types.h"
@@ -54,6 +55,11 @@ ai::Err setTipTag(ai::ArtHandle arrowhead);
 // Brings the tip tags of the label's arrowheads in line with the current figure (used when the
 // reader recreates the arrowheads). "FlTri" is never removed.
 void ActualiseTags();
+
+// The tip of an arrowhead path, found where its tag says (the "FlPo" centre between segments 0
+// and 2, segment 0 for "FlEl", segment 1 otherwise). A path too short for its tag gives its
+// first anchor; false, with tip unchanged, when it has none.
+bool readArrowheadTip(ai::Suites& s, ai::ArtHandle arrowhead, ai::RealPoint* tip);
 
 // Disposes of the art if it still exists; the handle is left as it is.
 void DetruitTrace(const ai::ArtHandle& art);

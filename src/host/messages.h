@@ -62,6 +62,11 @@ constexpr const char* kAIApplicationStartedNotifier = "AI Application Started No
 constexpr const char* kAIApplicationShutdownNotifier = "AI Application Shutdown Notifier";
 constexpr const char* kAIArtSelectionChangedNotifier = "AI Art Selection Changed Notifier";
 constexpr const char* kAIUIBrightnessChangedNotifier = "AI UI Brightness Changed Notifier";
+// A document was opened or made new and is now the current one (no data).
+constexpr const char* kAIDocumentOpenedNotifier = "AI Document Opened Notifier";
+// The user moved or transformed objects (data: an ArtTransformNotice), sent after the change
+// and within the same undo step, so that what a plug-in changes in answer is undone with it.
+constexpr const char* kAIArtTransformedNotifier = "AI Art Transformed Notifier";
 
 // Modifier bits of a tool event.
 enum ModifierBits : int32_t {
@@ -101,6 +106,13 @@ struct NotifierMessage {
     NotifierHandle notifier;
     const char* type = "";
     void* notifyData = nullptr;
+};
+
+// The data of kAIArtTransformedNotifier: the objects transformed and the matrix applied to each.
+struct ArtTransformNotice {
+    const ArtHandle* art = nullptr;
+    int32_t count = 0;
+    RealMatrix matrix;
 };
 
 struct AnnotatorMessage {

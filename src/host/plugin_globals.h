@@ -53,6 +53,7 @@ struct Suites {
     AnnotatorSuite* annotator = nullptr;
     AnnotatorDrawerSuite* annotatorDrawer = nullptr;
     CursorSnapSuite* cursorSnap = nullptr;
+    SelectionSuite* selection = nullptr;
 };
 
 // Calls f(pointer) for every pointer of the holder, in the order they are acquired. f receives
@@ -86,6 +87,7 @@ template <typename F> void forEachSuite(Suites& s, F&& f) {
     f(s.annotator);
     f(s.annotatorDrawer);
     f(s.cursorSnap);
+    f(s.selection);
 }
 
 // The suite class a holder pointer points to (for kName and kVersion).

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "host/result.h"
 #include "host/types.h"
@@ -54,6 +55,20 @@ constexpr int32_t kThemePanelInterface = 1;
 
 struct ThemeColour {
     float alpha = 1, red = 0, green = 0, blue = 0;
+};
+
+// The objects the user selected (each the outermost art below its layer's art group), and the
+// view brought to art.
+class SelectionSuite {
+  public:
+    static constexpr const char* kName = "AI Selection Suite";
+    static constexpr int32_t kVersion = 1;
+    virtual ~SelectionSuite() = default;
+    virtual Err GetSelectedArt(std::vector<ArtHandle>* art) = 0;
+    // Selects exactly these objects (art that is not an object selects the object holding it).
+    virtual Err SetSelectedArt(const std::vector<ArtHandle>& art) = 0;
+    // Scrolls the view so that the art's centre is in the middle of it.
+    virtual Err ShowArt(ArtHandle art) = 0;
 };
 
 class UIThemeSuite {

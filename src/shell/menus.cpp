@@ -77,11 +77,15 @@ Err ZororadavaPlugIn::AddMenus(StartupMessage*) {
     if (error == kNoErr)
         error = suites().menu->AddMenuItem(self(), kHidePanelText, kToolsGroup, kHidePanelText,
                                            kMenuItemWantsUpdateOption, &showHidePanelMenu_);
+    if (error == kNoErr)
+        error = AddLabelMenus();
     return error;
 }
 
 // The panel item says what choosing it will do.
 Err ZororadavaPlugIn::UpdateMenuItem(MenuMessage* message) {
+    if (message != nullptr && UpdateLabelMenuItem(message->menuItem))
+        return kNoErr;
     if (message == nullptr || message->menuItem != showHidePanelMenu_)
         return kNoErr;
     bool shown = false;
@@ -97,6 +101,8 @@ Err ZororadavaPlugIn::GoMenuItem(MenuMessage* message) {
         return kNoErr;
     if (message->menuItem == aboutPluginMenu_)
         return ShowAboutWindow();
+    if (Err labels = kNoErr; GoLabelMenuItem(message->menuItem, &labels))
+        return labels;
     if (message->menuItem != showHidePanelMenu_)
         return kNoErr;
     bool shown = false;

@@ -17,6 +17,7 @@ Err ZororadavaPlugIn::AddNotifier(StartupMessage*) {
                                              &selectionChangedNotifier_));
         check(suites().notifier->AddNotifier(self(), kNotifierName, kAIUIBrightnessChangedNotifier,
                                              &brightnessChangedNotifier_));
+        check(AddLabelNotifiers());
         return kNoErr;
     });
 }
@@ -30,6 +31,8 @@ Err ZororadavaPlugIn::Notify(NotifierMessage* message) {
     }
     if (message->notifier == brightnessChangedNotifier_)
         return NotifyBrightnessChanged(message);
+    if (const Err labels = NotifyLabels(message); labels != kUnhandledMsgErr)
+        return labels;
     return kNoErr;
 }
 

@@ -63,12 +63,29 @@ class ZororadavaPlugIn : public Plugin {
     Err ShowAboutWindow();
     Err FindOrAddAboutGroup();
     Err FindOrAddToolsGroup();
+    // The "Labels" sub-menu of the host's Object menu and its commands (label_commands.cpp).
+    Err AddLabelMenus();
+    Err AddLabelNotifiers();
+    // True when the item was one of the label commands (then *error holds its answer).
+    bool GoLabelMenuItem(MenuItemHandle item, Err* error);
+    // True when the item was one of the label options (its text then says what it will do).
+    bool UpdateLabelMenuItem(MenuItemHandle item);
+    // The label notifications; kUnhandledMsgErr for any other notifier.
+    Err NotifyLabels(NotifierMessage* message);
 
     MenuItemHandle aboutPluginMenu_;
     MenuItemHandle showHidePanelMenu_;
     AnnotatorHandle annotatorHandle_;
     NotifierHandle selectionChangedNotifier_;
     NotifierHandle brightnessChangedNotifier_;
+    MenuItemHandle continueNumberingMenu_;
+    MenuItemHandle renumberMenu_;
+    MenuItemHandle checkMenu_;
+    MenuItemHandle partsListMenu_;
+    MenuItemHandle continueOnOpenMenu_;
+    MenuItemHandle followArtMenu_;
+    NotifierHandle documentOpenedNotifier_;
+    NotifierHandle artTransformedNotifier_;
 };
 
 // Makes the Rovavu plug-in object (the entry point's allocator); null when memory runs out.

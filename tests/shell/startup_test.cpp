@@ -52,6 +52,8 @@ TEST_F(ShellHostTest, StartupRegistersNotifiersAnnotatorAndMenus) {
         {"Zororadava App Started Notifier", ai::kAIApplicationStartedNotifier},
         {"ZororadavaPlugIn", ai::kAIArtSelectionChangedNotifier},
         {"ZororadavaPlugIn", ai::kAIUIBrightnessChangedNotifier},
+        {"ZororadavaLabels", ai::kAIDocumentOpenedNotifier},
+        {"ZororadavaLabels", ai::kAIArtTransformedNotifier},
     };
     EXPECT_EQ(notifiers, expectedNotifiers);
 
@@ -73,6 +75,13 @@ TEST_F(ShellHostTest, StartupRegistersNotifiersAnnotatorAndMenus) {
         menus.item(menus.itemsOf(menus.findGroup("QOR-Tools")).front());
     EXPECT_EQ(panelItem->name, "Hide QOR-Rovavu");
     EXPECT_EQ(panelItem->options, ai::kMenuItemWantsUpdateOption);
+
+    // The commands on the labels as a set, in the Object menu, the options last.
+    EXPECT_EQ(parentGroupOf(menus, "Labels"), "Object");
+    EXPECT_EQ(itemTexts(menus, "Labels"),
+              (std::vector<std::string>{"Continue Numbering", "Renumber Labels\u2026",
+                                        "Check Labels\u2026", "Parts List\u2026", "-",
+                                        "Continue Numbering on Open", "Let Tips Follow the Art"}));
 }
 
 TEST_F(ShellHostTest, ApplicationStartMakesThePanelAndSelectsTheHostTool) {

@@ -64,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
         GoodLine{"dump d.json", CommandKind::Dump, "d.json"},
         GoodLine{"close PREdialogue", CommandKind::Close, "PREdialogue"},
         GoodLine{"window PREdialogue 10 -20", CommandKind::Window, "PREdialogue", "", 10, -20,
-                 true}));
+                 true},
+        GoodLine{"select 5 6", CommandKind::Select, "", "", 5, 6, true},
+        GoodLine{"select none", CommandKind::Select}));
 
 TEST(ScriptParser, ReadsTheSmallArguments) {
     QString reason;
@@ -93,6 +95,11 @@ TEST(ScriptParser, ReadsTheSmallArguments) {
     auto key = parseScriptLine("key PANzoneCorps moveDownAndModifySelection:", 1, &reason);
     ASSERT_TRUE(key);
     EXPECT_EQ(key->fieldCommand, FieldCommand::MoveDownAndModifySelection);
+    auto moved = parseScriptLine("moveart 1 2 -3 4.5", 1, &reason);
+    ASSERT_TRUE(moved);
+    EXPECT_EQ(moved->kind, CommandKind::MoveArt);
+    EXPECT_DOUBLE_EQ(moved->width, -3);
+    EXPECT_DOUBLE_EQ(moved->height, 4.5);
     auto layer = parseScriptLine("layer hide Labels", 1, &reason);
     ASSERT_TRUE(layer);
     EXPECT_EQ(layer->layerOp, LayerOp::Hide);
@@ -163,6 +170,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"close", "close: missing window"}, BadLine{"window W 1", "window: missing Y"},
         BadLine{"window W 1 2 3", "window: missing height"},
         BadLine{"window W 1 2 0 5", "window: the window size must be positive"},
+        BadLine{"moveart 1 2 3", "moveart: missing DY"},
+        BadLine{"moveart 1 2 3 1e9", "moveart: DY \"1e9\" is out of range (at most 1e+07)"},
+        BadLine{"select 1", "select: missing Y"},
+        BadLine{"select all", "select: X \"all\" is not a number"},
         BadLine{"set C \"abc", "unterminated string"},
         BadLine{"set C \"a\\nb\"", "unknown escape \\n in a string"},
         BadLine{"set C \"a\\", "a backslash ends the line"},
