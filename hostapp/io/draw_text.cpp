@@ -32,7 +32,9 @@ std::vector<QString> lines(const std::string& utf8) {
 QGlyphRun layoutLine(const QRawFont& font, const QString& line, double tracking, double* width) {
     QGlyphRun run;
     const QList<quint32> glyphs = font.glyphIndexesForString(line);
-    const QList<QPointF> advances = font.advancesForGlyphIndexes(glyphs);
+    // Kerned as measuring texts kerns them, so that a text fills the bounds it is given.
+    const QList<QPointF> advances = font.advancesForGlyphIndexes(
+        glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
     QList<QPointF> positions;
     positions.reserve(glyphs.size());
     double x = 0;
