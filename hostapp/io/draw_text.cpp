@@ -33,8 +33,8 @@ QGlyphRun layoutLine(const QRawFont& font, const QString& line, double tracking,
     QGlyphRun run;
     const QList<quint32> glyphs = font.glyphIndexesForString(line);
     // Kerned as measuring texts kerns them, so that a text fills the bounds it is given.
-    const QList<QPointF> advances = font.advancesForGlyphIndexes(
-        glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
+    const QList<QPointF> advances =
+        font.advancesForGlyphIndexes(glyphs, QRawFont::SeparateAdvances | QRawFont::KernedAdvances);
     QList<QPointF> positions;
     positions.reserve(glyphs.size());
     double x = 0;

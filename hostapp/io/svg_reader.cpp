@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <algorithm>
 #include <cstdio>
 
@@ -224,24 +225,74 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
     Context inLayer = ctx;
     if (atRoot)
         inLayer.group = looseGroup();
-    if (name == "g" || name == "a" || name == "switch" || name == "svg") {
-        if (name == "switch")
-            notes_.add(QStringLiteral("<switch> (every choice is read)"));
-        if (name == "svg")
-            notes_.add(QStringLiteral("nested <svg> (read as a group, without its viewport)"));
-        readGroup(node, inLayer, style, ctm);
-    } else if (name == "use") {
-        readUse(node, inLayer, style, ctm);
-    } else if (name == "path" || name == "rect" || name == "circle" || name == "ellipse" ||
-               name == "line" || name == "polyline" || name == "polygon") {
-        readShape(node, inLayer, style, ctm);
-    } else if (name == "text") {
-        readText(node, inLayer, style, ctm);
-    } else if (name == "style") {
-        notes_.add(QStringLiteral("style sheets (<style>) ignored"));
-    } else {
+    if (const ElementRead read = elementReader(name))
+        (this->*read)(node, inLayer, style, ctm);
+    else
         notes_.add(QStringLiteral("<%1> elements (left out)").arg(QString::fromStdString(name)));
+}
+
+// How each element that makes art is read: one row an element.
+SvgReader::ElementRead SvgReader::elementReader(const std::string& name) {
+    static const std::pair<const char*, ElementRead> rows[] = {
+        {"g", &SvgReader::readGroup},        {"a", &SvgReader::readGroup},
+        {"svg", &SvgReader::readNestedSvg},  {"switch", &SvgReader::readSwitch},
+        {"use", &SvgReader::readUse},        {"path", &SvgReader::readShape},
+        {"rect", &SvgReader::readShape},     {"circle", &SvgReader::readShape},
+        {"ellipse", &SvgReader::readShape},  {"line", &SvgReader::readShape},
+        {"polyline", &SvgReader::readShape}, {"polygon", &SvgReader::readShape},
+        {"text", &SvgReader::readText},      {"style", &SvgReader::readStyleSheet},
+    };
+    for (const auto& [element, read] : rows)
+        if (name == element)
+            return read;
+    return nullptr;
+}
+
+void SvgReader::readNestedSvg(const XmlNode& node, const Context& ctx, const Style& style,
+                              const QTransform& ctm) {
+    notes_.add(QStringLiteral("nested <svg> (read as a group, without its viewport)"));
+    readGroup(node, ctx, style, ctm);
+}
+
+void SvgReader::readStyleSheet(const XmlNode&, const Context&, const Style&, const QTransform&) {
+    notes_.add(QStringLiteral("style sheets (<style>) ignored"));
+}
+
+namespace {
+
+// The conditions of a <switch>'s child: no extensions are supported, every feature string is
+// (as SVG 2 has it), and a language list holds when it names English or the user's language.
+bool conditionsHold(const XmlNode& node) {
+    if (const std::string* extensions = node.attribute("requiredExtensions"))
+        if (!extensions->empty())
+            return false;
+    const std::string* languages = node.attribute("systemLanguage");
+    if (languages == nullptr)
+        return true;
+    const QString user = QLocale().name().section(QLatin1Char('_'), 0, 0);
+    for (QString language : QString::fromStdString(*languages).split(QLatin1Char(','))) {
+        language = language.trimmed().section(QLatin1Char('-'), 0, 0);
+        if (language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ||
+            language.compare(user, Qt::CaseInsensitive) == 0)
+            return true;
     }
+    return false;
+}
+
+} // namespace
+
+// A <switch> draws its first child element whose conditions hold, and nothing else.
+void SvgReader::readSwitch(const XmlNode& node, const Context& ctx, const Style& style,
+                           const QTransform& ctm) {
+    Context inner;
+    if (!openGroup(node, ctx, style, ctm, &inner))
+        return;
+    for (const auto& child : node.children)
+        if (!child->isText() && child->ns == Ns::Svg && conditionsHold(*child)) {
+            readElement(*child, inner, false);
+            break;
+        }
+    closeGroup(node, inner, style);
 }
 
 // Art at the top level outside any layer goes into a layer of its own.

@@ -53,6 +53,16 @@ class SvgReader {
                    const QTransform& ctm);
     void readUse(const XmlNode& node, const Context& ctx, const Style& style,
                  const QTransform& ctm);
+    void readSwitch(const XmlNode& node, const Context& ctx, const Style& style,
+                    const QTransform& ctm);
+    void readNestedSvg(const XmlNode& node, const Context& ctx, const Style& style,
+                       const QTransform& ctm);
+    void readStyleSheet(const XmlNode& node, const Context& ctx, const Style& style,
+                        const QTransform& ctm);
+    using ElementRead = void (SvgReader::*)(const XmlNode&, const Context&, const Style&,
+                                            const QTransform&);
+    // The reader of an element that makes art; null for the others.
+    static ElementRead elementReader(const std::string& name);
     // A group of a <g> or a <use>: made in the context's group, and the context its content is
     // read in. False when no more art may be made or the group could not be (reported).
     bool openGroup(const XmlNode& node, const Context& ctx, const Style& style,
