@@ -10,6 +10,7 @@
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_transform.h"
+#include "svg_viewport.h"
 
 namespace rvhost {
 
@@ -107,15 +108,12 @@ bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
     native_ = root.attribute(Ns::Rovavu, "version") != nullptr;
     double vb[4] = {0, 0, 0, 0};
     bool haveViewBox = false;
+    std::optional<ViewBox> box;
     if (const std::string* v = root.attribute("viewBox")) {
-        std::string s = *v;
-        for (char& c : s)
-            if (c == ',')
-                c = ' ';
-        const auto n = decodeNumbers(s);
-        haveViewBox = n && n->size() == 4 && (*n)[2] > 0 && (*n)[3] > 0;
+        box = parseViewBox(*v);
+        haveViewBox = box.has_value();
         if (haveViewBox)
-            std::copy(n->begin(), n->end(), vb);
+            vb[0] = box->x, vb[1] = box->y, vb[2] = box->width, vb[3] = box->height;
         else
             notes_.add(QStringLiteral("invalid viewBox (ignored)"));
     }
@@ -148,21 +146,8 @@ bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
     }
     // User units to page points (y down), then the flip to artwork coordinates (y up).
     QTransform toPage = QTransform::fromScale(0.75, 0.75);
-    if (haveViewBox) {
-        double sx = w / vb[2], sy = h / vb[3];
-        double tx = 0, ty = 0;
-        const std::string* par = root.attribute("preserveAspectRatio");
-        const bool stretch = par != nullptr && par->rfind("none", 0) == 0;
-        if (!stretch) {
-            if (par != nullptr && par->find("xMidYMid") == std::string::npos)
-                notes_.add(QStringLiteral("preserveAspectRatio other than xMidYMid (centred)"));
-            const double s = std::min(sx, sy);
-            tx = (w - vb[2] * s) / 2;
-            ty = (h - vb[3] * s) / 2;
-            sx = sy = s;
-        }
-        toPage = QTransform(sx, 0, 0, sy, tx - vb[0] * sx, ty - vb[1] * sy);
-    }
+    if (haveViewBox)
+        toPage = viewBoxTransform(*box, w, h, root.attribute("preserveAspectRatio"));
     rootCtm_ = toPage * QTransform(1, 0, 0, -1, 0, h);
     viewport_ = haveViewBox ? Viewport{vb[2], vb[3]} : Viewport{w / 0.75, h / 0.75};
     ctx.ctm = rootCtm_;
@@ -248,10 +233,40 @@ SvgReader::ElementRead SvgReader::elementReader(const std::string& name) {
     return nullptr;
 }
 
+// The user space of a viewport's content (a nested <svg>, a <symbol>) in the space it is placed
+// in: its viewBox fitted into width x height at (x, y).
+QTransform SvgReader::viewportSpace(const XmlNode& element, double x, double y, double width,
+                                    double height, Viewport* inside) {
+    QTransform t = QTransform::fromTranslate(x, y);
+    *inside = {width, height};
+    if (const std::string* v = element.attribute("viewBox")) {
+        if (const auto box = parseViewBox(*v)) {
+            t = viewBoxTransform(*box, width, height, element.attribute("preserveAspectRatio")) * t;
+            *inside = {box->width, box->height};
+        }
+    }
+    // The viewport would clip what reaches out of it.
+    const std::string* overflow = element.attribute("overflow");
+    if (overflow == nullptr || (*overflow != "visible" && *overflow != "auto"))
+        notes_.add(QStringLiteral("clipping to nested viewports (not clipped)"));
+    return t;
+}
+
+// A nested <svg>: a group whose content has the viewport's own user space and size.
 void SvgReader::readNestedSvg(const XmlNode& node, const Context& ctx, const Style& style,
                               const QTransform& ctm) {
-    notes_.add(QStringLiteral("nested <svg> (read as a group, without its viewport)"));
-    readGroup(node, ctx, style, ctm);
+    double x = 0, y = 0, w = viewport_.width, h = viewport_.height;
+    if (!number(node, "x", Axis::X, style, x) || !number(node, "y", Axis::Y, style, y) ||
+        !number(node, "width", Axis::X, style, w) || !number(node, "height", Axis::Y, style, h))
+        return;
+    if (!(w > 0) || !(h > 0))
+        return; // an empty viewport draws nothing
+    Viewport inside;
+    const QTransform space = viewportSpace(node, x, y, w, h, &inside);
+    const Viewport outside = viewport_;
+    viewport_ = inside;
+    readGroup(node, ctx, style, space * ctm);
+    viewport_ = outside;
 }
 
 void SvgReader::readStyleSheet(const XmlNode&, const Context&, const Style&, const QTransform&) {
@@ -445,23 +460,34 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     }
     const XmlNode& target = *it->second;
     for (const XmlNode* n : useStack_)
-        if (n == &target)
-            return fail(node, QStringLiteral("recursive <use>: \"%1\" leads back to itself")
-                                  .arg(QString::fromStdString(*href)));
+        if (n == &target) {
+            notes_.add(QStringLiteral("recursive <use> (left out)"));
+            return;
+        }
     double x = 0, y = 0;
     if (!number(node, "x", Axis::X, style, x) || !number(node, "y", Axis::Y, style, y))
         return;
+    // A symbol gets its viewport from the <use>: its width and height, 100 % unless given.
+    const bool symbol = target.is(Ns::Svg, "symbol");
+    double w = viewport_.width, h = viewport_.height;
+    if (symbol &&
+        (!number(node, "width", Axis::X, style, w) || !number(node, "height", Axis::Y, style, h)))
+        return;
+    QTransform space = QTransform::fromTranslate(x, y);
+    Viewport inside = viewport_;
+    if (symbol)
+        space = viewportSpace(target, 0, 0, w, h, &inside) * space;
     Context inner;
-    if (!openGroup(node, ctx, style, QTransform::fromTranslate(x, y) * ctm, &inner))
+    if (!openGroup(node, ctx, style, space * ctm, &inner))
         return;
     useStack_.push_back(&target);
-    if (target.is(Ns::Svg, "symbol")) {
-        if (target.attribute("viewBox") != nullptr)
-            notes_.add(QStringLiteral("viewBox of <symbol> (ignored)"));
+    const Viewport outside = viewport_;
+    viewport_ = inside;
+    if (symbol)
         readChildren(target, inner, false);
-    } else {
+    else
         readElement(target, inner, false);
-    }
+    viewport_ = outside;
     useStack_.pop_back();
     closeGroup(node, inner, style);
 }

@@ -59,6 +59,8 @@ class SvgReader {
                        const QTransform& ctm);
     void readStyleSheet(const XmlNode& node, const Context& ctx, const Style& style,
                         const QTransform& ctm);
+    QTransform viewportSpace(const XmlNode& element, double x, double y, double width,
+                             double height, Viewport* inside);
     using ElementRead = void (SvgReader::*)(const XmlNode&, const Context&, const Style&,
                                             const QTransform&);
     // The reader of an element that makes art; null for the others.

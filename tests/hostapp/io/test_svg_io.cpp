@@ -623,7 +623,6 @@ TEST(SvgOpen, BadFilesLeaveTheDocumentAsItWas) {
         {"not_xml.svg", "not a readable SVG file"},
         {"truncated.svg", "Premature end of document"},
         {"deep_nesting.svg", "nested more than 256 deep"},
-        {"recursive_use.svg", "recursive <use>"},
         {"nan.svg", "not finite"},
         {"huge.svg", "out of range"},
         {"entity_bomb.svg", "entity expansion limit"},
@@ -641,6 +640,51 @@ TEST(SvgOpen, BadFilesLeaveTheDocumentAsItWas) {
             << c.file << ": " << r.message.toStdString();
         EXPECT_TRUE(r.message.contains(QLatin1String(c.file))) << r.message.toStdString();
         EXPECT_EQ(dumpDocument(d), before) << c.file;
+    }
+}
+
+// A <use> that leads back to itself is left out with a note; the rest of the file is drawn.
+TEST(SvgOpen, RecursiveUseIsLeftOutAndTheRestDrawn) {
+    Document d;
+    const IoResult r = openInto(fixture("recursive_use.svg"), d);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_TRUE(r.notes.contains(QStringLiteral("recursive <use> (left out)")));
+    const std::string dump = dumpDocument(d);
+    EXPECT_NE(dump.find("art type=2"), std::string::npos) << dump; // the rectangle
+}
+
+// Nested viewports and symbols fit their viewBox as preserveAspectRatio says.
+TEST(SvgOpen, ViewportsFitTheirViewBox) {
+    const char* svg =
+        R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink"
+        width="100pt" height="100pt" viewBox="0 0 100 100">
+      <svg x="10" y="10" width="40" height="20" viewBox="0 0 10 10" preserveAspectRatio="xMaxYMid meet">
+        <rect id="meet" width="10" height="10"/></svg>
+      <svg x="50" y="50" width="40" height="20" viewBox="0 0 10 10" preserveAspectRatio="xMinYMin slice">
+        <rect id="slice" width="10" height="10"/></svg>
+      <symbol id="s" viewBox="0 0 1 1" preserveAspectRatio="none"><rect id="sym" width="1" height="1"/></symbol>
+      <use xlink:href="#s" x="0" y="80" width="30" height="10"/>
+    </svg>)";
+    QTemporaryDir dir;
+    QFile f(dir.filePath("v.svg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(svg);
+    f.close();
+    Document d;
+    ASSERT_TRUE(openInto(f.fileName(), d).ok());
+    struct Case {
+        const char* name;
+        ai::RealRect bounds; // left, top, right, bottom; y up from the page's foot
+    };
+    const Case cases[] = {
+        {"meet", {30, 90, 50, 70}}, {"slice", {50, 50, 90, 10}}, {"sym", {0, 20, 30, 10}}};
+    for (const Case& c : cases) {
+        ai::RealRect b;
+        ASSERT_EQ(d.artBounds(findNamed(d, c.name), &b), ai::kNoErr) << c.name;
+        EXPECT_NEAR(b.left, c.bounds.left, 1e-9) << c.name;
+        EXPECT_NEAR(b.top, c.bounds.top, 1e-9) << c.name;
+        EXPECT_NEAR(b.right, c.bounds.right, 1e-9) << c.name;
+        EXPECT_NEAR(b.bottom, c.bounds.bottom, 1e-9) << c.name;
     }
 }
 
