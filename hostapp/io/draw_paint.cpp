@@ -1,17 +1,86 @@
 #include "io/draw_paint.h"
 
 #include <QLinearGradient>
+#include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
 
+#include "document/document.h"
 #include "document/gradient.h"
+#include "document/pattern.h"
 #include "io/renderer.h"
+#include "io/svg_viewport.h"
 
 namespace rvhost {
 
 QTransform toQt(const ai::RealMatrix& m) {
     return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+}
+
+QRectF boundsInUserSpace(const QPainterPath& outline, const QTransform& placement) {
+    bool invertible = false;
+    const QTransform toUser = placement.inverted(&invertible);
+    return invertible ? toUser.map(outline).boundingRect() : QRectF();
+}
+
+PatternTile patternTile(const Pattern& p, const QRectF& box) {
+    PatternTile t;
+    const bool boxTile = p.units == Pattern::Units::BoundingBox;
+    if (boxTile && !(box.width() > 0 && box.height() > 0))
+        return t;
+    t.tile = boxTile ? QRectF(box.x() + p.x * box.width(), box.y() + p.y * box.height(),
+                              p.width * box.width(), p.height * box.height())
+                     : QRectF(p.x, p.y, p.width, p.height);
+    if (!(t.tile.width() > 0) || !(t.tile.height() > 0))
+        return t;
+    // The content document keeps y upwards from its page's foot; the tile runs downwards.
+    const double h = p.content ? p.content->pageHeight() : 0;
+    QTransform content(1, 0, 0, -1, 0, h);
+    if (p.hasViewBox) {
+        const svg::ViewBox vb{p.viewBox[0], p.viewBox[1], p.viewBox[2], p.viewBox[3]};
+        content *=
+            svg::viewBoxTransform(vb, t.tile.width(), t.tile.height(),
+                                  p.preserveAspectRatio.empty() ? nullptr : &p.preserveAspectRatio);
+    } else if (p.contentUnits == Pattern::Units::BoundingBox) {
+        // The content's coordinates start at the tile's corner.
+        if (!(box.width() > 0 && box.height() > 0))
+            return t;
+        content *= QTransform::fromScale(box.width(), box.height());
+    }
+    t.contentToTile = content;
+    t.valid = true;
+    return t;
+}
+
+PatternImage renderPatternTile(const Pattern& p, const QTransform& placement,
+                               const QPainterPath& outline) {
+    PatternImage out;
+    if (!p.content)
+        return out;
+    const PatternTile t = patternTile(p, boundsInUserSpace(outline, placement));
+    if (!t.valid)
+        return out;
+    // Pixels of the tile: enough for the tile's size on the page at a few pixels a point, at
+    // most kMaxTile on a side.
+    constexpr double kPixelsPerPoint = 3, kMaxTile = 1024;
+    const QTransform toPage = toQt(p.matrix) * placement;
+    const double scale = std::sqrt(std::abs(toPage.determinant())) * kPixelsPerPoint;
+    const double sx = std::clamp(t.tile.width() * scale, 1.0, kMaxTile) / t.tile.width();
+    const double sy = std::clamp(t.tile.height() * scale, 1.0, kMaxTile) / t.tile.height();
+    out.image = QImage(int(std::ceil(t.tile.width() * sx)), int(std::ceil(t.tile.height() * sy)),
+                       QImage::Format_ARGB32_Premultiplied);
+    if (out.image.isNull())
+        return out;
+    out.image.fill(Qt::transparent);
+    {
+        QPainter painter(&out.image);
+        painter.setTransform(t.contentToTile * QTransform::fromScale(sx, sy));
+        renderDocument(painter, *p.content, QRectF());
+    }
+    out.toPage = QTransform::fromScale(1 / sx, 1 / sy) *
+                 QTransform::fromTranslate(t.tile.x(), t.tile.y()) * toPage;
+    return out;
 }
 
 namespace {
@@ -56,9 +125,7 @@ QBrush gradientBrush(const Gradient& g, const QTransform& place, const QPainterP
     }
     QTransform units; // bounding-box units to user space
     if (g.units == Gradient::Units::BoundingBox) {
-        bool invertible = false;
-        const QTransform toUser = place.inverted(&invertible);
-        const QRectF box = invertible ? toUser.map(outline).boundingRect() : QRectF();
+        const QRectF box = boundsInUserSpace(outline, place);
         if (!(box.width() > 0) || !(box.height() > 0))
             return QBrush(Qt::NoBrush);
         units = QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
@@ -80,9 +147,27 @@ QBrush gradientBrush(const Gradient& g, const QTransform& place, const QPainterP
 } // namespace
 
 QBrush serverBrush(const Resource& server, const ai::RealMatrix& placement,
-                   const QPainterPath& outline, double opacity, const QColor& fallback) {
+                   const QPainterPath& outline, double opacity, const QColor& fallback,
+                   const PatternImage* tile) {
     if (const auto* g = dynamic_cast<const Gradient*>(&server))
         return gradientBrush(*g, toQt(placement), outline, opacity);
+    if (dynamic_cast<const Pattern*>(&server) != nullptr) {
+        if (tile == nullptr || tile->image.isNull())
+            return QBrush(Qt::NoBrush);
+        QImage image = tile->image;
+        if (opacity < 1) {
+            QImage faded(image.size(), QImage::Format_ARGB32_Premultiplied);
+            faded.fill(Qt::transparent);
+            QPainter p(&faded);
+            p.setOpacity(opacity);
+            p.drawImage(0, 0, image);
+            p.end();
+            image = faded;
+        }
+        QBrush brush(image);
+        brush.setTransform(tile->toPage);
+        return brush;
+    }
     return QBrush(fallback);
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "document/kinds/path_body.h"
+#include "document/pattern.h"
 #include "io/art_drawers.h"
 #include "io/draw_paint.h"
 #include "io/renderer.h"
@@ -130,10 +131,21 @@ void strokeOnPixels(QPainter& painter, const PathBody& body, QPen pen) {
 
 bool preparePath(const Document& doc, DrawnArt& art) {
     const auto& path = static_cast<const PathBody&>(*art.body);
-    if (path.fillServer)
+    art.fillTile = art.strokeTile = nullptr;
+    auto tile = [&path](const Resource* server, const ai::RealMatrix& placement) {
+        const auto* pattern = dynamic_cast<const Pattern*>(server);
+        return pattern != nullptr ? std::make_shared<const PatternImage>(renderPatternTile(
+                                        *pattern, toQt(placement), painterPath(path)))
+                                  : nullptr;
+    };
+    if (path.fillServer) {
         art.fillServer = doc.resource(path.fillServer);
-    if (path.strokeServer)
+        art.fillTile = tile(art.fillServer.get(), path.fillPlacement);
+    }
+    if (path.strokeServer) {
         art.strokeServer = doc.resource(path.strokeServer);
+        art.strokeTile = tile(art.strokeServer.get(), path.strokePlacement);
+    }
     return true;
 }
 
@@ -145,7 +157,8 @@ double pathReach(const ArtBody& body) {
 
 void drawPathArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
     const auto& path = static_cast<const PathBody&>(*art.body);
-    drawPath(painter, path, art.fillServer.get(), art.strokeServer.get());
+    drawPath(painter, path, art.fillServer.get(), art.strokeServer.get(), art.fillTile.get(),
+             art.strokeTile.get());
 }
 
 } // namespace
@@ -182,7 +195,8 @@ QPainterPath painterPath(const PathBody& body) {
 }
 
 void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServer,
-              const Resource* strokeServer) {
+              const Resource* strokeServer, const PatternImage* fillTile,
+              const PatternImage* strokeTile) {
     if (body.segments.size() < 2 && body.subpaths.empty())
         return;
     const QPainterPath path = painterPath(body);
@@ -191,8 +205,8 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
         QColor fill = screenColour(style.fill);
         fill.setAlphaF(float(body.fillOpacity));
         if (fillServer != nullptr)
-            painter.fillPath(
-                path, serverBrush(*fillServer, body.fillPlacement, path, body.fillOpacity, fill));
+            painter.fillPath(path, serverBrush(*fillServer, body.fillPlacement, path,
+                                               body.fillOpacity, fill, fillTile));
         else
             painter.fillPath(path, fill);
     }
@@ -204,8 +218,8 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
     pen.setColor(colour);
     if (strokeServer != nullptr) {
         // A stroke painted by a server is filled as its outline.
-        const QBrush brush =
-            serverBrush(*strokeServer, body.strokePlacement, path, body.strokeOpacity, colour);
+        const QBrush brush = serverBrush(*strokeServer, body.strokePlacement, path,
+                                         body.strokeOpacity, colour, strokeTile);
         if (brush.style() == Qt::NoBrush)
             return;
         QPainterPathStroker stroker(pen);

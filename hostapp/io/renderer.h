@@ -48,6 +48,8 @@ struct DrawnArt {
     double leading = 0;             // between a text's baselines
     // The paint servers (gradients, patterns) of its fill and stroke, when it has any.
     std::shared_ptr<const Resource> fillServer, strokeServer;
+    // Their tiles, when they are patterns: drawn on the thread that read the document.
+    std::shared_ptr<const struct PatternImage> fillTile, strokeTile;
 };
 
 // How one kind of art is drawn (the table of kinds in renderer.cpp; a new kind adds a row with
@@ -111,7 +113,8 @@ QPainterPath painterPath(const std::vector<ai::PathSegment>& segments, bool clos
 QPainterPath painterPath(const PathBody& path);
 // A path with its paint servers (null: its colours).
 void drawPath(QPainter& painter, const PathBody& path, const Resource* fillServer = nullptr,
-              const Resource* strokeServer = nullptr);
+              const Resource* strokeServer = nullptr, const struct PatternImage* fillTile = nullptr,
+              const struct PatternImage* strokeTile = nullptr);
 void drawPointText(QPainter& painter, const std::string& utf8, const ai::RealPoint& anchor,
                    ai::TextOrientation orientation, const CharStyle& chars, const ParaStyle& para);
 

@@ -30,6 +30,8 @@ class ArtWriter {
     virtual std::string resourceId(ResourceHandle resource, bool* first) = 0;
     // A fresh id for an element the writer makes up (a gradient placed for one use).
     virtual std::string newId(const char* prefix) = 0;
+    // The art of another document (a pattern's content) where the file is now.
+    virtual void writeContentOf(const Document& content) = 0;
 };
 
 using ArtWriteFn = void (*)(ArtWriter& writer, ArtHandle art);

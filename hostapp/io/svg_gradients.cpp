@@ -179,9 +179,17 @@ ResourceHandle SvgReader::paintServer(const std::string& id) {
         return it->second;
     ResourceHandle handle;
     const auto node = ids_.find(id);
-    if (node != ids_.end() && isGradient(*node->second))
+    if (node != ids_.end() && isGradient(*node->second)) {
         if (auto g = readGradient(*node->second))
             handle = doc_.addResource(std::move(g));
+    } else if (node != ids_.end() && node->second->is(Ns::Svg, "pattern")) {
+        bool looping = false;
+        for (const XmlNode* n : patternStack_)
+            looping = looping || n == node->second;
+        if (!looping)
+            if (auto p = readPattern(*node->second))
+                handle = doc_.addResource(std::move(p));
+    }
     if (!handle && node != ids_.end())
         notes_.add(QStringLiteral("<%1> paints (the fallback colour or none is used)")
                        .arg(QString::fromStdString(node->second->name)));

@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "document/gradient.h"
 #include "document/kinds/path_body.h"
+#include "document/pattern.h"
 #include "io/io_result.h"
 #include "io/svg_reader.h"
 #include "svg_path_data.h"
@@ -38,6 +39,8 @@ struct Context {
 class SvgReader {
   public:
     SvgReader(Plan& plan, const SvgReadOptions& options) : doc_(plan), options_(options) {}
+    // A reader of content with a space of its own (a pattern's tile) in the same file.
+    SvgReader(Plan& plan, const SvgReader& outer);
     // Empty on success, else the reason.
     QString read(const XmlNode& root);
     const Notes& notes() const { return notes_; }
@@ -98,6 +101,9 @@ class SvgReader {
     // svg_gradients.cpp: paint servers.
     std::shared_ptr<const Gradient> readGradient(const XmlNode& node);
     ResourceHandle paintServer(const std::string& id);
+    // svg_patterns.cpp.
+    std::shared_ptr<const Pattern> readPattern(const XmlNode& node);
+    bool readContent(const XmlNode& container);
 
     Plan& doc_; // the art read so far
     SvgReadOptions options_;
@@ -109,6 +115,8 @@ class SvgReader {
     std::map<std::string, const XmlNode*> ids_;
     std::vector<const XmlNode*> useStack_;
     std::map<std::string, ResourceHandle> servers_; // by the id that art named
+    int patternDepth_ = 0;                          // of patterns inside patterns
+    std::vector<const XmlNode*> patternStack_;
     qint64 artCount_ = 0;
     // Layers.
     LayerHandle initialLayer_;

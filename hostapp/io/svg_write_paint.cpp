@@ -3,6 +3,7 @@
 // the written file's coordinates (the art's points are written on the page, so each use carries
 // the placement that the art's own space had).
 #include "document/gradient.h"
+#include "document/pattern.h"
 #include "io/draw_paint.h"
 #include "io/renderer.h"
 #include "svg_art_writer.h"
@@ -77,9 +78,42 @@ void writeBase(ArtWriter& w, const Gradient& g, const std::string& id) {
 
 } // namespace
 
+// A pattern for one use, in the file's coordinates: the tile and the content resolved for the
+// art's bounds, the pattern's space placed by the art's.
+std::string writePattern(ArtWriter& w, const Pattern& p, const ai::RealMatrix& placement,
+                         const PathBody& body) {
+    const QTransform place = toQt(placement);
+    const PatternTile t = patternTile(p, boundsInUserSpace(painterPath(body), place));
+    if (!t.valid || !p.content)
+        return {};
+    const ai::RealPoint origin = w.flip({0, 0});
+    const QTransform toFile(1, 0, 0, -1, origin.h, origin.v);
+    const std::string id = w.newId("rvpattern");
+    w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("defs"));
+    w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("pattern"));
+    w.attr("id", id);
+    w.attr("patternUnits", "userSpaceOnUse");
+    w.attr("x", formatNumber(t.tile.x()));
+    w.attr("y", formatNumber(t.tile.y()));
+    w.attr("width", formatNumber(t.tile.width()));
+    w.attr("height", formatNumber(t.tile.height()));
+    w.attr("patternTransform", matrixText(toQt(p.matrix) * place * toFile));
+    // The content is written in its own coordinates (y downwards); they go to the tile's.
+    w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
+    const double h = p.content->pageHeight();
+    w.attr("transform", matrixText(QTransform(1, 0, 0, -1, 0, h) * t.contentToTile));
+    w.writeContentOf(*p.content);
+    w.xml().writeEndElement();
+    w.xml().writeEndElement();
+    w.xml().writeEndElement();
+    return id;
+}
+
 std::string writePaintServer(ArtWriter& w, ResourceHandle server, const ai::RealMatrix& placement,
                              const PathBody& body) {
     const auto resource = w.doc().resource(server);
+    if (const auto* p = dynamic_cast<const Pattern*>(resource.get()))
+        return writePattern(w, *p, placement, body);
     const auto* g = dynamic_cast<const Gradient*>(resource.get());
     if (g == nullptr)
         return {};

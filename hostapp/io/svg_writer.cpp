@@ -43,8 +43,21 @@ KindTable<ArtWriteFn>& artWriters() {
 class Writer : public ArtWriter {
   public:
     Writer(const Document& doc, QIODevice& device, SvgFlavour flavour)
-        : doc_(doc), x_(&device), native_(flavour == SvgFlavour::Native),
-          height_(doc.pageHeight()) {}
+        : doc_(doc), ownXml_(&device), x_(ownXml_), ids_(ownIds_),
+          native_(flavour == SvgFlavour::Native), height_(doc.pageHeight()) {}
+    // Writes the art of another document (a pattern's content) into `outer`'s file, in the
+    // plain flavour.
+    Writer(const Document& doc, Writer& outer)
+        : doc_(doc), x_(outer.x_), ids_(outer.ids_), native_(false), height_(doc.pageHeight()) {}
+
+    void writeContentOf(const Document& content) override {
+        Writer inner(content, *this);
+        for (int32_t i = content.layerCount() - 1; i >= 0; --i) {
+            ArtHandle group;
+            content.layerArtGroup(content.layerAt(i), &group);
+            inner.writeChildren(group);
+        }
+    }
 
     IoResult run() {
         x_.setAutoFormatting(true);
@@ -155,19 +168,26 @@ class Writer : public ArtWriter {
 
     ai::RealPoint flip(ai::RealPoint p) const override { return {p.h, height_ - p.v}; }
     std::string resourceId(ResourceHandle resource, bool* first) override {
-        auto [it, added] = resourceIds_.emplace(resource.index, "");
+        auto [it, added] = ids_.resources.emplace(std::make_pair(&doc_, resource.index), "");
         if (added)
-            it->second = "rvpaint" + std::to_string(resourceIds_.size());
+            it->second = "rvpaint" + std::to_string(ids_.resources.size());
         *first = added;
         return it->second;
     }
-    std::string newId(const char* prefix) override { return prefix + std::to_string(++madeIds_); }
+    std::string newId(const char* prefix) override { return prefix + std::to_string(++ids_.made); }
 
   private:
+    // Ids the whole file shares, whatever document the art written comes from.
+    struct Ids {
+        std::map<std::pair<const Document*, uint32_t>, std::string> resources;
+        int made = 0;
+    };
+
     const Document& doc_;
-    std::map<uint32_t, std::string> resourceIds_;
-    int madeIds_ = 0;
-    QXmlStreamWriter x_;
+    Ids ownIds_;
+    QXmlStreamWriter ownXml_;
+    QXmlStreamWriter& x_;
+    Ids& ids_;
     bool native_;
     double height_;
 };

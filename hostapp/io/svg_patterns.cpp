@@ -1,0 +1,139 @@
+// Patterns read from SVG: the tile, its units and the content's, the view box, the pattern's
+// transform and the attributes and content inherited through href chains. The content is read
+// as art of a document of its own that the pattern resource keeps.
+#include <QString>
+#include <set>
+
+#include "document/pattern.h"
+#include "svg_exact.h"
+#include "svg_reader_impl.h"
+#include "svg_transform.h"
+#include "svg_viewport.h"
+
+namespace rvhost::svg {
+
+namespace {
+
+constexpr int kMaxHrefChain = 32;
+// Patterns whose content is painted with patterns: so deep at most.
+constexpr int kMaxPatternDepth = 4;
+// The content document's page: only its height matters (the flip of y).
+constexpr double kContentPage = 1000;
+
+const std::string* hrefOf(const XmlNode& node) {
+    const std::string* href = node.attribute(Ns::XLink, "href");
+    return href != nullptr ? href : node.attribute("href");
+}
+
+bool hasElementChildren(const XmlNode& node) {
+    for (const auto& c : node.children)
+        if (!c->isText())
+            return true;
+    return false;
+}
+
+} // namespace
+
+SvgReader::SvgReader(Plan& plan, const SvgReader& outer)
+    : doc_(plan), options_(outer.options_), native_(false), viewport_(outer.viewport_),
+      ids_(outer.ids_), patternDepth_(outer.patternDepth_ + 1) {
+    options_.printNotes = false;
+}
+
+std::shared_ptr<const Pattern> SvgReader::readPattern(const XmlNode& first) {
+    if (patternDepth_ >= kMaxPatternDepth)
+        return nullptr;
+    std::vector<const XmlNode*> chain;
+    std::set<const XmlNode*> seen;
+    for (const XmlNode* n = &first;
+         n != nullptr && n->is(Ns::Svg, "pattern") && chain.size() < size_t(kMaxHrefChain);) {
+        if (!seen.insert(n).second)
+            break;
+        chain.push_back(n);
+        const std::string* href = hrefOf(*n);
+        const auto it = href != nullptr && href->size() > 1 && (*href)[0] == '#'
+                            ? ids_.find(href->substr(1))
+                            : ids_.end();
+        n = it != ids_.end() ? it->second : nullptr;
+    }
+    auto find = [&](const char* name) -> const std::string* {
+        for (const XmlNode* n : chain)
+            if (const std::string* v = n->attribute(name))
+                return v;
+        return nullptr;
+    };
+    auto p = std::make_shared<Pattern>();
+    if (const std::string* u = find("patternUnits"))
+        p->units = *u == "userSpaceOnUse" ? Pattern::Units::UserSpace : Pattern::Units::BoundingBox;
+    if (const std::string* u = find("patternContentUnits"))
+        p->contentUnits =
+            *u == "objectBoundingBox" ? Pattern::Units::BoundingBox : Pattern::Units::UserSpace;
+    if (const std::string* t = find("patternTransform"))
+        if (const auto m = parseTransform(*t))
+            p->matrix = {m->m11(), m->m12(), m->m21(), m->m22(), m->dx(), m->dy()};
+    if (const std::string* v = find("viewBox"))
+        if (const auto box = parseViewBox(*v)) {
+            p->hasViewBox = true;
+            p->viewBox[0] = box->x, p->viewBox[1] = box->y;
+            p->viewBox[2] = box->width, p->viewBox[3] = box->height;
+        }
+    if (const std::string* par = find("preserveAspectRatio"))
+        p->preserveAspectRatio = *par;
+    const bool box = p->units == Pattern::Units::BoundingBox;
+    auto number = [&](const char* name, double side) {
+        const std::string* v = find(name);
+        if (v == nullptr)
+            return 0.0;
+        std::string_view s = *v;
+        const bool percent = !s.empty() && s.back() == '%';
+        if (percent)
+            s.remove_suffix(1);
+        double value = 0;
+        size_t pos = 0;
+        skipSpaces(s, pos);
+        if (scanNumber(s, pos, value) != NumberStatus::Ok)
+            return 0.0;
+        return percent ? value / 100 * (box ? 1 : side) : value;
+    };
+    p->x = number("x", viewport_.width);
+    p->y = number("y", viewport_.height);
+    p->width = number("width", viewport_.width);
+    p->height = number("height", viewport_.height);
+    const XmlNode* content = nullptr;
+    for (const XmlNode* n : chain)
+        if (hasElementChildren(*n)) {
+            content = n;
+            break;
+        }
+    auto doc = std::make_shared<Document>();
+    if (content != nullptr) {
+        Plan plan;
+        plan.setPageSize(kContentPage, kContentPage);
+        SvgReader sub(plan, *this);
+        sub.patternStack_ = patternStack_;
+        sub.patternStack_.push_back(&first);
+        if (!sub.readContent(*content))
+            return nullptr;
+        for (const QString& note : sub.notes().list())
+            notes_.add(note);
+        plan.buildInto(*doc);
+    }
+    p->content = std::move(doc);
+    return p;
+}
+
+// The children of a pattern (or another container of its own space) as the art of this
+// reader's plan, in content coordinates flipped to y upwards.
+bool SvgReader::readContent(const XmlNode& container) {
+    Context ctx;
+    ctx.ctm = QTransform(1, 0, 0, -1, 0, kContentPage);
+    rootCtm_ = ctx.ctm;
+    ctx.style = computeStyle(container, Style{}, viewport_, notes_);
+    ctx.style.display = true;
+    ctx.depth = 1;
+    doc_.layerArtGroup(doc_.layerAt(0), &ctx.group);
+    readChildren(container, ctx, false);
+    return error_.isEmpty();
+}
+
+} // namespace rvhost::svg
