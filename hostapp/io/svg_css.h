@@ -1,6 +1,7 @@
 // Style sheets of SVG files: the <style> elements' CSS parsed into rules, and the rules that
 // match each element attached to it before the reader walks the tree. Selectors: type, class,
-// id, universal, attribute tests, :first-child, descendant and child combinators, in lists.
+// id, universal, attribute tests, :first-child, descendant, child and sibling combinators, in
+// lists.
 // Everything else (other selectors, at-rules, syntax errors) is left out with a note, and the
 // rest of the sheet still applies.
 #pragma once
@@ -32,7 +33,7 @@ struct CssBlock {
 // without a name or a colon are dropped; `malformed` counts them.
 std::vector<CssDeclaration> parseDeclarations(std::string_view text, int* malformed = nullptr);
 
-enum class Combinator { Descendant, Child };
+enum class Combinator { Descendant, Child, Adjacent, Sibling }; // ' ', '>', '+', '~'
 
 struct AttributeTest {
     enum class Op { Exists, Equals, Includes, DashMatch, Prefix, Suffix, Substring };
@@ -79,13 +80,15 @@ void parseStyleSheet(std::string_view text, const CssLimits& limits, std::vector
                      Notes& notes);
 
 // Whether the element at the end of `chain` (its ancestors before it, the root first) matches.
-// Costs at most the chain's length times the selector's length; adds the compounds tested to
-// `steps`.
+// Without sibling combinators this costs at most the chain's length times the selector's length;
+// with them it may cost more, and stops once `steps` (the compounds tested) passes maxSteps.
 struct ChainLink {
     const XmlNode* node = nullptr;
     bool firstChild = false;
+    size_t index = 0; // among its parent's children
 };
-bool selectorMatches(const Selector& selector, const std::vector<ChainLink>& chain, int64_t& steps);
+bool selectorMatches(const Selector& selector, const std::vector<ChainLink>& chain, int64_t& steps,
+                     int64_t maxSteps);
 
 // Reads every <style> sheet of the document (in document order), attaches to each SVG element
 // the rules that match it (XmlNode::sheetRules, in cascade order) and returns the sheets' texts

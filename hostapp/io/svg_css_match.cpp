@@ -103,7 +103,7 @@ class RuleIndex {
         const auto consider = [&](const std::vector<SelectorRef>& refs) {
             for (const SelectorRef& ref : refs) {
                 const Selector& sel = rules_[ref.rule].selectors[ref.selector];
-                if (steps <= maxSteps && selectorMatches(sel, chain, steps))
+                if (steps <= maxSteps && selectorMatches(sel, chain, steps, maxSteps))
                     out.push_back({sel.specificity, ref.rule});
             }
         };
@@ -232,10 +232,11 @@ class Matcher {
         if (!attach(node, chain))
             return;
         bool first = true;
-        for (auto& c : node.children) {
+        for (size_t i = 0; i < node.children.size(); ++i) {
+            XmlNode* c = node.children[i].get();
             if (c->isText())
                 continue;
-            chain.push_back({c.get(), first});
+            chain.push_back({c, first, i});
             first = false;
             walk(*c, chain);
             chain.pop_back();
@@ -270,10 +271,81 @@ class Matcher {
     std::vector<Match> matches_;
 };
 
+// Selectors with sibling combinators: every way is tried, right to left, until one holds or the
+// step budget is spent.
+class SiblingMatcher {
+  public:
+    SiblingMatcher(const Selector& selector, const std::vector<ChainLink>& chain, int64_t& steps,
+                   int64_t maxSteps)
+        : selector_(selector), chain_(chain), steps_(steps), maxSteps_(maxSteps) {}
+
+    // An element: its place in the chain (its own, or for a sibling of a chain element, that
+    // element's) and itself.
+    struct Element {
+        size_t depth = 0;
+        ChainLink link;
+    };
+
+    bool matches(size_t k, const Element& e) {
+        if (++steps_ > maxSteps_ || !compoundMatches(selector_.compounds[k], e.link))
+            return false;
+        if (k == 0)
+            return true;
+        switch (selector_.combinators[k - 1]) {
+        case Combinator::Child:
+            return e.depth > 0 && matches(k - 1, {e.depth - 1, chain_[e.depth - 1]});
+        case Combinator::Descendant:
+            for (size_t d = e.depth; d-- > 0;)
+                if (matches(k - 1, {d, chain_[d]}))
+                    return true;
+            return false;
+        case Combinator::Adjacent:
+        case Combinator::Sibling:
+            break;
+        }
+        if (e.depth == 0)
+            return false; // the root has no siblings
+        const XmlNode& parent = *chain_[e.depth - 1].node;
+        const size_t first = firstElement(parent);
+        for (size_t i = e.link.index; i-- > 0;) {
+            const XmlNode* s = parent.children[i].get();
+            if (s->isText())
+                continue;
+            if (matches(k - 1, {e.depth, {s, i == first, i}}))
+                return true;
+            if (selector_.combinators[k - 1] == Combinator::Adjacent)
+                return false;
+        }
+        return false;
+    }
+
+  private:
+    size_t firstElement(const XmlNode& parent) {
+        size_t i = 0;
+        while (i < parent.children.size() && parent.children[i]->isText()) {
+            ++i;
+            ++steps_;
+        }
+        return i;
+    }
+
+    const Selector& selector_;
+    const std::vector<ChainLink>& chain_;
+    int64_t& steps_;
+    int64_t maxSteps_;
+};
+
 } // namespace
 
-bool selectorMatches(const Selector& selector, const std::vector<ChainLink>& chain,
-                     int64_t& steps) {
+bool selectorMatches(const Selector& selector, const std::vector<ChainLink>& chain, int64_t& steps,
+                     int64_t maxSteps) {
+    const bool siblings =
+        std::any_of(selector.combinators.begin(), selector.combinators.end(), [](Combinator c) {
+            return c == Combinator::Adjacent || c == Combinator::Sibling;
+        });
+    if (siblings)
+        return SiblingMatcher(selector, chain, steps, maxSteps)
+            .matches(selector.compounds.size() - 1, {chain.size() - 1, chain.back()});
     // Runs of compounds joined by '>' are tested as a piece; between the runs, the nearest
     // ancestor where a run holds is the best choice, so no other needs to be tried.
     const auto& compounds = selector.compounds;
@@ -311,7 +383,7 @@ KeptStyling applyStyleSheets(XmlNode& root, Notes& notes, const CssLimits& limit
     if (rules.empty())
         return kept;
     Matcher matcher(rules, limits, notes);
-    std::vector<ChainLink> chain{{&root, true}};
+    std::vector<ChainLink> chain{{&root, true, 0}};
     matcher.walk(root, chain);
     return kept;
 }

@@ -50,7 +50,9 @@ class SelectorParser {
                 skipSpaces(s_, pos_);
                 out.combinators.push_back(Combinator::Child);
             } else if (ch == '+' || ch == '~') {
-                return unsupported(QStringLiteral("sibling combinators (+, ~)"));
+                ++pos_;
+                skipSpaces(s_, pos_);
+                out.combinators.push_back(ch == '+' ? Combinator::Adjacent : Combinator::Sibling);
             } else if (pos_ > before) {
                 out.combinators.push_back(Combinator::Descendant);
             } else {

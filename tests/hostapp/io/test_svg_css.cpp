@@ -106,6 +106,13 @@ TEST(SvgCss, SelectorsMatchTheElementTheyDescribe) {
         {"[class~=b]", true},
         {"rect:hover", false},
         {"circle, rect", true},
+        {"rect + circle", false},
+        {"circle + rect", false},
+        {"g > rect ~ rect", false},
+        {"svg > style + g > rect", true},
+        {"style ~ g rect:first-child", true},
+        {"style ~ g > circle + rect", false},
+        {"g > rect + circle ~ rect", false},
         {"circle, g > rect", true},
     };
     for (const auto& c : cases) {
@@ -117,6 +124,14 @@ TEST(SvgCss, SelectorsMatchTheElementTheyDescribe) {
     const Sheeted s = sheeted(file("g > :first-child { fill: #00f }", kBox));
     EXPECT_EQ(styleOf(s, "box").fill.rgb, kBlue);
     EXPECT_EQ(styleOf(s, "second").fill.rgb, kBlack);
+    // Sibling combinators look back from the element, never forward.
+    for (const char* sibling : {"rect + circle", "rect ~ circle", "style ~ g .a + .a:not-first",
+                                ".grp > .b ~ [class=a]", "#box + #second:last-of-type"}) {
+        const Sheeted t = sheeted(file(std::string(sibling) + " { fill: #00f }", kBox));
+        const bool supported = t.notes.list().isEmpty();
+        EXPECT_EQ(styleOf(t, "second").fill.rgb, supported ? kBlue : kBlack) << sibling;
+        EXPECT_EQ(styleOf(t, "box").fill.rgb, kBlack) << sibling;
+    }
 }
 
 TEST(SvgCss, SpecificityThenSourceOrderDecides) {
@@ -201,7 +216,7 @@ TEST(SvgCss, SheetsAnywhereAndEverythingElseLeftOutWithNotes) {
           @media print { rect { fill: #f00 } }
           @font-face { font-family: X; src: url(x.woff) }
           rect { fill: #00f }
-          rect ~ rect, rect + circle { fill: #f00 }
+          rect ~ rect, rect + circle, rect:last-child { fill: #0f0 }
           }} garbage ]] { fill: #f00 }
           .late { fill: #0f0 }
         ]]></style></defs>
@@ -217,8 +232,7 @@ TEST(SvgCss, SheetsAnywhereAndEverythingElseLeftOutWithNotes) {
     EXPECT_EQ(styleOf(s, "c").fill.rgb, kGreen);
     for (const char* note :
          {"CSS @import rules (left out)", "CSS @media rules (left out)",
-          "CSS @font-face rules (left out)",
-          "CSS selectors with sibling combinators (+, ~) (left out)",
+          "CSS @font-face rules (left out)", "CSS selectors with :last-child (left out)",
           "unreadable CSS rules (left out)", "unreadable CSS declarations (left out)",
           "style sheets of type text/xsl (left out)"})
         EXPECT_TRUE(s.notes.list().contains(QString::fromUtf8(note))) << note;
@@ -289,6 +303,16 @@ TEST(SvgCss, HostileSheetsAreBounded) {
     limits = CssLimits{};
     limits.maxMatchSteps = 1000;
     s = sheeted(file(sheet, deep + "<rect id=\"deep\"/>" + close), limits);
+    EXPECT_TRUE(s.notes.list().contains(
+        QStringLiteral("style sheets too costly to match in full (the rest left out)")));
+
+    // Sibling combinators can try every way back along a row: the step budget ends the search.
+    std::string row;
+    for (int i = 0; i < 2000; ++i)
+        row += "<rect/>";
+    limits.maxMatchSteps = 100'000;
+    s = sheeted(file("x ~ rect ~ rect ~ rect ~ rect { fill: #00f }", row + "<rect id=\"last\"/>"),
+                limits);
     EXPECT_TRUE(s.notes.list().contains(
         QStringLiteral("style sheets too costly to match in full (the rest left out)")));
 }
