@@ -1,9 +1,8 @@
 // Style sheets of SVG files: the <style> elements' CSS parsed into rules, and the rules that
 // match each element attached to it before the reader walks the tree. Selectors: type, class,
-// id, universal, attribute tests, :first-child, descendant, child and sibling combinators, in
-// lists.
-// Everything else (other selectors, at-rules, syntax errors) is left out with a note, and the
-// rest of the sheet still applies.
+// id, universal, attribute tests, :first-child, :lang(), descendant, child and sibling combinators,
+// in lists. Everything else (other selectors, at-rules, syntax errors) is left out with a note, and
+// the rest of the sheet still applies.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +48,8 @@ struct Compound {
     std::vector<std::string> classes;
     std::vector<AttributeTest> attributes;
     bool firstChild = false;
-    bool never = false; // a state no drawing is in (:hover, :focus, ...)
+    std::vector<std::string> languages; // :lang(), any of them
+    bool never = false;                 // a state no drawing is in (:hover, :focus, ...)
 };
 
 struct Selector {
@@ -85,7 +85,8 @@ void parseStyleSheet(std::string_view text, const CssLimits& limits, std::vector
 struct ChainLink {
     const XmlNode* node = nullptr;
     bool firstChild = false;
-    size_t index = 0; // among its parent's children
+    size_t index = 0;                  // among its parent's children
+    const std::string* lang = nullptr; // xml:lang or lang, its own or inherited
 };
 bool selectorMatches(const Selector& selector, const std::vector<ChainLink>& chain, int64_t& steps,
                      int64_t maxSteps);

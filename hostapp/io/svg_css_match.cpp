@@ -56,9 +56,30 @@ bool attributeMatches(const AttributeTest& t, const XmlNode& node) {
     return false;
 }
 
+// Whether the element's language is `want` or one of its dialects ("de" for "de-CH").
+bool languageMatches(const std::string* lang, std::string_view want) {
+    if (lang == nullptr || lang->size() < want.size())
+        return false;
+    return equalsNoCase(std::string_view(*lang).substr(0, want.size()), want) &&
+           (lang->size() == want.size() || (*lang)[want.size()] == '-');
+}
+
+// The element's own language, or its parent's.
+const std::string* languageOf(const XmlNode& node, const std::string* parent) {
+    if (const std::string* own = node.attribute(Ns::Xml, "lang"))
+        return own;
+    if (const std::string* own = node.attribute("lang"))
+        return own;
+    return parent;
+}
+
 bool compoundMatches(const Compound& c, const ChainLink& link) {
     const XmlNode& n = *link.node;
     if (c.never || (c.firstChild && !link.firstChild))
+        return false;
+    if (!c.languages.empty() &&
+        std::none_of(c.languages.begin(), c.languages.end(),
+                     [&](const std::string& want) { return languageMatches(link.lang, want); }))
         return false;
     if (!c.type.empty() && !(n.ns == Ns::Svg && n.name == c.type))
         return false;
@@ -236,7 +257,7 @@ class Matcher {
             XmlNode* c = node.children[i].get();
             if (c->isText())
                 continue;
-            chain.push_back({c, first, i});
+            chain.push_back({c, first, i, languageOf(*c, chain.back().lang)});
             first = false;
             walk(*c, chain);
             chain.pop_back();
@@ -311,7 +332,7 @@ class SiblingMatcher {
             const XmlNode* s = parent.children[i].get();
             if (s->isText())
                 continue;
-            if (matches(k - 1, {e.depth, {s, i == first, i}}))
+            if (matches(k - 1, {e.depth, {s, i == first, i, languageOf(*s, parentLang(e))}}))
                 return true;
             if (selector_.combinators[k - 1] == Combinator::Adjacent)
                 return false;
@@ -320,6 +341,10 @@ class SiblingMatcher {
     }
 
   private:
+    const std::string* parentLang(const Element& e) const {
+        return e.depth > 0 ? chain_[e.depth - 1].lang : nullptr;
+    }
+
     size_t firstElement(const XmlNode& parent) {
         size_t i = 0;
         while (i < parent.children.size() && parent.children[i]->isText()) {
@@ -383,7 +408,7 @@ KeptStyling applyStyleSheets(XmlNode& root, Notes& notes, const CssLimits& limit
     if (rules.empty())
         return kept;
     Matcher matcher(rules, limits, notes);
-    std::vector<ChainLink> chain{{&root, true, 0}};
+    std::vector<ChainLink> chain{{&root, true, 0, languageOf(root, nullptr)}};
     matcher.walk(root, chain);
     return kept;
 }

@@ -123,6 +123,8 @@ class SelectorParser {
         for (char& ch : n)
             if (ch >= 'A' && ch <= 'Z')
                 ch = char(ch - 'A' + 'a');
+        if (at('(') && n == "lang")
+            return languages(c);
         if (at('('))
             return unsupported(QStringLiteral(":%1()").arg(QString::fromStdString(n)));
         if (n == "first-child")
@@ -131,6 +133,30 @@ class SelectorParser {
             c.never = true;
         else
             return unsupported(QStringLiteral(":%1").arg(QString::fromStdString(n)));
+        ++pseudoClasses_;
+        return Parsed::Ok;
+    }
+
+    // The languages of :lang(a, "b"), at '('.
+    Parsed languages(Compound& c) {
+        const size_t close = s_.find(')', pos_);
+        if (close == std::string_view::npos)
+            return Parsed::Invalid;
+        std::string_view list = s_.substr(pos_ + 1, close - pos_ - 1);
+        pos_ = close + 1;
+        while (!list.empty()) {
+            const size_t comma = std::min(list.find(','), list.size());
+            std::string_view lang = trimmed(list.substr(0, comma));
+            if (lang.size() >= 2 && (lang.front() == '"' || lang.front() == '\'') &&
+                lang.back() == lang.front())
+                lang = lang.substr(1, lang.size() - 2);
+            if (lang.empty() || !std::all_of(lang.begin(), lang.end(), isNameChar))
+                return Parsed::Invalid;
+            c.languages.emplace_back(lang);
+            list.remove_prefix(std::min(comma + 1, list.size()));
+        }
+        if (c.languages.empty())
+            return Parsed::Invalid;
         ++pseudoClasses_;
         return Parsed::Ok;
     }

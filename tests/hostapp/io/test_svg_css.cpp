@@ -113,6 +113,11 @@ TEST(SvgCss, SelectorsMatchTheElementTheyDescribe) {
         {"style ~ g rect:first-child", true},
         {"style ~ g > circle + rect", false},
         {"g > rect + circle ~ rect", false},
+        {":lang(en)", true},
+        {"rect:lang(EN-gb)", true},
+        {":lang(fr, \"en\")", true},
+        {":lang(e)", false},
+        {"svg:lang(en)", false},
         {"circle, g > rect", true},
     };
     for (const auto& c : cases) {
