@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "svg_css.h"
 #include "svg_exact.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
@@ -269,9 +270,8 @@ void SvgReader::readNestedSvg(const XmlNode& node, const Context& ctx, const Sty
     viewport_ = outside;
 }
 
-void SvgReader::readStyleSheet(const XmlNode&, const Context&, const Style&, const QTransform&) {
-    notes_.add(QStringLiteral("style sheets (<style>) ignored"));
-}
+// Style sheets apply to the elements before the walk (applyStyleSheets); nothing is left here.
+void SvgReader::readStyleSheet(const XmlNode&, const Context&, const Style&, const QTransform&) {}
 
 namespace {
 
@@ -504,6 +504,8 @@ IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOption
     // Hand-written files often leave out xmlns; their elements are read as SVG all the same.
     if (xml.root->ns == svg::Ns::None && xml.root->name == "svg")
         svg::adoptSvgNamespace(*xml.root);
+    svg::Notes cssNotes;
+    KeptStyling styling = svg::applyStyleSheets(*xml.root, cssNotes);
     svg::Plan plan;
     svg::SvgReader reader(plan, options);
     const QString error = reader.read(*xml.root);
@@ -512,7 +514,8 @@ IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOption
     xml.root.reset(); // the element tree is no longer needed while the document is built
     plan.buildInto(document);
     IoResult r;
-    r.notes = reader.notes().list();
+    r.notes = cssNotes.list() + reader.notes().list();
+    r.styling = std::move(styling);
     return r;
 }
 

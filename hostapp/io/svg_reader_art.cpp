@@ -268,8 +268,8 @@ bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm,
 ai::PathStyle SvgReader::pathStyle(const XmlNode& node, const Style& style, const QTransform& ctm) {
     ai::PathStyle ps;
     const double scale = meanScale(ctm);
-    const auto fill = resolvePaint(style.fill, style);
-    const auto stroke = resolvePaint(style.stroke, style);
+    const auto fill = drawnPaint(style, PaintRole::Fill);
+    const auto stroke = drawnPaint(style, PaintRole::Stroke);
     // A line has no inside: SVG never fills it.
     ps.fillPaint = fill.has_value() && node.name != "line";
     if (fill)
@@ -492,7 +492,7 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     cs.tracking = style.letterSpacing * scale / cs.size * 1000;
     cs.baselineShift = style.baselineShift * scale;
     cs.font = fontFor(style);
-    const auto fill = resolvePaint(style.fill, style);
+    const auto fill = drawnPaint(style, PaintRole::Fill);
     if (fill)
         cs.fill = rgbColour(*fill);
     else

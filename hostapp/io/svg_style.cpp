@@ -1,7 +1,10 @@
 #include "svg_style.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "svg_colour.h"
+#include "svg_css.h"
 #include "svg_number.h"
 #include "svg_xml.h"
 
@@ -70,11 +73,39 @@ bool parseFontSize(std::string_view v, const Style& parent, const Viewport& vp, 
     return true;
 }
 
-void noteOpacity(std::string_view name, std::string_view value, Notes& notes) {
-    double v = 1;
-    if (parseNumber(value, v) == NumberStatus::Ok && v < 1)
+// An opacity: a number or a percentage, clamped to 0..1.
+bool parseOpacity(std::string_view v, double& out) {
+    size_t pos = 0;
+    double value = 0;
+    if (scanNumber(v, pos, value) != NumberStatus::Ok)
+        return false;
+    if (pos < v.size() && v[pos] == '%') {
+        value /= 100;
+        ++pos;
+    }
+    if (pos != v.size())
+        return false;
+    out = std::clamp(value, 0.0, 1.0);
+    return true;
+}
+
+// Opacities other than 0 and 1 are read but not drawn yet; the element's own opacity is noted
+// even at 0, since a group's hides its children only when groups carry it.
+bool applyOpacity(Style& s, std::string_view name, std::string_view v, Notes& notes) {
+    double value = 1;
+    if (!parseOpacity(v, value))
+        return false;
+    const bool own = name == "opacity";
+    (own ? s.opacity : name == "fill-opacity" ? s.fillOpacity : s.strokeOpacity) = value;
+    if (value < 1 && (value > 0 || own))
         notes.add(QStringLiteral("%1 (drawn opaque)")
                       .arg(QLatin1String(name.data(), qsizetype(name.size()))));
+    return true;
+}
+
+void noteAlpha(double alpha, Notes& notes) {
+    if (alpha > 0 && alpha < 1)
+        notes.add(QStringLiteral("semi-transparent colours (drawn opaque)"));
 }
 
 void noteReference(std::string_view name, std::string_view value, Notes& notes) {
@@ -90,14 +121,24 @@ bool applyValue(Style& s, const Style& parent, std::string_view name, std::strin
         const auto p = parsePaint(v);
         if (!p)
             return false;
+        if (p->type == Paint::Type::Colour)
+            noteAlpha(p->alpha, notes);
         (name == "fill" ? s.fill : s.stroke) = *p;
         return true;
     }
     if (name == "color") {
+        if (equalsNoCase(v, "currentColor")) { // the parent's colour, as inherit
+            s.colour = parent.colour;
+            s.colourAlpha = parent.colourAlpha;
+            return true;
+        }
         const auto c = parseColour(v);
-        if (c)
-            s.colour = *c;
-        return c.has_value();
+        if (!c)
+            return false;
+        noteAlpha(c->alpha, notes);
+        s.colour = c->rgb;
+        s.colourAlpha = c->alpha;
+        return true;
     }
     if (name == "stroke-width") {
         double w = 0;
@@ -209,10 +250,8 @@ bool applyValue(Style& s, const Style& parent, std::string_view name, std::strin
         s.visible = v == "visible";
         return true;
     }
-    if (name == "opacity" || name == "fill-opacity" || name == "stroke-opacity") {
-        noteOpacity(name, v, notes);
-        return true;
-    }
+    if (name == "opacity" || name == "fill-opacity" || name == "stroke-opacity")
+        return applyOpacity(s, name, v, notes);
     if (name == "clip-path" || name == "mask" || name == "filter" || name == "marker-start" ||
         name == "marker-mid" || name == "marker-end" || name == "marker") {
         noteReference(name, v, notes);
@@ -235,8 +274,15 @@ void inheritOne(Style& s, const Style& parent, std::string_view name) {
         s.fill = parent.fill;
     else if (name == "stroke")
         s.stroke = parent.stroke;
-    else if (name == "color")
+    else if (name == "color") {
         s.colour = parent.colour;
+        s.colourAlpha = parent.colourAlpha;
+    } else if (name == "fill-opacity")
+        s.fillOpacity = parent.fillOpacity;
+    else if (name == "stroke-opacity")
+        s.strokeOpacity = parent.strokeOpacity;
+    else if (name == "opacity")
+        s.opacity = parent.opacity;
     else if (name == "stroke-width")
         s.strokeWidth = parent.strokeWidth;
     else if (name == "stroke-linecap")
@@ -267,32 +313,6 @@ void inheritOne(Style& s, const Style& parent, std::string_view name) {
         s.display = parent.display;
     else if (name == "visibility")
         s.visible = parent.visible;
-}
-
-// Applies every "name: value" of a style attribute, comments and !important removed.
-void applyDeclarations(Style& s, const Style& parent, std::string_view text, const Viewport& vp,
-                       Notes& notes) {
-    std::string css(text);
-    for (size_t c = css.find("/*"); c != std::string::npos; c = css.find("/*", c)) {
-        const size_t e = css.find("*/", c + 2);
-        css.erase(c, e == std::string::npos ? std::string::npos : e + 2 - c);
-    }
-    size_t pos = 0;
-    while (pos < css.size()) {
-        size_t end = css.find(';', pos);
-        if (end == std::string::npos)
-            end = css.size();
-        const std::string_view decl = std::string_view(css).substr(pos, end - pos);
-        const size_t colon = decl.find(':');
-        if (colon != std::string_view::npos) {
-            std::string_view value = trimmed(decl.substr(colon + 1));
-            const size_t bang = value.find("!important");
-            if (bang != std::string_view::npos)
-                value = trimmed(value.substr(0, bang));
-            applyProperty(s, parent, trimmed(decl.substr(0, colon)), value, vp, notes);
-        }
-        pos = end + 1;
-    }
 }
 
 } // namespace
@@ -355,6 +375,7 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
     Style s = parent;
     s.display = true;
     s.baselineShift = 0;
+    s.opacity = 1;
     const std::string* css = nullptr;
     for (const auto& a : node.attributes) {
         if (a.ns != Ns::None)
@@ -364,8 +385,17 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
         else
             applyProperty(s, parent, a.name, a.value, viewport, notes);
     }
-    if (css != nullptr)
-        applyDeclarations(s, parent, *css, viewport, notes);
+    const std::vector<CssDeclaration> own =
+        css != nullptr ? parseDeclarations(*css) : std::vector<CssDeclaration>{};
+    for (const bool important : {false, true}) {
+        for (const auto& block : node.sheetRules)
+            for (const CssDeclaration& d : block->declarations)
+                if (d.important == important)
+                    applyProperty(s, parent, d.name, d.value, viewport, notes);
+        for (const CssDeclaration& d : own)
+            if (d.important == important)
+                applyProperty(s, parent, d.name, d.value, viewport, notes);
+    }
     return s;
 }
 
@@ -379,6 +409,19 @@ std::optional<Rgb> resolvePaint(const Paint& paint, const Style& style) {
         return paint.rgb;
     }
     return std::nullopt;
+}
+
+double paintAlpha(const Style& style, PaintRole role) {
+    const Paint& paint = role == PaintRole::Fill ? style.fill : style.stroke;
+    const double own = paint.type == Paint::Type::CurrentColour ? style.colourAlpha : paint.alpha;
+    return own * (role == PaintRole::Fill ? style.fillOpacity : style.strokeOpacity) *
+           style.opacity;
+}
+
+std::optional<Rgb> drawnPaint(const Style& style, PaintRole role) {
+    if (paintAlpha(style, role) <= 0)
+        return std::nullopt;
+    return resolvePaint(role == PaintRole::Fill ? style.fill : style.stroke, style);
 }
 
 } // namespace rvhost::svg

@@ -44,9 +44,11 @@ enum class TextAnchor { Start, Middle, End };
 
 struct Style {
     // Inherited.
-    Paint fill{Paint::Type::Colour, {0, 0, 0}, false, {}};
+    Paint fill{Paint::Type::Colour, {0, 0, 0}, 1, false, {}};
     Paint stroke{};
-    Rgb colour{0, 0, 0};
+    Rgb colour{0, 0, 0}; // the color property, which currentColor stands for
+    double colourAlpha = 1;
+    double fillOpacity = 1, strokeOpacity = 1; // 0..1
     double strokeWidth = 1;
     ai::LineCap cap = ai::LineCap::Butt;
     ai::LineJoin join = ai::LineJoin::Miter;
@@ -64,10 +66,13 @@ struct Style {
     // Not inherited.
     bool display = true;
     double baselineShift = 0;
+    double opacity = 1; // 0..1
 };
 
-// The style of an element whose parent has `parent`: the parent's inherited properties, then the
-// element's presentation attributes, then its style attribute (which wins).
+// The style of an element whose parent has `parent`: the parent's inherited properties, then, each
+// winning over the ones before, the element's presentation attributes, the style sheet rules
+// that match it (XmlNode::sheetRules, see svg_css.h), its style attribute, the sheets' !important
+// declarations and the style attribute's !important declarations.
 Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& viewport,
                    Notes& notes);
 
@@ -77,5 +82,15 @@ void applyProperty(Style& style, const Style& parent, std::string_view name, std
 
 // The colour a paint stands for (currentColor resolved); no value for none.
 std::optional<Rgb> resolvePaint(const Paint& paint, const Style& style);
+
+enum class PaintRole { Fill, Stroke };
+
+// The alpha an element's fill or stroke is drawn with: the colour's own alpha times fill-opacity
+// or stroke-opacity and the element's opacity.
+double paintAlpha(const Style& style, PaintRole role);
+
+// The colour an element's fill or stroke is drawn in; no value when it is none or fully
+// transparent.
+std::optional<Rgb> drawnPaint(const Style& style, PaintRole role);
 
 } // namespace rvhost::svg

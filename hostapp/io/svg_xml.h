@@ -11,6 +11,8 @@
 
 namespace rvhost::svg {
 
+struct CssBlock;
+
 // The namespaces the reader knows; attributes and elements of others are Other.
 enum class Ns { None, Svg, XLink, Inkscape, Sodipodi, Rovavu, Xml, Other };
 
@@ -33,6 +35,8 @@ struct XmlNode {
     std::vector<std::unique_ptr<XmlNode>> children; // elements and character data, in order
     std::string text;                               // character data (text runs only)
     qint64 line = 0;
+    // The style sheet rules that match the element, in cascade order (see svg_css.h).
+    std::vector<std::shared_ptr<const CssBlock>> sheetRules;
 
     bool isText() const { return name.empty(); }
     bool is(Ns n, std::string_view local) const { return ns == n && name == local; }

@@ -723,3 +723,39 @@ TEST(NewDocument, EmptyPageOfTheGivenSize) {
     EXPECT_EQ(newDocument(d, std::nan(""), 10), ai::kBadParameterErr);
     EXPECT_DOUBLE_EQ(d.pageWidth(), 300);
 }
+
+TEST(SvgOpen, StyleSheetInDefsStylesTheArt) {
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">
+        <defs><style><![CDATA[
+          .wheel { fill: #00f; stroke: rgba(255, 0, 0, 0.5) }
+          #hub { fill: hsl(120, 100%, 50%) !important }
+          .hidden { display: none }
+          .clear { fill: transparent; stroke: #000; stroke-opacity: 0 }
+        ]]></style></defs>
+        <circle id="tyre" class="wheel" cx="50" cy="50" r="40"/>
+        <circle id="hub" class="wheel" cx="50" cy="50" r="5" style="fill: #000"/>
+        <rect id="ghost" class="clear" width="10" height="10"/>
+        <rect id="gone" class="hidden" width="10" height="10"/></svg>)";
+    Document d;
+    const IoResult r = readSvg(svg, d, quiet());
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    const auto styleNamed = [&](const char* name) {
+        const ArtHandle found = findNamed(d, name);
+        EXPECT_TRUE(found) << name;
+        ai::PathStyle ps;
+        d.pathStyle(found, &ps);
+        return ps;
+    };
+    const ai::PathStyle tyre = styleNamed("tyre");
+    EXPECT_EQ(tyre.fill, (ai::Colour{ai::ColourKind::RGB, {0, 0, 1, 0}}));
+    EXPECT_EQ(tyre.stroke, (ai::Colour{ai::ColourKind::RGB, {1, 0, 0, 0}}));
+    EXPECT_EQ(styleNamed("hub").fill, (ai::Colour{ai::ColourKind::RGB, {0, 1, 0, 0}}));
+    const ai::PathStyle ghost = styleNamed("ghost");
+    EXPECT_FALSE(ghost.fillPaint);
+    EXPECT_FALSE(ghost.strokePaint);
+    EXPECT_TRUE(r.notes.contains(QStringLiteral("semi-transparent colours (drawn opaque)")));
+    EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("style sheets")));
+    ASSERT_EQ(r.styling.sheets.size(), 1);
+    EXPECT_TRUE(r.styling.sheets[0].text.contains(QStringLiteral(".wheel {")));
+    EXPECT_EQ(r.styling.classes.size(), 4);
+}

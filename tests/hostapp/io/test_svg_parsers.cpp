@@ -223,36 +223,99 @@ TEST(SvgTransform, ParsesListsInOrder) {
 TEST(SvgColour, ParsesEveryForm) {
     struct Case {
         const char* text;
-        double r, g, b;
+        double r, g, b, alpha;
     };
+    const double c80 = 128 / 255.0;
     const Case cases[] = {
-        {"#f00", 1, 0, 0},
-        {"#00FF80", 0, 1, 128 / 255.0},
-        {"rgb(255, 0, 51)", 1, 0, 0.2},
-        {"rgb(100%,50%,0%)", 1, 127.5 / 255, 0},
-        {"rgb(300,-5,0)", 1, 0, 0},
-        {"navy", 0, 0, 128 / 255.0},
-        {"CornflowerBlue", 100 / 255.0, 149 / 255.0, 237 / 255.0},
-        {" white ", 1, 1, 1},
+        {"#f00", 1, 0, 0, 1},
+        {"#F008", 1, 0, 0, 136 / 255.0},
+        {"#00FF80", 0, 1, c80, 1},
+        {"#00ff8040", 0, 1, c80, 64 / 255.0},
+        {"rgb(255, 0, 51)", 1, 0, 0.2, 1},
+        {"rgb(100%,50%,0%)", 1, 0.5, 0, 1},
+        {"rgb(300,-5,0)", 1, 0, 0, 1},
+        {"rgb(255 0 51)", 1, 0, 0.2, 1},
+        {"rgb(255 0 51 / 0.5)", 1, 0, 0.2, 0.5},
+        {"rgb(255 0 51/25%)", 1, 0, 0.2, 0.25},
+        {"rgba(255, 0, 51, 0.5)", 1, 0, 0.2, 0.5},
+        {"RGBA(0,0,255,2)", 0, 0, 1, 1},
+        {"rgba(0 0 255)", 0, 0, 1, 1},
+        {"rgb(0, 0, 255, 50%)", 0, 0, 1, 0.5},
+        {"rgb(12.75, 25.5, 255)", 0.05, 0.1, 1, 1},
+        {"hsl(0, 100%, 50%)", 1, 0, 0, 1},
+        {"hsl(120, 100%, 25%)", 0, 0.5, 0, 1},
+        {"hsl(240deg 100% 50%)", 0, 0, 1, 1},
+        {"hsl(0.5turn, 100%, 50%)", 0, 1, 1, 1},
+        {"hsl(-120, 100%, 50%)", 0, 0, 1, 1},
+        {"hsla(60, 100%, 50%, 0.3)", 1, 1, 0, 0.3},
+        {"hsl(0 0% 100% / 10%)", 1, 1, 1, 0.1},
+        {"navy", 0, 0, c80, 1},
+        {"CornflowerBlue", 100 / 255.0, 149 / 255.0, 237 / 255.0, 1},
+        {"rebeccapurple", 102 / 255.0, 51 / 255.0, 153 / 255.0, 1},
+        {" white ", 1, 1, 1, 1},
+        {"transparent", 0, 0, 0, 0},
+        {"Transparent", 0, 0, 0, 0},
     };
     for (const auto& c : cases) {
-        const auto rgb = parseColour(c.text);
-        ASSERT_TRUE(rgb.has_value()) << c.text;
-        EXPECT_NEAR(rgb->r, c.r, 1e-12) << c.text;
-        EXPECT_NEAR(rgb->g, c.g, 1e-12) << c.text;
-        EXPECT_NEAR(rgb->b, c.b, 1e-12) << c.text;
+        const auto rgba = parseColour(c.text);
+        ASSERT_TRUE(rgba.has_value()) << c.text;
+        EXPECT_NEAR(rgba->rgb.r, c.r, 1e-12) << c.text;
+        EXPECT_NEAR(rgba->rgb.g, c.g, 1e-12) << c.text;
+        EXPECT_NEAR(rgba->rgb.b, c.b, 1e-12) << c.text;
+        EXPECT_NEAR(rgba->alpha, c.alpha, 1e-12) << c.text;
     }
-    for (const char* bad : {"#ff", "#gggggg", "#1234567", "#123456789abc", "rgb(1,2)",
-                            "nosuchcolour", "", "transparent"})
+    for (const char* bad : {"#ff",
+                            "#gggggg",
+                            "#12345",
+                            "#1234567",
+                            "#123456789abc",
+                            "rgb(1,2)",
+                            "rgb(1,2,3,4,5)",
+                            "rgb(1 2 3 4)",
+                            "rgb(1, 2 3)",
+                            "rgb(1 2 / 3)",
+                            "rgb(1,2,3",
+                            "rgb(1deg,2,3)",
+                            "rgb()",
+                            "hsl(1, 2, 3",
+                            "hsl(1rad%, 2%, 3%)",
+                            "cmyk(1,2,3,4)",
+                            "nosuchcolour",
+                            "",
+                            "currentColor",
+                            "red blue",
+                            "rgb(nan,0,0)"})
         EXPECT_FALSE(parseColour(bad).has_value()) << bad;
+}
 
-    EXPECT_EQ(parsePaint("none")->type, Paint::Type::None);
-    EXPECT_EQ(parsePaint("currentColor")->type, Paint::Type::CurrentColour);
-    const auto url = parsePaint("url(#g) red");
-    ASSERT_TRUE(url.has_value());
-    EXPECT_TRUE(url->reference);
-    EXPECT_EQ(url->type, Paint::Type::Colour);
-    EXPECT_EQ(parsePaint("url(#g)")->type, Paint::Type::None);
+TEST(SvgColour, PaintsWithFallbacks) {
+    struct Case {
+        const char* text;
+        Paint::Type type;
+        bool reference;
+        double alpha;
+    };
+    const Case cases[] = {
+        {"none", Paint::Type::None, false, 1},
+        {"NONE", Paint::Type::None, false, 1},
+        {"currentColor", Paint::Type::CurrentColour, false, 1},
+        {"currentcolor", Paint::Type::CurrentColour, false, 1},
+        {"#0008", Paint::Type::Colour, false, 136 / 255.0},
+        {"url(#g)", Paint::Type::None, true, 1},
+        {"url(#g) red", Paint::Type::Colour, true, 1},
+        {"url( \"#g\" ) rgba(0,0,0,0.5)", Paint::Type::Colour, true, 0.5},
+        {"url(#g) none", Paint::Type::None, true, 1},
+        {"url(#g) currentColor", Paint::Type::CurrentColour, true, 1},
+    };
+    for (const auto& c : cases) {
+        const auto p = parsePaint(c.text);
+        ASSERT_TRUE(p.has_value()) << c.text;
+        EXPECT_EQ(p->type, c.type) << c.text;
+        EXPECT_EQ(p->reference, c.reference) << c.text;
+        EXPECT_DOUBLE_EQ(p->alpha, c.alpha) << c.text;
+    }
+    for (const char* bad : {"url(#g", "url(#g) nosuchcolour", "blue url(#g)", "inherit"})
+        EXPECT_FALSE(parsePaint(bad).has_value()) << bad;
 }
 
 TEST(SvgStyle, LengthsInEveryUnit) {
