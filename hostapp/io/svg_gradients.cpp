@@ -93,14 +93,14 @@ void readStops(const XmlNode& node, Gradient& g) {
             while (!v.empty() && v.front() == ' ')
                 v.remove_prefix(1);
             if (const auto parsed = parsePaint(v); parsed && parsed->type == Paint::Type::Colour)
-                rgb = parsed->rgb;
+                rgb = parsed->rgb, stop.opacity = parsed->alpha;
         }
         stop.colour.kind = ai::ColourKind::RGB;
         stop.colour.c[0] = float(rgb.r);
         stop.colour.c[1] = float(rgb.g);
         stop.colour.c[2] = float(rgb.b);
         if (const auto opacity = stopProperty(*child, "stop-opacity"))
-            stop.opacity = unitNumber(*opacity);
+            stop.opacity *= unitNumber(*opacity);
         g.stops.push_back(stop);
     }
 }

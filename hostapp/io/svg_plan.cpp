@@ -147,6 +147,14 @@ ai::Err Plan::setTag(ArtHandle h, const std::string& name, const std::string& va
     return ai::kNoErr;
 }
 
+ai::Err Plan::setArtProps(ArtHandle h, const ArtProps& props) {
+    Art* a = art(h);
+    if (a == nullptr)
+        return ai::kBadArtErr;
+    a->props = props;
+    return ai::kNoErr;
+}
+
 ai::Err Plan::setArtAttributes(ArtHandle h, uint32_t mask, uint32_t flags) {
     Art* a = art(h);
     if (a == nullptr)
@@ -174,6 +182,8 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
             continue;
         if (a.body->container())
             emitChildren(a, doc, made, resources);
+        if (!a.props.isDefault())
+            doc.setArtProps(made, a.props);
         if (!a.name.empty())
             doc.setArtName(made, a.name);
         for (const auto& [name, value] : a.tags)

@@ -40,6 +40,7 @@ class Plan {
     ai::Err setArtName(ArtHandle art, const std::string& name);
     ai::Err setTag(ArtHandle art, const std::string& name, const std::string& value);
     ai::Err setArtAttributes(ArtHandle art, uint32_t mask, uint32_t flags);
+    ai::Err setArtProps(ArtHandle art, const ArtProps& props);
 
     // Replaces everything of the document (page, layers, art, the current layer) by the plan.
     void buildInto(Document& document) const;
@@ -50,6 +51,7 @@ class Plan {
         std::string name;
         std::vector<std::pair<std::string, std::string>> tags;
         uint32_t attr = 0;
+        ArtProps props;
         std::vector<uint32_t> children; // in the order made: each later one on top
     };
     struct Layer {

@@ -400,6 +400,11 @@ void SvgReader::setCommon(const XmlNode& node, ArtHandle art, const Style& style
         else
             notes_.add(QStringLiteral("unreadable rv:tags (left out)"));
     }
+    if (style.opacity < 1) {
+        ArtProps props;
+        props.opacity = std::clamp(style.opacity, 0.0, 1.0);
+        doc_.setArtProps(art, props);
+    }
     uint32_t attr = 0;
     if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
         attr |= ai::kArtLocked;

@@ -344,6 +344,8 @@ void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& s
     auto body = std::make_shared<PathBody>();
     body->style = ps;
     body->fillRule = style.fillRule;
+    body->fillOpacity = std::clamp(paintOpacity(style, PaintRole::Fill), 0.0, 1.0);
+    body->strokeOpacity = std::clamp(paintOpacity(style, PaintRole::Stroke), 0.0, 1.0);
     body->closed = subpaths.front().closed;
     body->segments = std::move(subpaths.front().segments);
     body->subpaths.assign(std::make_move_iterator(subpaths.begin() + 1),

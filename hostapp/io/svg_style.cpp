@@ -89,23 +89,13 @@ bool parseOpacity(std::string_view v, double& out) {
     return true;
 }
 
-// Opacities other than 0 and 1 are read but not drawn yet; the element's own opacity is noted
-// even at 0, since a group's hides its children only when groups carry it.
-bool applyOpacity(Style& s, std::string_view name, std::string_view v, Notes& notes) {
+bool applyOpacity(Style& s, std::string_view name, std::string_view v, Notes&) {
     double value = 1;
     if (!parseOpacity(v, value))
         return false;
     const bool own = name == "opacity";
     (own ? s.opacity : name == "fill-opacity" ? s.fillOpacity : s.strokeOpacity) = value;
-    if (value < 1 && (value > 0 || own))
-        notes.add(QStringLiteral("%1 (drawn opaque)")
-                      .arg(QLatin1String(name.data(), qsizetype(name.size()))));
     return true;
-}
-
-void noteAlpha(double alpha, Notes& notes) {
-    if (alpha > 0 && alpha < 1)
-        notes.add(QStringLiteral("semi-transparent colours (drawn opaque)"));
 }
 
 void noteReference(std::string_view name, std::string_view value, Notes& notes) {
@@ -121,8 +111,6 @@ bool applyValue(Style& s, const Style& parent, std::string_view name, std::strin
         const auto p = parsePaint(v);
         if (!p)
             return false;
-        if (p->type == Paint::Type::Colour)
-            noteAlpha(p->alpha, notes);
         (name == "fill" ? s.fill : s.stroke) = *p;
         return true;
     }
@@ -135,7 +123,6 @@ bool applyValue(Style& s, const Style& parent, std::string_view name, std::strin
         const auto c = parseColour(v);
         if (!c)
             return false;
-        noteAlpha(c->alpha, notes);
         s.colour = c->rgb;
         s.colourAlpha = c->alpha;
         return true;
@@ -411,11 +398,14 @@ std::optional<Rgb> resolvePaint(const Paint& paint, const Style& style) {
     return std::nullopt;
 }
 
-double paintAlpha(const Style& style, PaintRole role) {
+double paintOpacity(const Style& style, PaintRole role) {
     const Paint& paint = role == PaintRole::Fill ? style.fill : style.stroke;
     const double own = paint.type == Paint::Type::CurrentColour ? style.colourAlpha : paint.alpha;
-    return own * (role == PaintRole::Fill ? style.fillOpacity : style.strokeOpacity) *
-           style.opacity;
+    return own * (role == PaintRole::Fill ? style.fillOpacity : style.strokeOpacity);
+}
+
+double paintAlpha(const Style& style, PaintRole role) {
+    return paintOpacity(style, role) * style.opacity;
 }
 
 std::optional<Rgb> drawnPaint(const Style& style, PaintRole role) {

@@ -88,6 +88,8 @@ enum class PaintRole { Fill, Stroke };
 // The alpha an element's fill or stroke is drawn with: the colour's own alpha times fill-opacity
 // or stroke-opacity and the element's opacity.
 double paintAlpha(const Style& style, PaintRole role);
+// The same without the element's opacity, which the art carries as a whole.
+double paintOpacity(const Style& style, PaintRole role);
 
 // The colour an element's fill or stroke is drawn in; no value when it is none or fully
 // transparent.

@@ -288,7 +288,7 @@ TEST(Opacity, GroupIsCompositedOnceAndPathOpacitiesTintTheirPaint) {
     ASSERT_TRUE(saveSvg(d, dir.filePath("o.svg")).ok());
     Document reopened;
     ASSERT_TRUE(openInto(dir.filePath("o.svg"), reopened).ok());
-    for (const Document* doc : {&d}) {
+    for (const Document* doc : {&d, &reopened}) {
         QImage banded(100, 100, QImage::Format_RGB32);
         banded.fill(Qt::white);
         renderPageInBands(banded, *doc, 1, RenderOptions(), 4);
@@ -610,7 +610,7 @@ TEST(SvgOpen, UseLayersAndNotes) {
     d.layerTitle(d.currentLayer(), &title);
     EXPECT_EQ(title, "Drawing");
     EXPECT_TRUE(findNamed(d, "Wheel"));
-    EXPECT_TRUE(r.notes.contains(QStringLiteral("opacity (drawn opaque)")));
+    EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("opacity")));
     EXPECT_TRUE(r.notes.contains(QStringLiteral("filter (ignored)")));
 }
 
@@ -753,7 +753,8 @@ TEST(SvgOpen, StyleSheetInDefsStylesTheArt) {
     const ai::PathStyle ghost = styleNamed("ghost");
     EXPECT_FALSE(ghost.fillPaint);
     EXPECT_FALSE(ghost.strokePaint);
-    EXPECT_TRUE(r.notes.contains(QStringLiteral("semi-transparent colours (drawn opaque)")));
+    // Colours with an alpha are drawn with it.
+    EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("opaque")));
     EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("style sheets")));
     ASSERT_EQ(r.styling.sheets.size(), 1);
     EXPECT_TRUE(r.styling.sheets[0].text.contains(QStringLiteral(".wheel {")));

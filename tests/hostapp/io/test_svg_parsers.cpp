@@ -371,5 +371,6 @@ TEST(SvgStyle, CascadeOfAttributesAndStyleProperties) {
     EXPECT_TRUE(c.bold);
     EXPECT_EQ(c.anchor, TextAnchor::Middle);
     EXPECT_EQ(c.fontFamily, "DejaVu Serif");
-    EXPECT_TRUE(notes.list().contains(QStringLiteral("opacity (drawn opaque)")));
+    // Opacities are drawn: nothing to note.
+    EXPECT_FALSE(notes.list().join(' ').contains(QStringLiteral("opacity")));
 }
