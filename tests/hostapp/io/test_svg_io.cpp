@@ -338,6 +338,28 @@ TEST(Gradients, AreSharedDrawnAndSurviveASave) {
                 << x << "," << y;
 }
 
+// Patterns: tiles repeat from the pattern's origin, href inherits the content, a pattern that
+// paints its own content with itself stops at its fallback; all drawn alike after a save.
+TEST(Patterns, TileDrawAndSurviveASave) {
+    Document d;
+    ASSERT_TRUE(openInto(fixture("patterns.svg"), d).ok());
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveSvg(d, dir.filePath("p.svg")).ok());
+    Document reopened;
+    ASSERT_TRUE(openInto(dir.filePath("p.svg"), reopened).ok());
+    struct Probe {
+        int x, y;
+        QColor colour;
+    };
+    const Probe probes[] = {{2, 2, Qt::red},  {7, 7, Qt::white},  {12, 12, Qt::red},
+                            {57, 7, Qt::red}, {52, 2, Qt::white}, {5, 55, Qt::blue}};
+    for (const Document* doc : {&d, &reopened}) {
+        const QImage image = renderToImage(*doc, 1);
+        for (const Probe& p : probes)
+            EXPECT_EQ(image.pixelColor(p.x, p.y), p.colour) << p.x << "," << p.y;
+    }
+}
+
 TEST(SvgRoundTrip, FileShowsLayersAndColoursToOtherPrograms) {
     QTemporaryDir dir;
     Document d;
