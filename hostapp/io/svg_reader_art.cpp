@@ -376,17 +376,33 @@ void SvgReader::readShape(const XmlNode& node, const Context& ctx, const Style& 
 }
 
 // The face of the font list for a family, weight and slant; empty for the default face.
-std::string SvgReader::fontFor(const Style& style) {
+namespace {
+
+// The installed family a name of a family list stands for: generic families through the
+// system's font matching; sans-serif is the font list's default family.
+QString installedFamily(QString family) {
+    family = family.trimmed();
+    if (family.size() >= 2 &&
+        (family.front() == QLatin1Char('"') || family.front() == QLatin1Char('\'')))
+        family = family.mid(1, family.size() - 2);
     const FontCatalog& catalog = FontCatalog::instance();
-    QString family = QString::fromStdString(style.fontFamily);
-    if (family == QLatin1String("sans-serif"))
-        return {};
+    if (family.compare(QLatin1String("sans-serif"), Qt::CaseInsensitive) == 0)
+        return catalog.defaultFace() != nullptr
+                   ? QString::fromStdString(catalog.defaultFace()->family)
+                   : QString();
     if (family == QLatin1String("serif") || family == QLatin1String("monospace")) {
         QFont f;
         f.setStyleHint(family == QLatin1String("serif") ? QFont::Serif : QFont::Monospace);
         f.setFamily(family);
-        family = QFontInfo(f).family();
+        return QFontInfo(f).family();
     }
+    return family;
+}
+
+// The face of a family for a weight and slant: the matching one, else the family's regular
+// face; -1 when the family is not installed.
+int32_t faceOf(const QString& family, bool wantBold, bool wantItalic) {
+    const FontCatalog& catalog = FontCatalog::instance();
     int32_t regular = -1, best = -1;
     for (int32_t i = 0; i < catalog.count(); ++i) {
         const FontFace* face = catalog.face(i);
@@ -396,18 +412,34 @@ std::string SvgReader::fontFor(const Style& style) {
         const bool bold = st.contains(QLatin1String("Bold"), Qt::CaseInsensitive);
         const bool italic = st.contains(QLatin1String("Italic"), Qt::CaseInsensitive) ||
                             st.contains(QLatin1String("Oblique"), Qt::CaseInsensitive);
-        if (bold == style.bold && italic == style.italic && best < 0)
+        if (bold == wantBold && italic == wantItalic && best < 0)
             best = i;
         if (!bold && !italic && regular < 0)
             regular = i;
     }
-    if (best < 0)
-        best = regular;
-    if (best < 0) {
-        notes_.add(QStringLiteral("fonts that are not installed (the default face is used)"));
-        return {};
+    return best >= 0 ? best : regular;
+}
+
+} // namespace
+
+// The face of the font list for a family list, weight and slant: the first family of the list
+// that is installed; empty for the default face.
+std::string SvgReader::fontFor(const Style& style) {
+    const FontCatalog& catalog = FontCatalog::instance();
+    int32_t found = -1;
+    for (const QString& name : QString::fromStdString(style.fontFamily).split(QLatin1Char(','))) {
+        found = faceOf(installedFamily(name), style.bold, style.italic);
+        if (found >= 0)
+            break;
     }
-    return catalog.face(best)->fullName;
+    if (found < 0) {
+        notes_.add(QStringLiteral("fonts that are not installed (the default family is used)"));
+        found = faceOf(installedFamily(QStringLiteral("sans-serif")), style.bold, style.italic);
+    }
+    const FontFace* face = found >= 0 ? catalog.face(found) : nullptr;
+    if (face == nullptr || face == catalog.defaultFace())
+        return {};
+    return face->fullName;
 }
 
 // Our own texts keep their exact contents, anchor and features in the Rovavu namespace; the
