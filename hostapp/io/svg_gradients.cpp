@@ -27,24 +27,6 @@ bool isGradient(const XmlNode& node) {
     return node.is(Ns::Svg, "linearGradient") || node.is(Ns::Svg, "radialGradient");
 }
 
-// A number, or a percentage (of 1 in bounding-box units, of the viewport's side otherwise).
-std::optional<double> coordinate(const std::string& text, bool boundingBox, double side) {
-    std::string_view s = text;
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    const bool percent = !s.empty() && s.back() == '%';
-    if (percent)
-        s.remove_suffix(1);
-    double v = 0;
-    size_t pos = 0;
-    skipSpaces(s, pos);
-    if (scanNumber(s, pos, v) != NumberStatus::Ok)
-        return std::nullopt;
-    if (percent)
-        return boundingBox ? v / 100 : v / 100 * side;
-    return v;
-}
-
 // A declaration of the stop's style attribute, or its presentation attribute.
 std::optional<std::string> stopProperty(const XmlNode& stop, std::string_view name) {
     if (const std::string* style = stop.attribute("style")) {
@@ -71,7 +53,7 @@ std::optional<std::string> stopProperty(const XmlNode& stop, std::string_view na
 }
 
 double unitNumber(const std::string& text) {
-    const auto v = coordinate(text, true, 1);
+    const auto v = parseCoordinate(text, true, 1);
     return v ? std::clamp(*v, 0.0, 1.0) : 1;
 }
 
@@ -146,7 +128,7 @@ std::shared_ptr<const Gradient> SvgReader::readGradient(const XmlNode& first) {
     const bool box = g->units == Gradient::Units::BoundingBox;
     auto number = [&](const char* name, double fallback, double side) {
         const std::string* v = find(name);
-        const auto c = v != nullptr ? coordinate(*v, box, side) : std::nullopt;
+        const auto c = v != nullptr ? parseCoordinate(*v, box, side) : std::nullopt;
         return c ? *c : fallback;
     };
     const double w = viewport_.width, h = viewport_.height;

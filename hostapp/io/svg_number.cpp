@@ -138,4 +138,18 @@ std::string formatFloat(float value) {
     return ec == std::errc() ? std::string(buffer, ptr) : std::string("0");
 }
 
+std::optional<double> parseCoordinate(std::string_view s, bool fraction, double side) {
+    s = trimmed(s);
+    const bool percent = !s.empty() && s.back() == '%';
+    if (percent)
+        s.remove_suffix(1);
+    double v = 0;
+    size_t pos = 0;
+    if (scanNumber(s, pos, v) != NumberStatus::Ok)
+        return std::nullopt;
+    if (percent)
+        return fraction ? v / 100 : v / 100 * side;
+    return v;
+}
+
 } // namespace rvhost::svg

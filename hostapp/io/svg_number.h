@@ -2,6 +2,7 @@
 // that reading them back gives the same bits.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +31,9 @@ NumberStatus parseNumber(std::string_view text, double& value);
 
 // The shortest text that reads back as the same double (or float).
 std::string formatNumber(double value);
+// A coordinate of a paint server: a number, or a percentage of 1 when `fraction` (bounding-box
+// units), else of `side`. No value when the text is not one.
+std::optional<double> parseCoordinate(std::string_view text, bool fraction, double side);
 std::string formatFloat(float value);
 
 } // namespace rvhost::svg

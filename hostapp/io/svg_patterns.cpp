@@ -84,16 +84,7 @@ std::shared_ptr<const Pattern> SvgReader::readPattern(const XmlNode& first) {
         const std::string* v = find(name);
         if (v == nullptr)
             return 0.0;
-        std::string_view s = *v;
-        const bool percent = !s.empty() && s.back() == '%';
-        if (percent)
-            s.remove_suffix(1);
-        double value = 0;
-        size_t pos = 0;
-        skipSpaces(s, pos);
-        if (scanNumber(s, pos, value) != NumberStatus::Ok)
-            return 0.0;
-        return percent ? value / 100 * (box ? 1 : side) : value;
+        return parseCoordinate(*v, box, side).value_or(0.0);
     };
     p->x = number("x", viewport_.width);
     p->y = number("y", viewport_.height);
