@@ -16,6 +16,10 @@ struct CharStyle {
     double tracking = 0;      // thousandths of an em, added after every character but the last
     double baselineShift = 0; // points, positive upwards
     std::string font;         // full face name of the font list; empty: the list's first face
+    // An outline drawn around the glyphs (texts read from drawings; the text suites set none).
+    bool strokePaint = false;
+    ai::Colour stroke{ai::ColourKind::Gray, {1, 0, 0, 0}};
+    double strokeWidth = 0; // points
     bool operator==(const CharStyle&) const = default;
 };
 

@@ -1,6 +1,7 @@
 // Drawing point texts: font, size, fill, tracking, baseline shift, justification, lines.
 #include <QGlyphRun>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRawFont>
 
 #include "document/fonts.h"
@@ -49,6 +50,19 @@ QGlyphRun layoutLine(const QRawFont& font, const QString& line, double tracking,
     return run;
 }
 
+// The outlines of a line's glyphs, stroked over their fill.
+void strokeGlyphs(QPainter& painter, const QRawFont& font, const QGlyphRun& run,
+                  const CharStyle& chars) {
+    QPainterPath outline;
+    const QList<quint32> glyphs = run.glyphIndexes();
+    const QList<QPointF> positions = run.positions();
+    for (qsizetype g = 0; g < glyphs.size(); ++g)
+        outline.addPath(font.pathForGlyph(glyphs[g]).translated(positions[g]));
+    QPen pen(screenColour(chars.stroke), chars.strokeWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.strokePath(outline, pen);
+}
+
 void drawTextWith(QPainter& painter, const QRawFont& font, double leading, const std::string& utf8,
                   const ai::RealPoint& anchor, ai::TextOrientation orientation,
                   const CharStyle& chars, const ParaStyle& para) {
@@ -88,6 +102,8 @@ void drawTextWith(QPainter& painter, const QRawFont& font, double leading, const
         // Glyphs are drawn in y-down coordinates; the artwork's y goes up.
         painter.scale(1, -1);
         painter.drawGlyphRun(QPointF(0, 0), run);
+        if (chars.strokePaint && chars.strokeWidth > 0)
+            strokeGlyphs(painter, font, run, chars);
         painter.restore();
     }
     painter.restore();
@@ -101,8 +117,8 @@ bool prepareText(const Document&, DrawnArt& art) {
     return true;
 }
 
-double textReach(const ArtBody&) {
-    return 0;
+double textReach(const ArtBody& body) {
+    return body.paintMargin();
 }
 
 void drawTextArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {

@@ -531,6 +531,11 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
         cs.fill = rgbColour(*fill);
     else
         notes_.add(QStringLiteral("texts without fill (drawn black)"));
+    if (const auto stroke = drawnPaint(style, PaintRole::Stroke); stroke && style.strokeWidth > 0) {
+        cs.strokePaint = true;
+        cs.stroke = rgbColour(*stroke);
+        cs.strokeWidth = std::min(style.strokeWidth * scale, kMaxLineWidth);
+    }
     ps.justification = style.anchor == TextAnchor::Middle ? ai::Justification::Centre
                        : style.anchor == TextAnchor::End  ? ai::Justification::Right
                                                           : ai::Justification::Left;

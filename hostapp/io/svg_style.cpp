@@ -173,10 +173,8 @@ bool applyValue(Style& s, const Style& parent, std::string_view name, std::strin
     if (name == "stroke-dashoffset")
         return parseLength(v, s.fontSize, vp, Axis::Other, s.dashOffset) == NumberStatus::Ok;
     if (name == "font-family") {
-        std::string family(v.substr(0, v.find(',')));
-        family = std::string(trimmed(family));
-        if (family.size() >= 2 && (family.front() == '\'' || family.front() == '"'))
-            family = family.substr(1, family.size() - 2);
+        // The whole list: the first installed family is chosen when the text is made.
+        const std::string family(trimmed(v));
         if (family.empty())
             return false;
         s.fontFamily = family;

@@ -95,6 +95,10 @@ void writeTextArt(ArtWriter& w, ArtHandle art) {
     writeFont(w, cs);
     w.attr("font-size", formatNumber(cs.size));
     w.attr("fill", hexColour(cs.fill));
+    if (cs.strokePaint) {
+        w.attr("stroke", hexColour(cs.stroke));
+        w.attr("stroke-width", formatNumber(cs.strokeWidth));
+    }
     if (ps.justification != ai::Justification::Left)
         w.attr("text-anchor", anchorName(ps.justification));
     if (cs.tracking != 0)

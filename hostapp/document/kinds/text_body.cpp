@@ -101,6 +101,15 @@ bool TextBody::bounds(ai::RealRect* r) const {
     return true;
 }
 
+// Outlined glyphs reach beyond their advances, their miters up to two widths.
+double TextBody::paintMargin() const {
+    double margin = 0;
+    for (const TextRun& run : runs)
+        if (run.chars.strokePaint)
+            margin = std::max(margin, 2 * run.chars.strokeWidth);
+    return margin;
+}
+
 void TextBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) const {
     sink(bounds, kWholeIndexPart);
 }

@@ -33,6 +33,7 @@ class TextBody : public ArtBody {
     bool acceptable() const override;
     std::unique_ptr<ArtBody> clone() const override { return std::make_unique<TextBody>(*this); }
     bool bounds(ai::RealRect* bounds) const override;
+    double paintMargin() const override;
     void indexEntries(const ai::RealRect& bounds, const IndexSink& sink) const override;
     void hit(HitProbe& probe, uint32_t part, const ai::RealRect& bounds) const override;
     bool staysFinite(const ai::RealMatrix& matrix) const override;

@@ -360,6 +360,41 @@ TEST(Patterns, TileDrawAndSurviveASave) {
     }
 }
 
+// A text's outline stroke is kept, drawn around its glyphs and saved; its font comes from the
+// first installed family of its list, in the weight asked for.
+TEST(Texts, StrokeAndFamilyListSurviveASave) {
+    const char* svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="200pt" height="50pt"
+        viewBox="0 0 200 50"><text id="t" x="10" y="40" font-size="40" font-weight="bold"
+        font-family="NoSuchFont, sans-serif" fill="white" stroke="black" stroke-width="2">HH</text>
+        </svg>)";
+    QTemporaryDir dir;
+    QFile f(dir.filePath("t.svg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(svg);
+    f.close();
+    Document d;
+    const IoResult r = openInto(f.fileName(), d);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("fonts that are not installed")));
+    ASSERT_TRUE(saveSvg(d, dir.filePath("s.svg")).ok());
+    Document reopened;
+    ASSERT_TRUE(openInto(dir.filePath("s.svg"), reopened).ok());
+    for (const Document* doc : {&d, &reopened}) {
+        CharStyle cs;
+        ASSERT_EQ(doc->charStyle(findNamed(*doc, "t"), &cs), ai::kNoErr);
+        EXPECT_TRUE(cs.strokePaint);
+        EXPECT_DOUBLE_EQ(cs.strokeWidth, 2);
+        EXPECT_NE(cs.font.find("Bold"), std::string::npos) << cs.font;
+        // White glyphs with a black outline: some dark pixels where the text stands.
+        const QImage image = renderToImage(*doc, 1);
+        int dark = 0;
+        for (int y = 5; y < 45; ++y)
+            for (int x = 10; x < 80; ++x)
+                dark += image.pixelColor(x, y).lightness() < 64;
+        EXPECT_GT(dark, 50);
+    }
+}
+
 TEST(SvgRoundTrip, FileShowsLayersAndColoursToOtherPrograms) {
     QTemporaryDir dir;
     Document d;

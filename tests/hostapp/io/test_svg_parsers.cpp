@@ -370,7 +370,7 @@ TEST(SvgStyle, CascadeOfAttributesAndStyleProperties) {
     EXPECT_DOUBLE_EQ(c.fontSize, 24);
     EXPECT_TRUE(c.bold);
     EXPECT_EQ(c.anchor, TextAnchor::Middle);
-    EXPECT_EQ(c.fontFamily, "DejaVu Serif");
+    EXPECT_EQ(c.fontFamily, "'DejaVu Serif', serif"); // the list, chosen from when drawn
     // Opacities are drawn: nothing to note.
     EXPECT_FALSE(notes.list().join(' ').contains(QStringLiteral("opacity")));
 }
