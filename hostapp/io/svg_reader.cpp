@@ -275,12 +275,50 @@ void SvgReader::readStyleSheet(const XmlNode&, const Context&, const Style&, con
 
 namespace {
 
-// The conditions of a <switch>'s child: no extensions are supported, every feature string is
-// (as SVG 2 has it), and a language list holds when it names English or the user's language.
+// The SVG 1.1 features drawn here (no scripting, DOM, animation, filters or interactivity).
+bool featureSupported(const QString& feature) {
+    static const QStringList names = {
+        QStringLiteral("SVG-static"),
+        QStringLiteral("CoreAttribute"),
+        QStringLiteral("Structure"),
+        QStringLiteral("BasicStructure"),
+        QStringLiteral("ContainerAttribute"),
+        QStringLiteral("ConditionalProcessing"),
+        QStringLiteral("Image"),
+        QStringLiteral("Style"),
+        QStringLiteral("ViewportAttribute"),
+        QStringLiteral("Shape"),
+        QStringLiteral("Text"),
+        QStringLiteral("BasicText"),
+        QStringLiteral("PaintAttribute"),
+        QStringLiteral("BasicPaintAttribute"),
+        QStringLiteral("OpacityAttribute"),
+        QStringLiteral("GraphicsAttribute"),
+        QStringLiteral("BasicGraphicsAttribute"),
+        QStringLiteral("Gradient"),
+        QStringLiteral("Pattern"),
+        QStringLiteral("XlinkAttribute"),
+    };
+    const QString prefix = QStringLiteral("http://www.w3.org/TR/SVG11/feature#");
+    return feature.startsWith(prefix) && names.contains(feature.mid(prefix.size()));
+}
+
+// The conditions of a <switch>'s child: no extensions are supported, every feature asked for
+// must be one drawn here, and a language list holds when it names English or the user's
+// language.
 bool conditionsHold(const XmlNode& node) {
     if (const std::string* extensions = node.attribute("requiredExtensions"))
         if (!extensions->empty())
             return false;
+    if (const std::string* features = node.attribute("requiredFeatures")) {
+        const QStringList list =
+            QString::fromStdString(*features).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (list.isEmpty())
+            return false;
+        for (const QString& feature : list)
+            if (!featureSupported(feature))
+                return false;
+    }
     const std::string* languages = node.attribute("systemLanguage");
     if (languages == nullptr)
         return true;

@@ -395,6 +395,38 @@ TEST(Texts, StrokeAndFamilyListSurviveASave) {
     }
 }
 
+// A <switch> draws its first child whose conditions hold, and only that one.
+TEST(SvgOpen, SwitchDrawsTheFirstChildWhoseConditionsHold) {
+    struct Case {
+        const char* first; // attributes of the first child
+        bool firstChosen;
+    };
+    const Case cases[] = {
+        {"", true},
+        {R"(requiredFeatures="http://www.w3.org/TR/SVG11/feature#BasicText")", true},
+        {R"(requiredFeatures="http://www.w3.org/TR/SVG11/feature#SVGDOM")", false},
+        {R"(requiredFeatures="")", false},
+        {R"(requiredExtensions="http://example.org/ext")", false},
+        {R"(systemLanguage="en-GB, fr")", true},
+        {R"(systemLanguage="xx")", false},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString svg = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg"><switch>
+            <rect id="first" %1 width="1" height="1"/><rect id="second" width="1" height="1"/>
+            </switch></svg>)")
+                                .arg(QLatin1String(c.first));
+        QFile f(dir.filePath("s.svg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(svg.toUtf8());
+        f.close();
+        Document d;
+        ASSERT_TRUE(openInto(f.fileName(), d).ok()) << c.first;
+        EXPECT_EQ(bool(findNamed(d, "first")), c.firstChosen) << c.first;
+        EXPECT_EQ(bool(findNamed(d, "second")), !c.firstChosen) << c.first;
+    }
+}
+
 TEST(SvgRoundTrip, FileShowsLayersAndColoursToOtherPrograms) {
     QTemporaryDir dir;
     Document d;
