@@ -12,7 +12,6 @@ namespace rvfuzz {
 int svgReader(const uint8_t* data, size_t size) {
     ensureApplication();
     rvhost::SvgReadOptions options;
-    options.maxDepth = 64;
     options.maxArt = 20'000; // keeps one input fast; the limit itself is part of what is tested
     options.printNotes = false;
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
@@ -25,7 +24,7 @@ int svgReader(const uint8_t* data, size_t size) {
     if (!rvhost::writeSvg(document, saved, rvhost::SvgFlavour::Native).ok())
         fail("a document read from SVG cannot be written");
     saved.close();
-    options.maxArt = 1'000'000;
+    options.maxArt = rvhost::SvgReadOptions{}.maxArt;
     rvhost::Document again;
     const rvhost::IoResult reread = rvhost::readSvg(saved.data(), again, options);
     if (!reread.ok()) {

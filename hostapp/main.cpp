@@ -82,6 +82,8 @@ int main(int argc, char** argv) {
     options.pluginsDir = parser.isSet(pluginsOption) ? parser.value(pluginsOption)
                                                      : rvhost::Host::defaultPluginsDir();
     options.prefsFile = parser.value(prefsOption);
+    // A script may name its own preference file before anything starts.
+    options.preferencesAtStart = parser.isSet(scriptOption);
     rvhost::Host host(options);
 
     if (parser.isSet(scriptOption)) {

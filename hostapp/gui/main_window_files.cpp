@@ -20,6 +20,7 @@
 #include "gui/selection.h"
 #include "io/export.h"
 #include "io/save_file.h"
+#include "io/file_kind.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 #include "suites/host.h"
@@ -108,7 +109,7 @@ IoResult readWholeFile(const QString& path, qint64 limit, QByteArray* data) {
 }
 
 // Writes bytes to a new file, on any thread.
-IoResult writeWholeFile(const QString& path, const QByteArray& bytes, const QString& verb) {
+IoResult writePartFile(const QString& path, const QByteArray& bytes, const QString& verb) {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return saveFailure(file, verb);
@@ -168,6 +169,10 @@ std::optional<IoResult> writeWithProgress(QMainWindow& window, const QString& wh
 // building the document from them and drawing or writing it runs here, as the document and its
 // fonts belong to this thread.
 bool MainWindow::openFile(const QString& path) {
+    if (const QString refusal = fileRefusal(path, FileUse::Read); !refusal.isEmpty()) {
+        QMessageBox::warning(this, tr("Open"), tr("Cannot open \"%1\": %2").arg(path, refusal));
+        return false;
+    }
     auto data = std::make_shared<QByteArray>();
     const std::optional<IoResult> read =
         runWithProgress(*this, tr("Opening %1").arg(QFileInfo(path).fileName()), [path, data]() {
@@ -195,6 +200,10 @@ bool MainWindow::openFile(const QString& path) {
 }
 
 bool MainWindow::saveTo(const QString& path) {
+    if (const QString refusal = fileRefusal(path, FileUse::Write); !refusal.isEmpty()) {
+        QMessageBox::warning(this, tr("Save"), tr("Cannot save \"%1\": %2").arg(path, refusal));
+        return false;
+    }
     auto bytes = std::make_shared<QByteArray>();
     QBuffer buffer(bytes.get());
     buffer.open(QIODevice::WriteOnly);
@@ -202,7 +211,7 @@ bool MainWindow::saveTo(const QString& path) {
     if (r->ok())
         r = writeWithProgress(*this, tr("Saving %1").arg(QFileInfo(path).fileName()), path,
                               QStringLiteral("Cannot save"), [bytes](const QString& part) {
-                                  return writeWholeFile(part, *bytes,
+                                  return writePartFile(part, *bytes,
                                                         QStringLiteral("Cannot save"));
                               });
     if (!r)
@@ -219,6 +228,11 @@ bool MainWindow::saveTo(const QString& path) {
 }
 
 bool MainWindow::exportTo(const QString& path, const ExportOptions& options) {
+    if (const QString refusal = fileRefusal(path, FileUse::Write); !refusal.isEmpty()) {
+        QMessageBox::warning(this, tr("Export"),
+                             tr("Cannot export \"%1\": %2").arg(path, refusal));
+        return false;
+    }
     std::optional<IoResult> r;
     if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
         auto image = std::make_shared<PngImage>(renderPngExport(host_.document(), options));

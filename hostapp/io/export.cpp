@@ -11,6 +11,7 @@
 
 #include "art_copy.h"
 #include "band_render.h"
+#include "file_kind.h"
 #include "png_writer.h"
 #include "renderer.h"
 #include "save_file.h"
@@ -61,6 +62,10 @@ PngImage renderPng(const Document& document, const PngOptions& options) {
     const double scale = options.dpi / 72.0;
     const double w = std::ceil(document.pageWidth() * scale - 1e-9);
     const double h = std::ceil(document.pageHeight() * scale - 1e-9);
+    if (w < 1 || h < 1) {
+        out.why = QStringLiteral("the page is smaller than one pixel at %1 dpi").arg(options.dpi);
+        return out;
+    }
     if (w > kMaxPixelsPerSide || h > kMaxPixelsPerSide || w * h > kMaxPixels) {
         out.why = QStringLiteral("an image of %1 x %2 pixels is too large").arg(w).arg(h);
         return out;
@@ -120,6 +125,8 @@ IoResult exportPlainSvg(const Document& document, const QString& path) {
 }
 
 IoResult exportDocument(const Document& document, const QString& path) {
+    if (const QString refusal = fileRefusal(path, FileUse::Write); !refusal.isEmpty())
+        return cannot(path, refusal);
     const QString suffix = QFileInfo(path).suffix().toLower();
     if (suffix == QLatin1String("svg"))
         return exportPlainSvg(document, path);

@@ -30,7 +30,8 @@ IoResult exportPng(const Document& document, const QString& path, const PngOptio
 // SVG without the Rovavu namespace, for other programs.
 IoResult exportPlainSvg(const Document& document, const QString& path);
 
-// By the file name's suffix: .svg, .pdf or .png (any case).
+// By the file name's suffix: .svg, .pdf or .png (any case). Only a regular file or a new name is
+// written: a device or a pipe is refused.
 IoResult exportDocument(const Document& document, const QString& path);
 
 // What an export shows: the page, the drawing (all visible art, the page fitted to it with its

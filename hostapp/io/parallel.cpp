@@ -5,6 +5,8 @@
 #include <atomic>
 #include <exception>
 #include <mutex>
+#include <thread>
+#include <vector>
 
 namespace rvhost {
 
@@ -31,16 +33,19 @@ void runInParallel(int count, int threads, const std::function<void(int)>& piece
         }
     };
     const int helpers = std::min(parallelThreads(threads), count) - 1;
-    if (helpers > 0) {
-        QThreadPool pool;
-        pool.setMaxThreadCount(helpers);
+    std::vector<std::thread> started;
+    // A thread that cannot be started (no address space left for its stack, a process limit)
+    // is no failure: the pieces it would have taken are left to the threads that run, the
+    // calling thread among them.
+    try {
+        started.reserve(size_t(std::max(helpers, 0)));
         for (int i = 0; i < helpers; ++i)
-            pool.start(work);
-        work();
-        pool.waitForDone();
-    } else {
-        work();
+            started.emplace_back(work);
+    } catch (...) {
     }
+    work();
+    for (std::thread& t : started)
+        t.join();
     if (failure)
         std::rethrow_exception(failure);
 }

@@ -540,7 +540,7 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
 IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOptions& options) {
     svg::XmlLimits limits;
     limits.maxDepth = options.maxDepth;
-    limits.maxElements = options.maxArt;
+    limits.maxElements = std::max(options.maxArt, svg::kMaxElements); // art is counted below
     svg::XmlResult xml = svg::readXml(data, limits);
     if (!xml.root)
         return IoResult::failure(QStringLiteral("not a readable SVG file: %1").arg(xml.error));

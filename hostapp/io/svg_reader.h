@@ -8,13 +8,14 @@
 
 #include "document/document.h"
 #include "io/io_result.h"
+#include "io/svg_limits.h"
 
 namespace rvhost {
 
 struct SvgReadOptions {
-    int maxDepth = 256;             // element nesting, <use> expansions included
-    qint64 maxArt = 1'000'000;      // art made, <use> expansions included
-    qint64 maxFileSize = 512 << 20; // bytes
+    int maxDepth = svg::kMaxDepth;          // element nesting, <use> expansions included
+    qint64 maxArt = svg::kMaxArt;           // art made, <use> expansions included
+    qint64 maxFileSize = svg::kMaxFileSize; // bytes
     bool printNotes = true;         // list the notes on stderr (openSvg)
 };
 

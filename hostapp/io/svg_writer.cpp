@@ -200,8 +200,15 @@ void registerSvgArtWriter(ai::ArtType type, ArtWriteFn write) {
 }
 } // namespace svg
 
-IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavour) {
-    return Writer(document, device, flavour).run();
+IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavour,
+                  const svg::WriteLimits& limits) {
+    if (const QString refusal = svg::writeRefusal(document, limits); !refusal.isEmpty())
+        return IoResult::failure(refusal);
+    svg::CappedDevice capped(device, limits.maxFileSize);
+    IoResult r = Writer(document, capped, flavour).run();
+    if (capped.exceeded())
+        return IoResult::failure(capped.errorString() + QStringLiteral(", more than can be opened"));
+    return r;
 }
 
 IoResult saveSvg(const Document& document, const QString& path, SvgFlavour flavour) {

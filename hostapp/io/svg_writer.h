@@ -9,13 +9,17 @@
 
 #include "document/document.h"
 #include "io/io_result.h"
+#include "io/svg_limits.h"
 
 namespace rvhost {
 
 enum class SvgFlavour { Native, Plain };
 
-// Writes the whole document to an open device.
-IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavour);
+// Writes the whole document to an open device. A document that the limits keep the reader from
+// opening again is refused before anything is written, and a file that would grow larger than
+// the reader takes stops there (both with the reason).
+IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavour,
+                  const svg::WriteLimits& limits = {});
 
 // Saves to path through a temporary file in the same folder that replaces the old file only once
 // it is complete, so a failing save leaves the previous file as it was.

@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "io/svg_limits.h"
+
 namespace rvhost::svg {
 
 struct CssBlock;
@@ -48,8 +50,8 @@ struct XmlNode {
 };
 
 struct XmlLimits {
-    int maxDepth = 256;
-    qint64 maxElements = 4'000'000;
+    int maxDepth = kMaxDepth;
+    qint64 maxElements = kMaxElements;
     int maxEntityDeclarations = 64;
 };
 

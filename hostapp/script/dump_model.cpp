@@ -1,13 +1,13 @@
 // The document, preference and host parts of a dump.
 #include <QFile>
 #include <QJsonDocument>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include "document/document.h"
 #include "document/kind_table.h"
 #include "document/kinds/path_body.h"
 #include "host/mac_roman.h"
+#include "io/save_file.h"
 #include "script/dump.h"
 
 namespace rvhost {
@@ -311,17 +311,13 @@ QJsonObject dumpHost(const HostRecording& r) {
 }
 
 bool writeDump(const QString& file, const QJsonObject& dump, QString* error) {
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) {
-        *error = QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
-        return false;
-    }
-    out.write(QJsonDocument(dump).toJson(QJsonDocument::Indented));
-    if (!out.commit()) {
-        *error = QStringLiteral("cannot write %1: %2").arg(file, out.errorString());
-        return false;
-    }
-    return true;
+    // Every byte must reach the disk: a dump cut short by a full disk is a failure.
+    const IoResult r =
+        writeWholeFile(file, QJsonDocument(dump).toJson(QJsonDocument::Indented), QString());
+    if (r.ok())
+        return true;
+    *error = QStringLiteral("cannot write %1: %2").arg(file, r.message);
+    return false;
 }
 
 } // namespace rvhost

@@ -6,6 +6,7 @@
 
 #include "document/document.h"
 #include "io/export.h"
+#include "io/file_kind.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 #include "script/controls.h"
@@ -140,8 +141,8 @@ QString ScriptSession::execute(const ScriptCommand& cmd) {
 
 QString ScriptSession::prefs(const ScriptCommand& cmd) {
     const QString file = path(cmd.name);
-    if (QFileInfo(file).isDir())
-        return QStringLiteral("%1 is a folder").arg(file);
+    if (const QString refusal = fileRefusal(file, FileUse::Write); !refusal.isEmpty())
+        return QStringLiteral("cannot use %1 as the preference file: %2").arg(file, refusal);
     host_.preferences().open(file);
     return {};
 }
@@ -162,6 +163,8 @@ QString ScriptSession::createDocument(const ScriptCommand& cmd) {
 
 QString ScriptSession::save(const ScriptCommand& cmd) {
     const QString file = path(cmd.name);
+    if (const QString refusal = fileRefusal(file, FileUse::Write); !refusal.isEmpty())
+        return QStringLiteral("Cannot save \"%1\": %2").arg(file, refusal);
     makeParent(file);
     const IoResult r = saveSvg(host_.document(), file);
     return r.ok() ? QString() : r.message;
@@ -169,6 +172,8 @@ QString ScriptSession::save(const ScriptCommand& cmd) {
 
 QString ScriptSession::writeDumpFile(const ScriptCommand& cmd) {
     const QString file = path(cmd.name);
+    if (const QString refusal = fileRefusal(file, FileUse::Write); !refusal.isEmpty())
+        return QStringLiteral("cannot write %1: %2").arg(file, refusal);
     makeParent(file);
     QString error;
     return writeDump(file, dump(), &error) ? QString() : error;
@@ -372,6 +377,8 @@ QString ScriptSession::open(const ScriptCommand& cmd) {
     const QString file = path(cmd.name);
     if (!QFileInfo::exists(file))
         return QStringLiteral("no file %1").arg(file);
+    if (const QString refusal = fileRefusal(file, FileUse::Read); !refusal.isEmpty())
+        return QStringLiteral("Cannot open \"%1\": %2").arg(file, refusal);
     Document& doc = host_.document();
     const IoResult r = openSvg(file, doc);
     if (!r.ok())

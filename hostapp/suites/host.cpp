@@ -36,7 +36,8 @@ Host::Host(const HostOptions& options)
     documentSuites_ = std::make_unique<DocumentSuites>(*document_);
     selection_ = std::make_unique<ArtSelection>(*document_, view_);
     setHostDefaults(prefs_);
-    prefs_.open(options_.prefsFile.isEmpty() ? Preferences::defaultFile() : options_.prefsFile);
+    if (!options_.preferencesAtStart)
+        openPreferences();
     offerSuites();
     tools_.selectionChanged.add([this] { services_.resetCursor(); });
     view_.changed.add([this] { annotations_.invalidateView(); });
@@ -84,10 +85,19 @@ ai::PluginHandle Host::addPlugin(const std::string& name, ai::PluginMainProc mai
     return plugins_.addBuiltIn(name, main);
 }
 
+void Host::openPreferences() {
+    prefs_.open(options_.prefsFile.isEmpty() ? Preferences::defaultFile() : options_.prefsFile);
+}
+
 void Host::start() {
     if (running_)
         return;
     running_ = true;
+    if (!prefs_.isOpen())
+        openPreferences();
+    // What the plug-ins write while they start (all the factory values on a first start) goes to
+    // the file in one write.
+    Preferences::Batch batch(prefs_);
     if (!options_.pluginsDir.isEmpty()) {
         const QDir dir(options_.pluginsDir);
         if (!dir.exists())

@@ -32,6 +32,9 @@ class DocumentSuites;
 struct HostOptions {
     QString pluginsDir; // every module in it is loaded at start(); empty: none
     QString prefsFile;  // empty: the per-user file
+    // The store's file is opened by start(), unless one was opened before (a script that names
+    // its own preference file reads no other).
+    bool preferencesAtStart = false;
 };
 
 // Everything the dumps report about the host.
@@ -122,6 +125,7 @@ class Host : public QObject {
 
   private:
     void offerSuites();
+    void openPreferences();
 
     HostOptions options_;
     HostLog log_;

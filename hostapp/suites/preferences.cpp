@@ -9,8 +9,10 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QSaveFile>
 #include <QStandardPaths>
+
+#include "io/file_kind.h"
+#include "io/save_file.h"
 
 namespace rvhost {
 
@@ -192,9 +194,21 @@ void Preferences::read(const QString& file) {
     sections_.clear();
     writable_ = true;
     writeFailed_ = false;
+    unsaved_ = false;
     QFileInfo info(file);
     if (!info.exists())
         return;
+    if (const QString refusal = fileRefusal(file, FileUse::Read); !refusal.isEmpty()) {
+        // Never moved aside nor replaced: it may be a device or a pipe of the system.
+        writable_ = false;
+        log_.line(QStringLiteral("rovavu: preference file %1 is not used (%2); preferences will "
+                                 "not be saved this session")
+                      .arg(file, refusal)
+                      .toStdString());
+        return;
+    }
+    // Temporary files of writers that were killed while writing.
+    removeStrayTemporaries(file);
     QFile in(file);
     if (info.size() > kMaxFileSize) {
         moveAside(QStringLiteral("larger than %1 bytes").arg(kMaxFileSize));
@@ -232,14 +246,26 @@ void Preferences::moveAside(const QString& reason) {
 }
 
 void Preferences::save() {
+    if (batchDepth_ > 0) {
+        unsaved_ = true;
+        return;
+    }
+    write();
+}
+
+Preferences::Batch::~Batch() {
+    if (--prefs_.batchDepth_ > 0 || !prefs_.unsaved_)
+        return;
+    prefs_.unsaved_ = false;
+    prefs_.write();
+}
+
+void Preferences::write() {
     if (file_.isEmpty() || !writable_)
         return;
     QDir().mkpath(QFileInfo(file_).absolutePath());
-    QSaveFile out(file_);
-    const QByteArray bytes = serialise(sections_);
-    const bool ok =
-        out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size() && out.commit();
-    if (ok) {
+    const IoResult r = writeWholeFile(file_, serialise(sections_), QString());
+    if (r.ok()) {
         writeFailed_ = false;
         return;
     }
@@ -248,7 +274,7 @@ void Preferences::save() {
     writeFailed_ = true;
     log_.line(QStringLiteral("rovavu: cannot write preference file %1 (%2); changes are kept "
                              "in memory")
-                  .arg(file_, out.errorString())
+                  .arg(file_, r.message)
                   .toStdString());
 }
 

@@ -5,8 +5,9 @@
 // {"type": "bool"|"int"|"real"|"string", "value": ...}}}}. A byte string that is not valid UTF-8
 // is written as {"type": "string", "base64": "..."} so that every byte comes back. The host's own
 // keys live under the empty section. The file is rewritten whole and atomically after every
-// change. A file that cannot be read or parsed is moved aside as FILE.corrupt, reported once on
-// the standard error stream, and the store starts empty.
+// change (or once at the end of a batch of changes). A file that cannot be read or parsed is moved
+// aside as FILE.corrupt, reported once on the standard error stream, and the store starts empty;
+// a path that is not a regular file (a device, a pipe) is neither read nor written.
 #pragma once
 
 #include <map>
@@ -41,6 +42,20 @@ class Preferences : public ai::PreferenceSuite {
     // Reads file (a missing file gives an empty store) and writes every later change to it.
     void open(const QString& file);
     const QString& file() const { return file_; }
+    bool isOpen() const { return !file_.isEmpty(); }
+
+    // While a batch lives, changes stay in memory; the file is written once when the outermost
+    // batch ends, so that a kill leaves either the old file or the whole new one.
+    class Batch {
+      public:
+        explicit Batch(Preferences& prefs) : prefs_(prefs) { ++prefs_.batchDepth_; }
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+      private:
+        Preferences& prefs_;
+    };
 
     // Values the host answers for its own keys while the store has none (not written).
     void setHostDefault(const std::string& key, const PreferenceValue& value);
@@ -66,11 +81,14 @@ class Preferences : public ai::PreferenceSuite {
     void read(const QString& file);
     void moveAside(const QString& reason);
     void save();
+    void write();
 
     HostLog& log_;
     QString file_;
     bool writable_ = false;    // false while the file could not be moved aside
     bool writeFailed_ = false; // a failed write was reported; reported again after a success
+    int batchDepth_ = 0;
+    bool unsaved_ = false; // changed inside a batch
     PreferenceSections sections_;
     PreferenceSection hostDefaults_;
 };

@@ -303,6 +303,36 @@ ai::Err writeFactoryColoursAndBehaviour(const PrefsSuites& suites) {
     return put(p, "Calque", s.CalqueSepareDefaut);
 }
 
+// A store that keeps nothing: writing the factory values to it only sets the settings.
+class DiscardingStore : public ai::PreferenceSuite {
+  public:
+    ai::Err GetBooleanPreference(const char*, const char*, bool*) override { return missing(); }
+    ai::Err PutBooleanPreference(const char*, const char*, bool) override { return ai::kNoErr; }
+    ai::Err GetIntegerPreference(const char*, const char*, int32_t*) override { return missing(); }
+    ai::Err PutIntegerPreference(const char*, const char*, int32_t) override { return ai::kNoErr; }
+    ai::Err GetRealPreference(const char*, const char*, ai::Real*) override { return missing(); }
+    ai::Err PutRealPreference(const char*, const char*, ai::Real) override { return ai::kNoErr; }
+    ai::Err GetStringPreference(const char*, const char*, std::string*) override {
+        return missing();
+    }
+    ai::Err PutStringPreference(const char*, const char*, const std::string&) override {
+        return ai::kNoErr;
+    }
+    ai::Err RemovePreference(const char*, const char*) override { return missing(); }
+
+  private:
+    static ai::Err missing() { return ai::kNotFoundErr; }
+};
+
+// Every setting the first start writes takes its factory value, so that a key missing from a
+// store (one written by an older version, or edited by hand) reads as the factory value.
+void presetFactoryValues(const PrefsSuites& suites) {
+    DiscardingStore nowhere;
+    PrefsSuites presets = suites;
+    presets.prefs = &nowhere;
+    EcritPrefs(presets);
+}
+
 } // namespace
 
 PrefsSuites prefsSuitesOf(const ai::Suites& suites) {
@@ -325,6 +355,9 @@ ai::Err LitPrefs(const PrefsSuites& suites) {
     s.VirguleOuPoint = ',';
     if (!get(p, "PanneauVisible", s.PanneauVisible) && !holdsKey(p, "PanneauVisible"))
         return EcritPrefs(suites);
+    const bool panelVisible = s.PanneauVisible;
+    presetFactoryValues(suites);
+    s.PanneauVisible = panelVisible;
     get(p, "PanneauGrand", s.PanneauGrand);
     get(p, "NomCalque", s.NomDuCalqueDefaut, kLayerNameBuffer);
     get(p, "Epaisseur", s.EpaisseurDefaut);

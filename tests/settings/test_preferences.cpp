@@ -345,14 +345,39 @@ TEST_F(PreferenceStore, ValuesThatCannotBeUsedCountAsMissing) {
 
     ASSERT_EQ(LitPrefs(host.suites()), ai::kNoErr);
 
-    EXPECT_EQ(s.EpaisseurDefaut, 2);
-    EXPECT_EQ(s.ZoomDefaut, 75);
-    EXPECT_EQ(s.NumeroEtiqDefaut, 3);
+    // As missing keys, they read as the factory values.
+    EXPECT_EQ(s.EpaisseurDefaut, 1);
+    EXPECT_EQ(s.ZoomDefaut, 150);
+    EXPECT_EQ(s.NumeroEtiqDefaut, kShapeRectangle);
     EXPECT_EQ(s.NumeroFlecheDefaut, 0) << "an unknown figure number reads as the elegant one";
     EXPECT_EQ(s.NbPtsFleche, 6);
-    EXPECT_EQ(s.TypeCouleurFonds, kColourCMYK);
+    EXPECT_EQ(s.TypeCouleurFonds, kColourRGB);
     EXPECT_EQ(s.MargeHorizDefaut, 8);
     EXPECT_NEAR(s.LongueurAttacheDefaut, 2834645.669, 1);
+}
+
+// A store cut short after its first keys (written by a start that was killed): what it lacks
+// reads as the factory values, not as zero, and what it holds is kept.
+TEST_F(PreferenceStore, KeysMissingFromAStoreReadAsTheirFactoryValues) {
+    host.put("PanneauVisible", false);
+    host.put("Epaisseur", 3.0);
+
+    ASSERT_EQ(LitPrefs(host.suites()), ai::kNoErr);
+
+    const Settings& s = settings;
+    EXPECT_FALSE(s.PanneauVisible);
+    EXPECT_EQ(s.EpaisseurDefaut, 3);
+    EXPECT_EQ(s.CorpsDefaut, 12) << "a text size of 0 would draw no text";
+    EXPECT_TRUE(s.CalqueSepareDefaut);
+    EXPECT_EQ(s.NomDuCalqueDefaut, "Rovavu");
+    EXPECT_EQ(s.ZoomDefaut, 150);
+    EXPECT_EQ(s.LongueurAttacheDefaut, 10);
+    EXPECT_EQ(s.MargeVertiDefaut, 8);
+    EXPECT_EQ(s.DistanceMagnetisme, 8);
+    EXPECT_EQ(s.NumeroEtiqDefaut, kShapeRectangle);
+    EXPECT_EQ(s.RougeFond, 255);
+    EXPECT_EQ(s.NomPoliceDefaut, host.firstFontName());
+    EXPECT_FALSE(host.store().has("Corps")) << "the factory values of missing keys are not written";
 }
 
 TEST_F(PreferenceStore, FirstKeyOfAnotherTypeIsNoEmptyStore) {

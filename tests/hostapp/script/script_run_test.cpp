@@ -2,10 +2,14 @@
 // controls driven as a user would, including a modal dialog that runs its own event loop.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -21,6 +25,7 @@
 #include "script/script_runner.h"
 #include "script/script_session.h"
 #include "suites/host.h"
+#include "support/small_disk.h"
 
 using namespace rvhost;
 
@@ -241,6 +246,64 @@ TEST_F(ScriptRun, DrivesAModalDialogFromItsOwnEventLoop) {
     EXPECT_EQ(at(inside, "ui/controls/TSTcombo/items"), QJsonArray({"a", "b", "c"}));
     EXPECT_EQ(at(readDump("after.json"), "ui/controls/TSTfield"),
               QJsonValue(QJsonValue::Undefined));
+}
+
+} // namespace
+
+namespace {
+
+struct SpecialCase {
+    const char* command; // %1 is the special file
+    const char* suffix;  // the one the command asks for
+    const char* refusal; // what the failure says
+};
+
+// A pipe would block for ever, a device never end or be replaced by a regular file: every
+// command that names a file refuses them and leaves them as they are. The device is made in the
+// test's folder where this user may make one.
+TEST_F(ScriptRun, FileCommandsRefuseDevicesAndPipes) {
+    const SpecialCase cases[] = {
+        {"open %1", ".svg", "Cannot open"},    {"prefs %1", ".json", "as the preference file"},
+        {"save %1", ".svg", "Cannot save"},    {"export %1", ".png", "Cannot export"},
+        {"export %1", ".svg", "Cannot export"}, {"dump %1", ".json", "cannot write"},
+    };
+    for (const char* kind : {"pipe", "device"}) {
+        for (const SpecialCase& c : cases) {
+            const QString file = dir_.filePath(QLatin1String(kind) + QLatin1String(c.suffix));
+            const QByteArray name = QFile::encodeName(file);
+            if (!QFileInfo::exists(file) &&
+                (kind == std::string("pipe") ? ::mkfifo(name, 0600)
+                                             : ::mknod(name, S_IFCHR | 0600, makedev(1, 7))) != 0)
+                continue;
+            SCOPED_TRACE(QString::fromLatin1(c.command).arg(file).toStdString());
+            struct stat before {};
+            ASSERT_EQ(::stat(name, &before), 0);
+            const Result r = run("new\n" + QString::fromLatin1(c.command).arg(file) + "\n");
+            EXPECT_EQ(r.code, 1);
+            EXPECT_TRUE(r.failure.contains(QLatin1String(c.refusal)) &&
+                        r.failure.contains(QLatin1String("not a regular file")))
+                << r.failure.toStdString();
+            struct stat after {};
+            ASSERT_EQ(::stat(name, &after), 0);
+            EXPECT_EQ(after.st_ino, before.st_ino);
+            EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        }
+    }
+    const Result zero = run("open /dev/zero\n");
+    EXPECT_EQ(zero.code, 1);
+    EXPECT_TRUE(zero.failure.contains(QLatin1String("a device, not a regular file")))
+        << zero.failure.toStdString();
+}
+
+TEST_F(ScriptRun, ADumpOnAFullDiskFailsTheCommand) {
+    rvtest::SmallDisk disk;
+    RV_SMALL_DISK_OR_SKIP(disk);
+    disk.fill();
+    const QString file = disk.filePath("d.json");
+    const Result r = run("new\ndump " + file + "\n");
+    EXPECT_EQ(r.code, 1);
+    EXPECT_TRUE(r.failure.contains("cannot write " + file)) << r.failure.toStdString();
+    EXPECT_FALSE(QFile::exists(file)) << "no file cut short";
 }
 
 } // namespace

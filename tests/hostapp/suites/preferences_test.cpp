@@ -1,6 +1,11 @@
 // The preference store: typed values, failed reads that leave the variable alone, byte strings
-// that survive the file, the host's own keys, corrupt files kept aside, and atomic rewrites.
+// that survive the file, the host's own keys, corrupt files kept aside, atomic rewrites, a full
+// disk, special files and what killed writers leave behind.
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 #include <cmath>
 
@@ -9,7 +14,9 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include "hostapp/suites/fixture.h"
 #include "suites/preferences.h"
+#include "support/small_disk.h"
 
 namespace {
 
@@ -30,6 +37,11 @@ struct Store {
         f.write(bytes);
     }
 };
+
+QByteArray contentsOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 ino_t inode(const QString& path) {
     struct stat st {};
@@ -172,3 +184,128 @@ TEST(Preferences, EveryPutReplacesTheFileWhole) {
     EXPECT_EQ(v, 2);
     EXPECT_TRUE(log.lines().empty());
 }
+
+namespace {
+
+TEST(Preferences, AFullDiskKeepsTheWholeOldFileAndTheChangesInMemory) {
+    rvtest::SmallDisk disk;
+    RV_SMALL_DISK_OR_SKIP(disk);
+    const QString file = disk.filePath("preferences.json");
+    rvhost::HostLog log;
+    rvhost::Preferences prefs(log);
+    prefs.open(file);
+    ASSERT_EQ(prefs.PutIntegerPreference("S", "kept", 7), ai::kNoErr);
+    const QByteArray before = contentsOf(file);
+    ASSERT_FALSE(before.isEmpty());
+    disk.fill();
+
+    ASSERT_EQ(prefs.PutStringPreference("S", "large", std::string(48 * 1024, 'x')), ai::kNoErr);
+    ASSERT_EQ(prefs.PutIntegerPreference("S", "small", 1), ai::kNoErr);
+
+    EXPECT_EQ(contentsOf(file), before) << "the old file is replaced only by a whole new one";
+    ASSERT_EQ(log.lines().size(), 1u) << "the failure is reported once";
+    EXPECT_NE(log.lines().front().find("cannot write preference file"), std::string::npos);
+    EXPECT_EQ(QDir(disk.filePath(".")).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"filler", "preferences.json"}))
+        << "no temporary file is left behind";
+    // Once there is room again, the next change writes everything kept in memory.
+    ASSERT_TRUE(QFile::remove(disk.filePath("filler")));
+    ASSERT_EQ(prefs.PutIntegerPreference("S", "after", 2), ai::kNoErr);
+    rvhost::HostLog again;
+    rvhost::Preferences reread(again);
+    reread.open(file);
+    std::string large;
+    EXPECT_EQ(reread.GetStringPreference("S", "large", &large), ai::kNoErr);
+    EXPECT_EQ(large.size(), 48u * 1024);
+    EXPECT_TRUE(again.lines().empty());
+}
+
+TEST(Preferences, TemporaryFilesOfAKilledWriterGoWhenTheStoreOpens) {
+    Store s;
+    ASSERT_EQ(s.prefs->PutIntegerPreference("S", "k", 1), ai::kNoErr);
+    const QDir dir(s.dir.filePath("sub"));
+    for (const char* name : {"preferences.json.partial-a1B2c3", "preferences.json.partial-Zz9yX8",
+                             "preferences.json.backup", "preferences.json.partial-copy"}) {
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("{");
+    }
+    // A writer still at work holds its temporary file locked.
+    const int busy =
+        ::open(QFile::encodeName(dir.filePath("preferences.json.partial-Zz9yX8")), O_RDONLY);
+    ASSERT_GE(busy, 0);
+    ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+    s.reopen();
+    ::close(busy);
+
+    EXPECT_EQ(dir.entryList(QDir::Files, QDir::Name),
+              (QStringList{"preferences.json", "preferences.json.backup",
+                           "preferences.json.partial-Zz9yX8", "preferences.json.partial-copy"}));
+    EXPECT_TRUE(s.log.lines().empty());
+}
+
+// Special files a user may name as the preference file: a pipe and a device, both made in the
+// test's folder (a device only where this user may make one).
+TEST(Preferences, DevicesAndPipesAreNeitherReadNorReplaced) {
+    QTemporaryDir dir;
+    const QString fifo = dir.filePath("pipe.json");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo), 0600), 0);
+    QStringList special{fifo, QStringLiteral("/dev/zero")};
+    const QString device = dir.filePath("full.json");
+    if (::mknod(QFile::encodeName(device), S_IFCHR | 0600, makedev(1, 7)) == 0)
+        special << device;
+    for (const QString& path : special) {
+        SCOPED_TRACE(path.toStdString());
+        struct stat before {};
+        ASSERT_EQ(::stat(QFile::encodeName(path), &before), 0);
+        rvhost::HostLog log;
+        rvhost::Preferences prefs(log);
+        prefs.open(path); // neither blocks on the pipe nor reads /dev/zero for ever
+        ASSERT_EQ(log.lines().size(), 1u);
+        EXPECT_NE(log.lines().front().find("not a regular file"), std::string::npos)
+            << log.lines().front();
+        if (path.startsWith(dir.path())) {
+            EXPECT_EQ(prefs.PutIntegerPreference("S", "k", 1), ai::kNoErr);
+        }
+        struct stat after {};
+        ASSERT_EQ(::stat(QFile::encodeName(path), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino) << "the special file is still there";
+        EXPECT_EQ(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+    }
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::Hidden).size(),
+              special.size() - 1)
+        << "nothing was moved aside or written beside them";
+}
+
+// A first start writes many keys: the plug-ins' start-up reaches the file in one write, so a
+// kill during it leaves no file rather than a file with a few keys.
+TEST(Preferences, WhatPlugInsWriteWhileStartingIsWrittenOnce) {
+    rvtest::HostFixture f;
+    bool fileDuringStartup = true;
+    rvtest::recorder(0).handler = [&](const char* caller, const char* selector, void*) {
+        if (std::string(caller) != ai::kSPInterfaceCaller || std::string(selector) != "Startup")
+            return ai::kNoErr;
+        auto* p = rvtest::suite<ai::PreferenceSuite>(*f.host);
+        p->PutIntegerPreference("S", "first", 1);
+        p->PutIntegerPreference("S", "second", 2);
+        fileDuringStartup = QFile::exists(f.prefsFile());
+        return ai::kNoErr;
+    };
+    f.add(0, "Writer");
+    f.host->start();
+
+    EXPECT_FALSE(fileDuringStartup);
+    rvhost::HostLog log;
+    rvhost::Preferences reread(log);
+    reread.open(f.prefsFile());
+    int32_t v = 0;
+    EXPECT_EQ(reread.GetIntegerPreference("S", "second", &v), ai::kNoErr);
+    EXPECT_EQ(v, 2);
+    // After the start every change is written at once again.
+    rvtest::suite<ai::PreferenceSuite>(*f.host)->PutIntegerPreference("S", "later", 3);
+    reread.open(f.prefsFile());
+    EXPECT_EQ(reread.GetIntegerPreference("S", "later", &v), ai::kNoErr);
+}
+
+} // namespace
