@@ -196,6 +196,16 @@ TEST(Export, UnknownFormatIsRefused) {
     EXPECT_TRUE(r.message.contains(QLatin1String("unknown format")));
 }
 
+TEST(Export, APageSmallerThanOnePixelIsSaidSo) {
+    Document d;
+    ASSERT_EQ(newDocument(d, 1e-10, 100), ai::kNoErr);
+    QTemporaryDir dir;
+    const IoResult r = exportPng(d, dir.filePath(QStringLiteral("tiny.png")));
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message.contains(QLatin1String("smaller than one pixel"))) << r.message.toStdString();
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("tiny.png"))));
+}
+
 TEST(Renderer, TextsFollowJustificationAndBaselineShift) {
     Document d;
     d.setPageSize(200, 100);

@@ -2,12 +2,17 @@
 // single painter and a plain PNG reader see.
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
 #include <atomic>
 #include <new>
+#include <fstream>
 #include <random>
+#include <thread>
 
 #include "document/document.h"
 #include "io/band_render.h"
@@ -155,4 +160,51 @@ TEST(Parallel, EveryPieceRunsOnceAndAFailureReachesTheCaller) {
                                                throw std::bad_alloc();
                                        }),
                  std::bad_alloc);
+}
+
+namespace {
+
+bool sanitized() {
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+    return true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
+    return true;
+#endif
+#endif
+    return false;
+}
+
+// Bytes of address space the process uses now.
+rlim_t addressSpaceInUse() {
+    std::ifstream statm("/proc/self/statm");
+    rlim_t pages = 0;
+    statm >> pages;
+    return pages * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+} // namespace
+
+// With the address space nearly used up (as under `prlimit --as`), no thread's stack can be
+// mapped: the pieces then run on the calling thread instead of waiting for threads that never
+// start.
+TEST(Parallel, NoThreadThatCanStartLeavesThePiecesToTheCaller) {
+    if (sanitized())
+        GTEST_SKIP() << "a sanitizer needs more address space than the limit leaves";
+    rlimit before{};
+    ASSERT_EQ(::getrlimit(RLIMIT_AS, &before), 0);
+    std::vector<std::thread::id> ranOn(16);
+    std::vector<std::atomic<int>> runs(16);
+    rlimit tight = before;
+    tight.rlim_cur = addressSpaceInUse() + (4u << 20);
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &tight), 0);
+    rvhost::runInParallel(16, 8, [&](int i) {
+        ++runs[size_t(i)];
+        ranOn[size_t(i)] = std::this_thread::get_id();
+    });
+    ASSERT_EQ(::setrlimit(RLIMIT_AS, &before), 0);
+    for (size_t i = 0; i < runs.size(); ++i) {
+        EXPECT_EQ(runs[i].load(), 1);
+        EXPECT_EQ(ranOn[i], std::this_thread::get_id());
+    }
 }
