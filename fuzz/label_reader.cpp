@@ -3,6 +3,7 @@
 // paths too short), picks the art that was "clicked", and the reader takes the label over. A
 // label it accepts is then drawn again, as the tool does on the next drag step.
 #include <cstring>
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -51,9 +52,13 @@ struct World {
 };
 
 World& world() {
+    // Made once and kept to the end of the process (the host lives as long as the application);
+    // its folder is removed when the process exits.
     static World* w = [] {
         ensureApplication();
         auto* made = new World;
+        static World* made_ = made;
+        std::atexit([] { made_->dir.remove(); });
         rvhost::HostOptions options;
         options.prefsFile = made->dir.filePath(QStringLiteral("prefs.json"));
         made->host = std::make_unique<rvhost::Host>(options);

@@ -1,7 +1,9 @@
 // The rovavu executable run headless: it loads the plug-ins folder, lists what they registered
 // and shuts them down.
+#include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
@@ -50,4 +52,45 @@ TEST(Executable, HeadlessRunListsThePluginsAndShutsThemDown) {
     EXPECT_TRUE(out.contains("\"AI Application Started Notifier\" \"started\" (RecordingModule)"))
         << out.toStdString();
     EXPECT_EQ(err.count("README"), 1) << err.toStdString();
+}
+
+// A script that names its own preference file first: the per-user file and the one of --prefs
+// are neither read nor, corrupt as they are here, renamed.
+TEST(Executable, AScriptsOwnPreferenceFileIsTheOnlyOneTouched) {
+    const QString exe = QStringLiteral(ROVAVU_BINARY_DIR "/bin/rovavu");
+    if (!QFile::exists(exe))
+        GTEST_SKIP() << "rovavu is not built";
+    QTemporaryDir dir;
+    const QByteArray corrupt = "{ not a preference file";
+    const QString perUser = dir.filePath("config/rovavu/preferences.json");
+    const QString given = dir.filePath("given.json");
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("config/rovavu")));
+    for (const QString& file : {perUser, given}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(corrupt);
+    }
+    QFile script(dir.filePath("own.rvs"));
+    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+    script.write("prefs own.json\nnew\ndump own-dump.json\n");
+    script.close();
+    const QStringList withoutPrefs{"--plugins", dir.path(), "--script", script.fileName()};
+    for (const QStringList& args : {withoutPrefs, QStringList{"--prefs", given} + withoutPrefs}) {
+        SCOPED_TRACE(args.join(' ').toStdString());
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_CONFIG_HOME", dir.filePath("config"));
+        run.setProcessEnvironment(env);
+        run.start(exe, args);
+        ASSERT_TRUE(run.waitForFinished(60000));
+        EXPECT_EQ(run.exitCode(), 0) << run.readAllStandardError().toStdString();
+        for (const QString& file : {perUser, given}) {
+            QFile f(file);
+            ASSERT_TRUE(f.open(QIODevice::ReadOnly)) << file.toStdString() << " was moved";
+            EXPECT_EQ(f.readAll(), corrupt);
+            EXPECT_FALSE(QFile::exists(file + ".corrupt"));
+        }
+        EXPECT_TRUE(
+                    QFile::exists(dir.filePath("own-dump.json")));
+    }
 }
