@@ -2,8 +2,8 @@
 // host core, shaped like a label or damaged in any way (parts missing, extra, misnamed, mistagged,
 // paths too short), picks the art that was "clicked", and the reader takes the label over. A
 // label it accepts is then drawn again, as the tool does on the next drag step.
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <vector>
 

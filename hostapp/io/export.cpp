@@ -161,6 +161,8 @@ IoResult gatherArea(const Document& document, const QString& path, const ExportO
 
 IoResult exportDocument(const Document& document, const QString& path,
                         const ExportOptions& options) {
+    if (const QString refusal = fileRefusal(path, FileUse::Write); !refusal.isEmpty())
+        return cannot(path, refusal);
     const QString suffix = QFileInfo(path).suffix().toLower();
     PngOptions png;
     png.dpi = options.dpi;

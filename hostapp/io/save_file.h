@@ -24,8 +24,8 @@ IoResult saveFailure(const QSaveFile& file, const QString& verb, const QString& 
 // knows it from one left by a writer that was killed.
 IoResult writeWholeFile(const QString& path, const QByteArray& bytes, const QString& verb);
 
-// Removes the temporary files of writeWholeFile (path + ".partial-XXXXXX") that a killed writer left
-// beside path: those no live writer holds locked.
+// Removes the temporary files of writeWholeFile (path + ".partial-XXXXXX") that a killed writer
+// left beside path: those no live writer holds locked.
 void removeStrayTemporaries(const QString& path);
 
 } // namespace rvhost

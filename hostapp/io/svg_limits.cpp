@@ -38,7 +38,8 @@ void countArt(const Document& doc, ArtHandle art, int level, Tally& t,
     ++t.elements;
     t.depth = std::max(t.depth, level);
     if (type == ai::ArtType::Group) {
-        doc.forEachChildBottomUp(art, [&](ArtHandle child) { todo.emplace_back(child, level + 1); });
+        doc.forEachChildBottomUp(art,
+                                 [&](ArtHandle child) { todo.emplace_back(child, level + 1); });
         return;
     }
     if (type != ai::ArtType::Text)

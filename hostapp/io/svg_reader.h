@@ -16,7 +16,7 @@ struct SvgReadOptions {
     int maxDepth = svg::kMaxDepth;          // element nesting, <use> expansions included
     qint64 maxArt = svg::kMaxArt;           // art made, <use> expansions included
     qint64 maxFileSize = svg::kMaxFileSize; // bytes
-    bool printNotes = true;         // list the notes on stderr (openSvg)
+    bool printNotes = true;                 // list the notes on stderr (openSvg)
 };
 
 // Reads SVG data and, only when that succeeded, replaces everything of `document` by it (page,

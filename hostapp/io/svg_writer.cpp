@@ -207,7 +207,8 @@ IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavou
     svg::CappedDevice capped(device, limits.maxFileSize);
     IoResult r = Writer(document, capped, flavour).run();
     if (capped.exceeded())
-        return IoResult::failure(capped.errorString() + QStringLiteral(", more than can be opened"));
+        return IoResult::failure(capped.errorString() +
+                                 QStringLiteral(", more than can be opened"));
     return r;
 }
 

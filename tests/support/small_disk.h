@@ -62,6 +62,6 @@ class SmallDisk {
 } // namespace rvtest
 
 // Skips the test when no small disk can be mounted.
-#define RV_SMALL_DISK_OR_SKIP(disk)                                                             \
-    if (!(disk).mounted())                                                                      \
+#define RV_SMALL_DISK_OR_SKIP(disk)                                                                \
+    if (!(disk).mounted())                                                                         \
     GTEST_SKIP() << (disk).whyNot()

@@ -21,6 +21,7 @@
 #include "ui/toolkit/field_actions.h"
 #include "ui/toolkit/field_commands.h"
 #include "ui/toolkit/registry.h"
+#include "ui/toolkit/windows.h"
 #include "ui_colours_dialog.h"
 
 // The dialog's pictures live in the plug-in's resources, which nobody refers to by symbol, so
@@ -131,6 +132,7 @@ ColoursDialog::ColoursDialog(ColoursDialogLinks links)
 
 // Runs while the window destroys its children; the fields and their keyboard filters are gone.
 ColoursDialog::~ColoursDialog() {
+    tk::detachChildSignals(this);
     if (gDialog == this)
         gDialog = nullptr;
 }

@@ -158,6 +158,7 @@ ZororadavaDialogue::ZororadavaDialogue(QWidget* parent)
 }
 
 ZororadavaDialogue::~ZororadavaDialogue() {
+    tk::detachChildSignals(this);
     // The fields go with the view; detach the delegate before it goes.
     for (QWidget* field : findChildren<QWidget*>())
         if (tk::fieldDelegate(field) == keys_.get())

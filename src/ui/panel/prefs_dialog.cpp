@@ -137,6 +137,7 @@ PreferencesDialog::PreferencesDialog(QWidget* parent)
 }
 
 PreferencesDialog::~PreferencesDialog() {
+    tk::detachChildSignals(this);
     // The fields go with the window; detach the delegate before it goes.
     for (QWidget* field : findChildren<QWidget*>())
         if (tk::fieldDelegate(field) == keys_.get())

@@ -282,4 +282,10 @@ void setWindowDelegate(QWidget* window, WindowDelegate* delegate) {
         new DelegateFilter(window, delegate); // owned by the window
 }
 
+void detachChildSignals(QObject* window) {
+    const QList<QObject*> children = window->findChildren<QObject*>();
+    for (QObject* child : children)
+        child->disconnect(window);
+}
+
 } // namespace tk

@@ -31,6 +31,11 @@ void setFrame(QWidget* window, const Frame& frame);
 // screen): its area without panels and docks, y upwards.
 Frame visibleFrame();
 
+// Disconnects every signal of a window's children from the window. A window's destructor calls
+// it first: the base class then hides the window, a field loses the focus and signals that its
+// editing ended, and no slot may run on the part of the window already destroyed.
+void detachChildSignals(QObject* window);
+
 // Modal response codes, as AppKit's.
 constexpr int kModalResponseStop = -1000;
 constexpr int kModalResponseAbort = -1001;

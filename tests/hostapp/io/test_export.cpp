@@ -202,7 +202,8 @@ TEST(Export, APageSmallerThanOnePixelIsSaidSo) {
     QTemporaryDir dir;
     const IoResult r = exportPng(d, dir.filePath(QStringLiteral("tiny.png")));
     EXPECT_FALSE(r.ok());
-    EXPECT_TRUE(r.message.contains(QLatin1String("smaller than one pixel"))) << r.message.toStdString();
+    EXPECT_TRUE(r.message.contains(QLatin1String("smaller than one pixel")))
+        << r.message.toStdString();
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("tiny.png"))));
 }
 

@@ -9,8 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <atomic>
-#include <new>
 #include <fstream>
+#include <new>
 #include <random>
 #include <thread>
 

@@ -263,8 +263,8 @@ struct SpecialCase {
 // test's folder where this user may make one.
 TEST_F(ScriptRun, FileCommandsRefuseDevicesAndPipes) {
     const SpecialCase cases[] = {
-        {"open %1", ".svg", "Cannot open"},    {"prefs %1", ".json", "as the preference file"},
-        {"save %1", ".svg", "Cannot save"},    {"export %1", ".png", "Cannot export"},
+        {"open %1", ".svg", "Cannot open"},     {"prefs %1", ".json", "as the preference file"},
+        {"save %1", ".svg", "Cannot save"},     {"export %1", ".png", "Cannot export"},
         {"export %1", ".svg", "Cannot export"}, {"dump %1", ".json", "cannot write"},
     };
     for (const char* kind : {"pipe", "device"}) {

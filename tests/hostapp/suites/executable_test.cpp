@@ -90,7 +90,6 @@ TEST(Executable, AScriptsOwnPreferenceFileIsTheOnlyOneTouched) {
             EXPECT_EQ(f.readAll(), corrupt);
             EXPECT_FALSE(QFile::exists(file + ".corrupt"));
         }
-        EXPECT_TRUE(
-                    QFile::exists(dir.filePath("own-dump.json")));
+        EXPECT_TRUE(QFile::exists(dir.filePath("own-dump.json")));
     }
 }
