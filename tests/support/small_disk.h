@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -40,8 +41,9 @@ class SmallDisk {
     const std::string& whyNot() const { return why_; }
     QString filePath(const QString& name) const { return dir_.filePath(name); }
 
-    // Writes zeros to a file until the disk has no room left.
-    void fill() const {
+    // Writes zeros to a file until the disk has no room left but `roomLeft` bytes: a write
+    // larger than that starts, then fails part way.
+    void fill(qint64 roomLeft = 0) const {
         QFile filler(filePath(QStringLiteral("filler")));
         if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             return;
@@ -51,6 +53,7 @@ class SmallDisk {
         const QByteArray byte(1, '\0');
         while (filler.write(byte) == 1) {
         }
+        filler.resize(std::max<qint64>(0, filler.size() - roomLeft));
     }
 
   private:

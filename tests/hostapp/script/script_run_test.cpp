@@ -298,9 +298,12 @@ TEST_F(ScriptRun, FileCommandsRefuseDevicesAndPipes) {
 TEST_F(ScriptRun, ADumpOnAFullDiskFailsTheCommand) {
     rvtest::SmallDisk disk;
     RV_SMALL_DISK_OR_SKIP(disk);
-    disk.fill();
+    disk.fill(4096); // room for the start of the dump only
     const QString file = disk.filePath("d.json");
-    const Result r = run("new\ndump " + file + "\n");
+    QString script = "new\n";
+    for (int i = 0; i < 100; ++i)
+        script += QStringLiteral("layer new \"Layer number %1\"\n").arg(i);
+    const Result r = run(script + "dump " + file + "\n");
     EXPECT_EQ(r.code, 1);
     EXPECT_TRUE(r.failure.contains("cannot write " + file)) << r.failure.toStdString();
     EXPECT_FALSE(QFile::exists(file)) << "no file cut short";

@@ -197,9 +197,11 @@ TEST(Preferences, AFullDiskKeepsTheWholeOldFileAndTheChangesInMemory) {
     ASSERT_EQ(prefs.PutIntegerPreference("S", "kept", 7), ai::kNoErr);
     const QByteArray before = contentsOf(file);
     ASSERT_FALSE(before.isEmpty());
-    disk.fill();
+    // Room for the start of the new file only; the file (smaller than the write buffer) reaches
+    // the disk only when it is flushed.
+    disk.fill(4096);
 
-    ASSERT_EQ(prefs.PutStringPreference("S", "large", std::string(48 * 1024, 'x')), ai::kNoErr);
+    ASSERT_EQ(prefs.PutStringPreference("S", "large", std::string(12 * 1024, 'x')), ai::kNoErr);
     ASSERT_EQ(prefs.PutIntegerPreference("S", "small", 1), ai::kNoErr);
 
     EXPECT_EQ(contentsOf(file), before) << "the old file is replaced only by a whole new one";
@@ -216,7 +218,7 @@ TEST(Preferences, AFullDiskKeepsTheWholeOldFileAndTheChangesInMemory) {
     reread.open(file);
     std::string large;
     EXPECT_EQ(reread.GetStringPreference("S", "large", &large), ai::kNoErr);
-    EXPECT_EQ(large.size(), 48u * 1024);
+    EXPECT_EQ(large.size(), 12u * 1024);
     EXPECT_TRUE(again.lines().empty());
 }
 
