@@ -19,8 +19,8 @@
 #include "gui/progress.h"
 #include "gui/selection.h"
 #include "io/export.h"
-#include "io/save_file.h"
 #include "io/file_kind.h"
+#include "io/save_file.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 #include "suites/host.h"
@@ -169,7 +169,8 @@ std::optional<IoResult> writeWithProgress(QMainWindow& window, const QString& wh
 // building the document from them and drawing or writing it runs here, as the document and its
 // fonts belong to this thread.
 bool MainWindow::openFile(const QString& path) {
-    if (const QString refusal = fileRefusal(path, FileUse::Read); !refusal.isEmpty()) {
+    // A pipe is read on the worker, which the user can cancel; a device is refused.
+    if (const QString refusal = fileRefusal(path, FileUse::ReadCancellable); !refusal.isEmpty()) {
         QMessageBox::warning(this, tr("Open"), tr("Cannot open \"%1\": %2").arg(path, refusal));
         return false;
     }
@@ -211,8 +212,7 @@ bool MainWindow::saveTo(const QString& path) {
     if (r->ok())
         r = writeWithProgress(*this, tr("Saving %1").arg(QFileInfo(path).fileName()), path,
                               QStringLiteral("Cannot save"), [bytes](const QString& part) {
-                                  return writePartFile(part, *bytes,
-                                                        QStringLiteral("Cannot save"));
+                                  return writePartFile(part, *bytes, QStringLiteral("Cannot save"));
                               });
     if (!r)
         return false;
@@ -229,8 +229,7 @@ bool MainWindow::saveTo(const QString& path) {
 
 bool MainWindow::exportTo(const QString& path, const ExportOptions& options) {
     if (const QString refusal = fileRefusal(path, FileUse::Write); !refusal.isEmpty()) {
-        QMessageBox::warning(this, tr("Export"),
-                             tr("Cannot export \"%1\": %2").arg(path, refusal));
+        QMessageBox::warning(this, tr("Export"), tr("Cannot export \"%1\": %2").arg(path, refusal));
         return false;
     }
     std::optional<IoResult> r;

@@ -35,7 +35,7 @@ QString fileRefusal(const QString& path, FileUse use) {
             return {};
         return QString::fromLocal8Bit(std::strerror(error));
     }
-    if (S_ISREG(st.st_mode))
+    if (S_ISREG(st.st_mode) || (S_ISFIFO(st.st_mode) && use == FileUse::ReadCancellable))
         return {};
     return QStringLiteral("it is %1, not a regular file").arg(QLatin1String(kindName(st.st_mode)));
 }

@@ -7,7 +7,10 @@
 namespace rvhost {
 
 enum class FileUse {
-    Read,  // an existing regular file
+    Read, // an existing regular file
+    // An existing regular file or a pipe: for a read the user can cancel while the pipe waits
+    // for its writer (the window's Open).
+    ReadCancellable,
     Write, // an existing regular file, or a name that does not exist yet
 };
 
