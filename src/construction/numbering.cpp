@@ -16,19 +16,6 @@ namespace {
 constexpr int64_t kLargest = std::numeric_limits<int32_t>::max();
 constexpr int kLettersInAlphabet = 26;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool isLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
-bool isLetter(char c) {
-    return isUpper(c) || isLower(c);
-}
-
 AutoValueStep nextNumber(std::string_view value, int32_t increment) {
     AutoValueStep step;
     step.isNumber = true;

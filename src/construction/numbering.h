@@ -10,6 +10,20 @@
 
 namespace zor {
 
+// The ASCII classes automatic values are made of.
+inline bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+inline bool isUpper(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+inline bool isLower(char c) {
+    return c >= 'a' && c <= 'z';
+}
+inline bool isLetter(char c) {
+    return isUpper(c) || isLower(c);
+}
+
 inline constexpr const char* kNumberTooBigAlert =
     "The number is too big\rfor the auto increment works!\r (maximum 2 147 483 647)";
 

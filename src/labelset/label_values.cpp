@@ -1,5 +1,7 @@
 #include "labelset/label_values.h"
 
+#include "construction/numbering.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -11,19 +13,6 @@ constexpr int kLetters = 26;
 constexpr std::size_t kMostLetters = 13; // 26^13 fits in int64_t
 // Letters outside the panel's fixed texts count as a value up to ZZ (702 labels).
 constexpr std::size_t kMostLooseLetters = 2;
-
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-bool isUpper(char c) {
-    return c >= 'A' && c <= 'Z';
-}
-bool isLower(char c) {
-    return c >= 'a' && c <= 'z';
-}
-bool isLetter(char c) {
-    return isUpper(c) || isLower(c);
-}
 
 // The last maximal run of characters for which test holds: [first, end), or first == end.
 template <typename Test>
