@@ -104,200 +104,221 @@ void noteReference(std::string_view name, std::string_view value, Notes& notes) 
             QStringLiteral("%1 (ignored)").arg(QLatin1String(name.data(), qsizetype(name.size()))));
 }
 
-// Applies one declaration whose value is not "inherit"; false when the value is not valid.
-bool applyValue(Style& s, const Style& parent, std::string_view name, std::string_view v,
-                const Viewport& vp, Notes& notes) {
-    if (name == "fill" || name == "stroke") {
-        const auto p = parsePaint(v);
-        if (!p)
-            return false;
-        (name == "fill" ? s.fill : s.stroke) = *p;
+bool applyPaint(Paint& paint, std::string_view v) {
+    const auto p = parsePaint(v);
+    if (!p)
+        return false;
+    paint = *p;
+    return true;
+}
+
+bool applyColour(Style& s, const Style& parent, std::string_view v) {
+    if (equalsNoCase(v, "currentColor")) { // the parent's colour, as inherit
+        s.colour = parent.colour;
+        s.colourAlpha = parent.colourAlpha;
         return true;
     }
-    if (name == "color") {
-        if (equalsNoCase(v, "currentColor")) { // the parent's colour, as inherit
+    const auto c = parseColour(v);
+    if (!c)
+        return false;
+    s.colour = c->rgb;
+    s.colourAlpha = c->alpha;
+    return true;
+}
+
+bool applyCap(Style& s, std::string_view v) {
+    if (v == "butt")
+        s.cap = ai::LineCap::Butt;
+    else if (v == "round")
+        s.cap = ai::LineCap::Round;
+    else if (v == "square")
+        s.cap = ai::LineCap::Projecting;
+    else
+        return false;
+    return true;
+}
+
+bool applyJoin(Style& s, std::string_view v) {
+    if (v == "miter" || v == "miter-clip")
+        s.join = ai::LineJoin::Miter;
+    else if (v == "round")
+        s.join = ai::LineJoin::Round;
+    else if (v == "bevel")
+        s.join = ai::LineJoin::Bevel;
+    else
+        return false;
+    return true;
+}
+
+bool applyWeight(Style& s, std::string_view v) {
+    double w = 400;
+    if (v == "bold" || v == "bolder")
+        s.bold = true;
+    else if (v == "normal" || v == "lighter")
+        s.bold = false;
+    else if (parseNumber(v, w) == NumberStatus::Ok)
+        s.bold = w >= 600;
+    else
+        return false;
+    return true;
+}
+
+bool applyAnchor(Style& s, std::string_view v) {
+    if (v == "start")
+        s.anchor = TextAnchor::Start;
+    else if (v == "middle")
+        s.anchor = TextAnchor::Middle;
+    else if (v == "end")
+        s.anchor = TextAnchor::End;
+    else
+        return false;
+    return true;
+}
+
+bool applyBaselineShift(Style& s, std::string_view v, const Viewport& vp) {
+    if (v == "baseline")
+        s.baselineShift = 0;
+    else if (v == "super")
+        s.baselineShift = s.fontSize / 3;
+    else if (v == "sub")
+        s.baselineShift = -s.fontSize / 5;
+    else
+        return parseLength(v, s.fontSize, vp, Axis::Other, s.baselineShift) == NumberStatus::Ok;
+    return true;
+}
+
+// One row a property: how a declaration's value applies (false when the value is not valid;
+// never "inherit"), and what "inherit" takes from the parent.
+struct PropertyRow {
+    std::string_view name;
+    bool (*apply)(Style& s, const Style& parent, std::string_view v, const Viewport& vp,
+                  Notes& notes);
+    void (*inherit)(Style& s, const Style& parent);
+};
+
+// The table is laid out by hand: one row a property.
+// clang-format off
+// Each row's lambdas take every argument; a row uses those it needs.
+#define RV_APPLY                                                                   \
+    []([[maybe_unused]] Style& s, [[maybe_unused]] const Style& parent,            \
+       [[maybe_unused]] std::string_view v, [[maybe_unused]] const Viewport& vp,   \
+       [[maybe_unused]] Notes& notes) -> bool
+#define RV_INHERIT(field) [](Style& s, const Style& parent) { s.field = parent.field; }
+#define RV_REFERENCE(property)                                                     \
+    {property, RV_APPLY { noteReference(property, v, notes); return true; }, nullptr}
+
+const PropertyRow kProperties[] = {
+    {"fill", RV_APPLY { return applyPaint(s.fill, v); }, RV_INHERIT(fill)},
+    {"stroke", RV_APPLY { return applyPaint(s.stroke, v); }, RV_INHERIT(stroke)},
+    {"color", RV_APPLY { return applyColour(s, parent, v); },
+        [](Style& s, const Style& parent) {
             s.colour = parent.colour;
             s.colourAlpha = parent.colourAlpha;
+        }},
+    {"fill-rule", RV_APPLY {
+            if (v == "evenodd")
+                s.fillRule = FillRule::EvenOdd;
+            else if (v == "nonzero")
+                s.fillRule = FillRule::NonZero;
             return true;
-        }
-        const auto c = parseColour(v);
-        if (!c)
-            return false;
-        s.colour = c->rgb;
-        s.colourAlpha = c->alpha;
-        return true;
-    }
-    if (name == "stroke-width") {
-        double w = 0;
-        if (parseLength(v, s.fontSize, vp, Axis::Other, w) != NumberStatus::Ok || w < 0)
-            return false;
-        s.strokeWidth = w;
-        return true;
-    }
-    if (name == "stroke-linecap") {
-        if (v == "butt")
-            s.cap = ai::LineCap::Butt;
-        else if (v == "round")
-            s.cap = ai::LineCap::Round;
-        else if (v == "square")
-            s.cap = ai::LineCap::Projecting;
-        else
-            return false;
-        return true;
-    }
-    if (name == "stroke-linejoin") {
-        if (v == "miter" || v == "miter-clip")
-            s.join = ai::LineJoin::Miter;
-        else if (v == "round")
-            s.join = ai::LineJoin::Round;
-        else if (v == "bevel")
-            s.join = ai::LineJoin::Bevel;
-        else
-            return false;
-        return true;
-    }
-    if (name == "stroke-miterlimit") {
-        double m = 0;
-        if (parseNumber(v, m) != NumberStatus::Ok || m < 1)
-            return false;
-        s.miterLimit = m;
-        return true;
-    }
-    if (name == "stroke-dasharray") {
-        if (v == "none") {
-            s.dash.clear();
+        }, RV_INHERIT(fillRule)},
+    {"opacity", RV_APPLY { return applyOpacity(s, "opacity", v, notes); }, RV_INHERIT(opacity)},
+    {"fill-opacity", RV_APPLY { return applyOpacity(s, "fill-opacity", v, notes); },
+        RV_INHERIT(fillOpacity)},
+    {"stroke-opacity", RV_APPLY { return applyOpacity(s, "stroke-opacity", v, notes); },
+        RV_INHERIT(strokeOpacity)},
+    {"stroke-width", RV_APPLY {
+            double w = 0;
+            if (parseLength(v, s.fontSize, vp, Axis::Other, w) != NumberStatus::Ok || w < 0)
+                return false;
+            s.strokeWidth = w;
             return true;
-        }
-        return parseDash(v, s.fontSize, vp, s.dash);
-    }
-    if (name == "stroke-dashoffset")
-        return parseLength(v, s.fontSize, vp, Axis::Other, s.dashOffset) == NumberStatus::Ok;
-    if (name == "font-family") {
-        // The whole list: the first installed family is chosen when the text is made.
-        const std::string family(trimmed(v));
-        if (family.empty())
-            return false;
-        s.fontFamily = family;
-        return true;
-    }
-    if (name == "font-size")
-        return parseFontSize(v, parent, vp, s.fontSize);
-    if (name == "font-weight") {
-        double w = 400;
-        if (v == "bold" || v == "bolder")
-            s.bold = true;
-        else if (v == "normal" || v == "lighter")
-            s.bold = false;
-        else if (parseNumber(v, w) == NumberStatus::Ok)
-            s.bold = w >= 600;
-        else
-            return false;
-        return true;
-    }
-    if (name == "font-style") {
-        s.italic = v == "italic" || v == "oblique";
-        return true;
-    }
-    if (name == "text-anchor") {
-        if (v == "start")
-            s.anchor = TextAnchor::Start;
-        else if (v == "middle")
-            s.anchor = TextAnchor::Middle;
-        else if (v == "end")
-            s.anchor = TextAnchor::End;
-        else
-            return false;
-        return true;
-    }
-    if (name == "letter-spacing") {
-        if (v == "normal") {
-            s.letterSpacing = 0;
+        }, RV_INHERIT(strokeWidth)},
+    {"stroke-linecap", RV_APPLY { return applyCap(s, v); }, RV_INHERIT(cap)},
+    {"stroke-linejoin", RV_APPLY { return applyJoin(s, v); }, RV_INHERIT(join)},
+    {"stroke-miterlimit", RV_APPLY {
+            double m = 0;
+            if (parseNumber(v, m) != NumberStatus::Ok || m < 1)
+                return false;
+            s.miterLimit = m;
             return true;
-        }
-        return parseLength(v, s.fontSize, vp, Axis::Other, s.letterSpacing) == NumberStatus::Ok;
-    }
-    if (name == "baseline-shift") {
-        if (v == "baseline")
-            s.baselineShift = 0;
-        else if (v == "super")
-            s.baselineShift = s.fontSize / 3;
-        else if (v == "sub")
-            s.baselineShift = -s.fontSize / 5;
-        else
-            return parseLength(v, s.fontSize, vp, Axis::Other, s.baselineShift) == NumberStatus::Ok;
-        return true;
-    }
-    if (name == "display") {
-        s.display = v != "none";
-        return true;
-    }
-    if (name == "visibility") {
-        s.visible = v == "visible";
-        return true;
-    }
-    if (name == "opacity" || name == "fill-opacity" || name == "stroke-opacity")
-        return applyOpacity(s, name, v, notes);
-    if (name == "clip-path" || name == "mask" || name == "filter" || name == "marker-start" ||
-        name == "marker-mid" || name == "marker-end" || name == "marker") {
-        noteReference(name, v, notes);
-        return true;
-    }
-    if (name == "fill-rule") {
-        if (v == "evenodd")
-            s.fillRule = FillRule::EvenOdd;
-        else if (v == "nonzero")
-            s.fillRule = FillRule::NonZero;
-        return true;
-    }
-    return true; // properties without meaning here
+        }, RV_INHERIT(miterLimit)},
+    {"stroke-dasharray", RV_APPLY {
+            if (v == "none") {
+                s.dash.clear();
+                return true;
+            }
+            return parseDash(v, s.fontSize, vp, s.dash);
+        }, RV_INHERIT(dash)},
+    {"stroke-dashoffset", RV_APPLY {
+            return parseLength(v, s.fontSize, vp, Axis::Other, s.dashOffset) == NumberStatus::Ok;
+        }, RV_INHERIT(dashOffset)},
+    {"font-family", RV_APPLY {
+            // The whole list: the first installed family is chosen when the text is made.
+            const std::string family(trimmed(v));
+            if (family.empty())
+                return false;
+            s.fontFamily = family;
+            return true;
+        }, RV_INHERIT(fontFamily)},
+    {"font-size", RV_APPLY { return parseFontSize(v, parent, vp, s.fontSize); },
+        RV_INHERIT(fontSize)},
+    {"font-weight", RV_APPLY { return applyWeight(s, v); }, RV_INHERIT(bold)},
+    {"font-style", RV_APPLY {
+            s.italic = v == "italic" || v == "oblique";
+            return true;
+        }, RV_INHERIT(italic)},
+    {"text-anchor", RV_APPLY { return applyAnchor(s, v); }, RV_INHERIT(anchor)},
+    {"letter-spacing", RV_APPLY {
+            if (v == "normal") {
+                s.letterSpacing = 0;
+                return true;
+            }
+            return parseLength(v, s.fontSize, vp, Axis::Other, s.letterSpacing) ==
+                   NumberStatus::Ok;
+        }, RV_INHERIT(letterSpacing)},
+    {"baseline-shift", RV_APPLY { return applyBaselineShift(s, v, vp); },
+        RV_INHERIT(baselineShift)},
+    {"display", RV_APPLY {
+            s.display = v != "none";
+            return true;
+        }, RV_INHERIT(display)},
+    {"visibility", RV_APPLY {
+            s.visible = v == "visible";
+            return true;
+        }, RV_INHERIT(visible)},
+    RV_REFERENCE("clip-path"),
+    RV_REFERENCE("mask"),
+    RV_REFERENCE("filter"),
+    RV_REFERENCE("marker-start"),
+    RV_REFERENCE("marker-mid"),
+    RV_REFERENCE("marker-end"),
+    RV_REFERENCE("marker"),
+};
+
+#undef RV_APPLY
+#undef RV_INHERIT
+#undef RV_REFERENCE
+// clang-format on
+
+const PropertyRow* propertyRow(std::string_view name) {
+    for (const PropertyRow& row : kProperties)
+        if (row.name == name)
+            return &row;
+    return nullptr;
+}
+
+// Applies one declaration whose value is not "inherit"; false when the value is not valid.
+// Properties without meaning here are taken as they are.
+bool applyValue(Style& s, const Style& parent, std::string_view name, std::string_view v,
+                const Viewport& vp, Notes& notes) {
+    const PropertyRow* row = propertyRow(name);
+    return row == nullptr || row->apply(s, parent, v, vp, notes);
 }
 
 void inheritOne(Style& s, const Style& parent, std::string_view name) {
-    if (name == "fill-rule")
-        s.fillRule = parent.fillRule;
-    else if (name == "fill")
-        s.fill = parent.fill;
-    else if (name == "stroke")
-        s.stroke = parent.stroke;
-    else if (name == "color") {
-        s.colour = parent.colour;
-        s.colourAlpha = parent.colourAlpha;
-    } else if (name == "fill-opacity")
-        s.fillOpacity = parent.fillOpacity;
-    else if (name == "stroke-opacity")
-        s.strokeOpacity = parent.strokeOpacity;
-    else if (name == "opacity")
-        s.opacity = parent.opacity;
-    else if (name == "stroke-width")
-        s.strokeWidth = parent.strokeWidth;
-    else if (name == "stroke-linecap")
-        s.cap = parent.cap;
-    else if (name == "stroke-linejoin")
-        s.join = parent.join;
-    else if (name == "stroke-miterlimit")
-        s.miterLimit = parent.miterLimit;
-    else if (name == "stroke-dasharray")
-        s.dash = parent.dash;
-    else if (name == "stroke-dashoffset")
-        s.dashOffset = parent.dashOffset;
-    else if (name == "font-family")
-        s.fontFamily = parent.fontFamily;
-    else if (name == "font-size")
-        s.fontSize = parent.fontSize;
-    else if (name == "font-weight")
-        s.bold = parent.bold;
-    else if (name == "font-style")
-        s.italic = parent.italic;
-    else if (name == "text-anchor")
-        s.anchor = parent.anchor;
-    else if (name == "letter-spacing")
-        s.letterSpacing = parent.letterSpacing;
-    else if (name == "baseline-shift")
-        s.baselineShift = parent.baselineShift;
-    else if (name == "display")
-        s.display = parent.display;
-    else if (name == "visibility")
-        s.visible = parent.visible;
+    if (const PropertyRow* row = propertyRow(name); row != nullptr && row->inherit != nullptr)
+        row->inherit(s, parent);
 }
 
 } // namespace
