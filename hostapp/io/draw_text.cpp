@@ -126,8 +126,19 @@ void drawTextArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
     const std::string contents = text.contents();
     if (contents.empty() || !(text.chars().size > 0))
         return;
-    drawTextWith(painter, font, art.leading, contents, text.anchor, text.orientation, text.chars(),
+    if (text.matrix == ai::RealMatrix()) {
+        drawTextWith(painter, font, art.leading, contents, text.anchor, text.orientation,
+                     text.chars(), text.para);
+        return;
+    }
+    // Laid out upright at the origin, then turned and placed at the anchor.
+    const ai::RealMatrix& m = text.matrix;
+    painter.save();
+    painter.setTransform(QTransform(m.a, m.b, m.c, m.d, text.anchor.h, text.anchor.v) *
+                         painter.transform());
+    drawTextWith(painter, font, art.leading, contents, {0, 0}, text.orientation, text.chars(),
                  text.para);
+    painter.restore();
 }
 
 } // namespace

@@ -510,10 +510,16 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
             node,
             QStringLiteral("coordinates out of range (beyond %1 points)").arg(kMaxCoordinate));
     const double scale = meanScale(ctm);
-    // Only a scale (the flip included) and a move keep a point text upright.
-    if (std::fabs(ctm.m12()) > 1e-9 || std::fabs(ctm.m21()) > 1e-9 ||
-        std::fabs(std::fabs(ctm.m11()) - std::fabs(ctm.m22())) > 1e-9 * std::fabs(ctm.m11()))
-        notes_.add(QStringLiteral("rotated or skewed texts (drawn upright)"));
+    // A text rotated, skewed or stretched keeps the rest of its transform, around its anchor:
+    // the text's own upright frame (y upwards) to the page.
+    ai::RealMatrix frame;
+    if (scale > 0) {
+        frame = {
+            ctm.m11() / scale, ctm.m12() / scale, -ctm.m21() / scale, -ctm.m22() / scale, 0, 0};
+        if (std::fabs(frame.a - 1) < 1e-9 && std::fabs(frame.b) < 1e-9 &&
+            std::fabs(frame.c) < 1e-9 && std::fabs(frame.d - 1) < 1e-9)
+            frame = {};
+    }
     std::string raw;
     collectText(node, raw);
     const std::string* space = node.attribute(Ns::Xml, "space");
@@ -556,6 +562,7 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     body->orientation = t.orientation;
     body->anchor = t.anchor;
     body->runs.front() = {t.contents, t.chars};
+    body->matrix = frame;
     body->para = t.para;
     ArtHandle text;
     if (doc_.addArt(ctx.group, std::move(body), &text) != ai::kNoErr)

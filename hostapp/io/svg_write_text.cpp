@@ -1,6 +1,7 @@
 // Writing a point text as SVG: position, font, paint and lines, and our exact copy of its
 // features.
 #include "document/fonts.h"
+#include "document/kinds/text_body.h"
 #include "svg_art_writer.h"
 #include "svg_exact.h"
 #include "svg_number.h"
@@ -71,6 +72,21 @@ void writeTextLines(ArtWriter& w, const std::string& contents, const CharStyle& 
     }
 }
 
+// A rotated, skewed or stretched text: its frame about the anchor, in the file's coordinates.
+void writeFrame(ArtWriter& w, ArtHandle art, const ai::RealPoint& anchor) {
+    const auto body = std::static_pointer_cast<const TextBody>(w.doc().artBody(art));
+    if (!body || body->matrix == ai::RealMatrix())
+        return;
+    const ai::RealMatrix& m = body->matrix;
+    // The same frame with y downwards, turning about the anchor's place in the file.
+    const double a = m.a, b = -m.b, c = -m.c, d = m.d;
+    const ai::RealPoint at = w.flip(anchor);
+    const double e = at.h - (a * at.h + c * at.v), f = at.v - (b * at.h + d * at.v);
+    w.attr("transform", "matrix(" + formatNumber(a) + " " + formatNumber(b) + " " +
+                            formatNumber(c) + " " + formatNumber(d) + " " + formatNumber(e) + " " +
+                            formatNumber(f) + ")");
+}
+
 } // namespace
 
 void writeTextArt(ArtWriter& w, ArtHandle art) {
@@ -92,6 +108,7 @@ void writeTextArt(ArtWriter& w, ArtHandle art) {
     const ai::RealPoint shown = w.flip({anchor.h, anchor.v + cs.baselineShift});
     w.attr("x", formatNumber(shown.h));
     w.attr("y", formatNumber(shown.v));
+    writeFrame(w, art, anchor);
     writeFont(w, cs);
     w.attr("font-size", formatNumber(cs.size));
     w.attr("fill", hexColour(cs.fill));

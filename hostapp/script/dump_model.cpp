@@ -6,6 +6,7 @@
 #include "document/document.h"
 #include "document/kind_table.h"
 #include "document/kinds/path_body.h"
+#include "document/kinds/text_body.h"
 #include "host/mac_roman.h"
 #include "io/save_file.h"
 #include "script/dump.h"
@@ -128,6 +129,10 @@ void addText(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
     out["baselineShift"] = chars.baselineShift;
     out["justification"] = justificationName(para.justification);
     out["vertical"] = orientation == ai::TextOrientation::Vertical;
+    // A rotated, skewed or stretched text: its frame about the anchor [a, b, c, d].
+    const auto body = std::static_pointer_cast<const TextBody>(doc.artBody(art));
+    if (body && !(body->matrix == ai::RealMatrix()))
+        out["matrix"] = QJsonArray{body->matrix.a, body->matrix.b, body->matrix.c, body->matrix.d};
 }
 
 QJsonArray children(const Document& doc, ai::ArtHandle group) {

@@ -94,10 +94,25 @@ bool TextBody::bounds(ai::RealRect* r) const {
         left -= m.width;
     if (m.lines == 0) {
         *r = {left, baseline, left, baseline};
-        return true;
+    } else {
+        double bottom = baseline - m.descent - (m.lines - 1) * m.leading;
+        *r = {left, baseline + m.ascent, left + m.width, bottom};
     }
-    double bottom = baseline - m.descent - (m.lines - 1) * m.leading;
-    *r = {left, baseline + m.ascent, left + m.width, bottom};
+    if (matrix == ai::RealMatrix())
+        return true;
+    // A rotated or skewed text: the box around its upright box turned about the anchor.
+    const ai::RealPoint corners[] = {
+        {r->left, r->top}, {r->right, r->top}, {r->right, r->bottom}, {r->left, r->bottom}};
+    ai::RealRect out{};
+    for (int i = 0; i < 4; ++i) {
+        const double x = corners[i].h - anchor.h, y = corners[i].v - anchor.v;
+        const ai::RealPoint p{anchor.h + matrix.a * x + matrix.c * y,
+                              anchor.v + matrix.b * x + matrix.d * y};
+        out = i == 0 ? ai::RealRect{p.h, p.v, p.h, p.v}
+                     : ai::RealRect{std::min(out.left, p.h), std::max(out.top, p.v),
+                                    std::max(out.right, p.h), std::min(out.bottom, p.v)};
+    }
+    *r = out;
     return true;
 }
 

@@ -427,6 +427,37 @@ TEST(SvgOpen, SwitchDrawsTheFirstChildWhoseConditionsHold) {
     }
 }
 
+// A rotated text keeps its turn as the text's frame: bounded turned, drawn turned, and saved.
+TEST(Texts, RotatedTextKeepsItsFrameThroughASave) {
+    const char* svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200pt" height="200pt"
+        viewBox="0 0 200 200"><text id="t" x="100" y="100" font-size="20"
+        transform="rotate(90 100 100)">HHHH</text></svg>)svg";
+    QTemporaryDir dir;
+    QFile f(dir.filePath("r.svg"));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(svg);
+    f.close();
+    Document d;
+    const IoResult r = openInto(f.fileName(), d);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.notes.isEmpty()) << r.notes.join("; ").toStdString();
+    ASSERT_TRUE(saveSvg(d, dir.filePath("s.svg")).ok());
+    Document reopened;
+    ASSERT_TRUE(openInto(dir.filePath("s.svg"), reopened).ok());
+    for (const Document* doc : {&d, &reopened}) {
+        // Turned a quarter clockwise on the page: the text runs down from its anchor (100, 100).
+        ai::RealRect b;
+        ASSERT_EQ(doc->artBounds(findNamed(*doc, "t"), &b), ai::kNoErr);
+        EXPECT_GT(b.top - b.bottom, 2 * (b.right - b.left));
+        EXPECT_NEAR(b.top, 100, 1e-6);
+        const QImage image = renderToImage(*doc, 1);
+        int inked = 0;
+        for (int y = 100; y < 160; ++y)
+            inked += image.pixelColor(105, y).lightness() < 128; // glyphs stand to the right
+        EXPECT_GT(inked, 10);
+    }
+}
+
 TEST(SvgRoundTrip, FileShowsLayersAndColoursToOtherPrograms) {
     QTemporaryDir dir;
     Document d;
