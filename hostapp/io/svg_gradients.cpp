@@ -160,6 +160,7 @@ ResourceHandle SvgReader::paintServer(const std::string& id) {
     if (const auto it = servers_.find(id); it != servers_.end())
         return it->second;
     ResourceHandle handle;
+    bool empty = false;
     const auto node = ids_.find(id);
     if (node != ids_.end() && isGradient(*node->second)) {
         if (auto g = readGradient(*node->second))
@@ -168,11 +169,17 @@ ResourceHandle SvgReader::paintServer(const std::string& id) {
         bool looping = false;
         for (const XmlNode* n : patternStack_)
             looping = looping || n == node->second;
-        if (!looping)
-            if (auto p = readPattern(*node->second))
+        if (!looping) {
+            auto p = readPattern(*node->second);
+            // A pattern whose tile is empty draws nothing: the fallback paint stands in, as
+            // the file asks.
+            if (p && !(p->width > 0 && p->height > 0))
+                empty = true;
+            else if (p)
                 handle = doc_.addResource(std::move(p));
+        }
     }
-    if (!handle && node != ids_.end())
+    if (!handle && node != ids_.end() && !empty)
         notes_.add(QStringLiteral("<%1> paints (the fallback colour or none is used)")
                        .arg(QString::fromStdString(node->second->name)));
     servers_.emplace(id, handle);

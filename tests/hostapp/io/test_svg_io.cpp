@@ -351,8 +351,9 @@ TEST(Patterns, TileDrawAndSurviveASave) {
         int x, y;
         QColor colour;
     };
-    const Probe probes[] = {{2, 2, Qt::red},  {7, 7, Qt::white},  {12, 12, Qt::red},
-                            {57, 7, Qt::red}, {52, 2, Qt::white}, {5, 55, Qt::blue}};
+    const Probe probes[] = {{2, 2, Qt::red},    {7, 7, Qt::white},  {12, 12, Qt::red},
+                            {57, 7, Qt::red},   {52, 2, Qt::white}, {5, 55, Qt::blue},
+                            {55, 55, Qt::green}};
     for (const Document* doc : {&d, &reopened}) {
         const QImage image = renderToImage(*doc, 1);
         for (const Probe& p : probes)
