@@ -66,10 +66,11 @@ PatternImage renderPatternTile(const Pattern& p, const QTransform& placement,
     constexpr double kPixelsPerPoint = 3, kMaxTile = 1024;
     const QTransform toPage = toQt(p.matrix) * placement;
     const double scale = std::sqrt(std::abs(toPage.determinant())) * kPixelsPerPoint;
-    const double sx = std::clamp(t.tile.width() * scale, 1.0, kMaxTile) / t.tile.width();
-    const double sy = std::clamp(t.tile.height() * scale, 1.0, kMaxTile) / t.tile.height();
-    out.image = QImage(int(std::ceil(t.tile.width() * sx)), int(std::ceil(t.tile.height() * sy)),
-                       QImage::Format_ARGB32_Premultiplied);
+    // Whole pixels a tile, so that the tiles repeat without seams.
+    const int columns = int(std::clamp(std::round(t.tile.width() * scale), 1.0, kMaxTile));
+    const int rows = int(std::clamp(std::round(t.tile.height() * scale), 1.0, kMaxTile));
+    const double sx = columns / t.tile.width(), sy = rows / t.tile.height();
+    out.image = QImage(columns, rows, QImage::Format_ARGB32_Premultiplied);
     if (out.image.isNull())
         return out;
     out.image.fill(Qt::transparent);
