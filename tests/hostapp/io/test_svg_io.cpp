@@ -880,4 +880,14 @@ TEST(SvgOpen, StyleSheetInDefsStylesTheArt) {
     ASSERT_EQ(r.styling.sheets.size(), 1);
     EXPECT_TRUE(r.styling.sheets[0].text.contains(QStringLiteral(".wheel {")));
     EXPECT_EQ(r.styling.classes.size(), 4);
+    // Through a save and a reopen the art keeps the styles the sheet gave it, alpha included.
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveSvg(d, dir.filePath("styled.svg")).ok());
+    Document reopened;
+    ASSERT_TRUE(openInto(dir.filePath("styled.svg"), reopened).ok());
+    EXPECT_EQ(dumpDocument(reopened), dumpDocument(d));
+    const auto tyreBody =
+        std::static_pointer_cast<const PathBody>(reopened.artBody(findNamed(reopened, "tyre")));
+    ASSERT_TRUE(tyreBody);
+    EXPECT_DOUBLE_EQ(tyreBody->strokeOpacity, 0.5);
 }
