@@ -537,6 +537,9 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
         cs.fill = rgbColour(*fill);
     else
         notes_.add(QStringLiteral("texts without fill (drawn black)"));
+    if (style.fill.reference || style.stroke.reference)
+        notes_.add(QStringLiteral("texts painted with gradients or patterns (their fallback "
+                                  "colour or black is used)"));
     if (const auto stroke = drawnPaint(style, PaintRole::Stroke); stroke && style.strokeWidth > 0) {
         cs.strokePaint = true;
         cs.stroke = rgbColour(*stroke);
