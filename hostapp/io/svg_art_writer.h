@@ -2,6 +2,7 @@
 // uses, and the table of kinds (a new kind adds its row with registerSvgArtWriter).
 #pragma once
 
+#include <QTransform>
 #include <QXmlStreamWriter>
 #include <string>
 
@@ -35,6 +36,9 @@ class ArtWriter {
 };
 
 using ArtWriteFn = void (*)(ArtWriter& writer, ArtHandle art);
+
+// A transform attribute's value: "matrix(a b c d e f)".
+std::string matrixText(const QTransform& t);
 void registerSvgArtWriter(ai::ArtType type, ArtWriteFn write);
 
 // Writes the definitions of a path's paint server (svg_write_paint.cpp) and gives the id its

@@ -16,12 +16,7 @@ namespace rvhost::svg {
 
 namespace {
 
-constexpr int kMaxHrefChain = 32;
-
-const std::string* hrefOf(const XmlNode& node) {
-    const std::string* href = node.attribute(Ns::XLink, "href");
-    return href != nullptr ? href : node.attribute("href");
-}
+constexpr size_t kMaxHrefChain = 32;
 
 bool isGradient(const XmlNode& node) {
     return node.is(Ns::Svg, "linearGradient") || node.is(Ns::Svg, "radialGradient");
@@ -89,32 +84,41 @@ void readStops(const XmlNode& node, Gradient& g) {
 
 } // namespace
 
-// The element's gradient with what it inherits; null when the chain is not a gradient's.
-std::shared_ptr<const Gradient> SvgReader::readGradient(const XmlNode& first) {
+std::vector<const XmlNode*> SvgReader::hrefChain(const XmlNode& first,
+                                                 bool (*sameKind)(const XmlNode&)) const {
     std::vector<const XmlNode*> chain;
     std::set<const XmlNode*> seen;
-    for (const XmlNode* n = &first;
-         n != nullptr && isGradient(*n) && chain.size() < kMaxHrefChain;) {
+    for (const XmlNode* n = &first; n != nullptr && sameKind(*n) && chain.size() < kMaxHrefChain;) {
         if (!seen.insert(n).second)
             break; // a cycle: what was read so far counts
         chain.push_back(n);
-        const std::string* href = hrefOf(*n);
+        const std::string* href = n->attribute(Ns::XLink, "href");
+        if (href == nullptr)
+            href = n->attribute("href");
         const auto it = href != nullptr && href->size() > 1 && (*href)[0] == '#'
                             ? ids_.find(href->substr(1))
                             : ids_.end();
         n = it != ids_.end() ? it->second : nullptr;
     }
+    return chain;
+}
+
+const std::string* chainAttribute(const std::vector<const XmlNode*>& chain, const char* name) {
+    for (const XmlNode* n : chain)
+        if (const std::string* v = n->attribute(name))
+            return v;
+    return nullptr;
+}
+
+// The element's gradient with what it inherits; null when the chain is not a gradient's.
+std::shared_ptr<const Gradient> SvgReader::readGradient(const XmlNode& first) {
+    const std::vector<const XmlNode*> chain = hrefChain(first, &isGradient);
     if (chain.empty())
         return nullptr;
     auto g = std::make_shared<Gradient>();
     g->radial = first.is(Ns::Svg, "radialGradient");
     // The nearest element of the chain that has an attribute gives it.
-    auto find = [&](const char* name) -> const std::string* {
-        for (const XmlNode* n : chain)
-            if (const std::string* v = n->attribute(name))
-                return v;
-        return nullptr;
-    };
+    auto find = [&chain](const char* name) { return chainAttribute(chain, name); };
     if (const std::string* u = find("gradientUnits"))
         g->units =
             *u == "userSpaceOnUse" ? Gradient::Units::UserSpace : Gradient::Units::BoundingBox;

@@ -14,16 +14,10 @@ namespace rvhost::svg {
 
 namespace {
 
-constexpr int kMaxHrefChain = 32;
 // Patterns whose content is painted with patterns: so deep at most.
 constexpr int kMaxPatternDepth = 4;
 // The content document's page: only its height matters (the flip of y).
 constexpr double kContentPage = 1000;
-
-const std::string* hrefOf(const XmlNode& node) {
-    const std::string* href = node.attribute(Ns::XLink, "href");
-    return href != nullptr ? href : node.attribute("href");
-}
 
 bool hasElementChildren(const XmlNode& node) {
     for (const auto& c : node.children)
@@ -43,25 +37,9 @@ SvgReader::SvgReader(Plan& plan, const SvgReader& outer)
 std::shared_ptr<const Pattern> SvgReader::readPattern(const XmlNode& first) {
     if (patternDepth_ >= kMaxPatternDepth)
         return nullptr;
-    std::vector<const XmlNode*> chain;
-    std::set<const XmlNode*> seen;
-    for (const XmlNode* n = &first;
-         n != nullptr && n->is(Ns::Svg, "pattern") && chain.size() < size_t(kMaxHrefChain);) {
-        if (!seen.insert(n).second)
-            break;
-        chain.push_back(n);
-        const std::string* href = hrefOf(*n);
-        const auto it = href != nullptr && href->size() > 1 && (*href)[0] == '#'
-                            ? ids_.find(href->substr(1))
-                            : ids_.end();
-        n = it != ids_.end() ? it->second : nullptr;
-    }
-    auto find = [&](const char* name) -> const std::string* {
-        for (const XmlNode* n : chain)
-            if (const std::string* v = n->attribute(name))
-                return v;
-        return nullptr;
-    };
+    const std::vector<const XmlNode*> chain =
+        hrefChain(first, [](const XmlNode& n) { return n.is(Ns::Svg, "pattern"); });
+    auto find = [&chain](const char* name) { return chainAttribute(chain, name); };
     auto p = std::make_shared<Pattern>();
     if (const std::string* u = find("patternUnits"))
         p->units = *u == "userSpaceOnUse" ? Pattern::Units::UserSpace : Pattern::Units::BoundingBox;

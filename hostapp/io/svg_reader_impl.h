@@ -36,6 +36,9 @@ struct Context {
     int depth = 0;
 };
 
+// The attribute as the nearest element of an href chain that has it gives it; null when none.
+const std::string* chainAttribute(const std::vector<const XmlNode*>& chain, const char* name);
+
 class SvgReader {
   public:
     SvgReader(Plan& plan, const SvgReadOptions& options) : doc_(plan), options_(options) {}
@@ -99,6 +102,9 @@ class SvgReader {
     void usePaintServers(const Style& style, const QTransform& ctm, PathBody& body);
 
     // svg_gradients.cpp: paint servers.
+    // The element and those its href leads to, of the same kind, without cycles, at most 32.
+    std::vector<const XmlNode*> hrefChain(const XmlNode& first,
+                                          bool (*sameKind)(const XmlNode&)) const;
     std::shared_ptr<const Gradient> readGradient(const XmlNode& node);
     ResourceHandle paintServer(const std::string& id);
     // svg_patterns.cpp.

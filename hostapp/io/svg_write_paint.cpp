@@ -27,12 +27,6 @@ const char* spreadName(Gradient::Spread s) {
     return "pad";
 }
 
-std::string matrixText(const QTransform& t) {
-    return "matrix(" + formatNumber(t.m11()) + " " + formatNumber(t.m12()) + " " +
-           formatNumber(t.m21()) + " " + formatNumber(t.m22()) + " " + formatNumber(t.dx()) + " " +
-           formatNumber(t.dy()) + ")";
-}
-
 void writeGeometry(ArtWriter& w, const Gradient& g) {
     if (g.radial) {
         w.attr("cx", formatNumber(g.cx));
@@ -77,6 +71,12 @@ void writeBase(ArtWriter& w, const Gradient& g, const std::string& id) {
 }
 
 } // namespace
+
+std::string matrixText(const QTransform& t) {
+    return "matrix(" + formatNumber(t.m11()) + " " + formatNumber(t.m12()) + " " +
+           formatNumber(t.m21()) + " " + formatNumber(t.m22()) + " " + formatNumber(t.dx()) + " " +
+           formatNumber(t.dy()) + ")";
+}
 
 // A pattern for one use, in the file's coordinates: the tile and the content resolved for the
 // art's bounds, the pattern's space placed by the art's.

@@ -82,9 +82,7 @@ void writeFrame(ArtWriter& w, ArtHandle art, const ai::RealPoint& anchor) {
     const double a = m.a, b = -m.b, c = -m.c, d = m.d;
     const ai::RealPoint at = w.flip(anchor);
     const double e = at.h - (a * at.h + c * at.v), f = at.v - (b * at.h + d * at.v);
-    w.attr("transform", "matrix(" + formatNumber(a) + " " + formatNumber(b) + " " +
-                            formatNumber(c) + " " + formatNumber(d) + " " + formatNumber(e) + " " +
-                            formatNumber(f) + ")");
+    w.attr("transform", matrixText(QTransform(a, b, c, d, e, f)));
 }
 
 } // namespace

@@ -204,6 +204,14 @@ TEST(SvgRoundTrip, SavedAndOpenedDocumentIsIdentical) {
     EXPECT_EQ(a.readAll(), b.readAll());
 }
 
+// A file of these bytes in dir, for the reader to open; its path.
+QString writeFixture(const QTemporaryDir& dir, const char* name, const QByteArray& bytes) {
+    QFile f(dir.filePath(QLatin1String(name)));
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << name;
+    f.write(bytes);
+    return f.fileName();
+}
+
 QImage renderToImage(const Document& d, double scale) {
     QImage image(int(d.pageWidth() * scale), int(d.pageHeight() * scale), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -369,12 +377,9 @@ TEST(Texts, StrokeAndFamilyListSurviveASave) {
         font-family="NoSuchFont, sans-serif" fill="white" stroke="black" stroke-width="2">HH</text>
         </svg>)";
     QTemporaryDir dir;
-    QFile f(dir.filePath("t.svg"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(svg);
-    f.close();
+    const QString file = writeFixture(dir, "t.svg", svg);
     Document d;
-    const IoResult r = openInto(f.fileName(), d);
+    const IoResult r = openInto(file, d);
     ASSERT_TRUE(r.ok());
     EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("fonts that are not installed")));
     ASSERT_TRUE(saveSvg(d, dir.filePath("s.svg")).ok());
@@ -417,12 +422,9 @@ TEST(SvgOpen, SwitchDrawsTheFirstChildWhoseConditionsHold) {
             <rect id="first" %1 width="1" height="1"/><rect id="second" width="1" height="1"/>
             </switch></svg>)")
                                 .arg(QLatin1String(c.first));
-        QFile f(dir.filePath("s.svg"));
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        f.write(svg.toUtf8());
-        f.close();
+        const QString file = writeFixture(dir, "s.svg", svg.toUtf8());
         Document d;
-        ASSERT_TRUE(openInto(f.fileName(), d).ok()) << c.first;
+        ASSERT_TRUE(openInto(file, d).ok()) << c.first;
         EXPECT_EQ(bool(findNamed(d, "first")), c.firstChosen) << c.first;
         EXPECT_EQ(bool(findNamed(d, "second")), !c.firstChosen) << c.first;
     }
@@ -434,12 +436,9 @@ TEST(Texts, RotatedTextKeepsItsFrameThroughASave) {
         viewBox="0 0 200 200"><text id="t" x="100" y="100" font-size="20"
         transform="rotate(90 100 100)">HHHH</text></svg>)svg";
     QTemporaryDir dir;
-    QFile f(dir.filePath("r.svg"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(svg);
-    f.close();
+    const QString file = writeFixture(dir, "r.svg", svg);
     Document d;
-    const IoResult r = openInto(f.fileName(), d);
+    const IoResult r = openInto(file, d);
     ASSERT_TRUE(r.ok());
     EXPECT_TRUE(r.notes.isEmpty()) << r.notes.join("; ").toStdString();
     ASSERT_TRUE(saveSvg(d, dir.filePath("s.svg")).ok());
@@ -787,12 +786,9 @@ TEST(SvgOpen, ViewportsFitTheirViewBox) {
       <use xlink:href="#s" x="0" y="80" width="30" height="10"/>
     </svg>)";
     QTemporaryDir dir;
-    QFile f(dir.filePath("v.svg"));
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(svg);
-    f.close();
+    const QString file = writeFixture(dir, "v.svg", svg);
     Document d;
-    ASSERT_TRUE(openInto(f.fileName(), d).ok());
+    ASSERT_TRUE(openInto(file, d).ok());
     struct Case {
         const char* name;
         ai::RealRect bounds; // left, top, right, bottom; y up from the page's foot
