@@ -7,9 +7,13 @@
 //       Inkscape, rsvg-convert against the reference image. An image that is missing or
 //       unreadable (or "-") gives "none". When the two peers match and rovavu matches neither,
 //       writes SIDE, a side-by-side picture of the three drawings and the differing pixels.
+//   fidelity_compare same FIRST SECOND
+//       prints "same" when the two images have the same size and pixels, else "differ N" with
+//       the number of pixels that differ (all of them when the sizes differ)
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
+#include <algorithm>
 #include <cstdio>
 
 #include "compare.h"
@@ -72,6 +76,32 @@ int compareRow(char** paths) {
     return 0;
 }
 
+// Exact: the round trip of a file must not change a single pixel.
+int compareSame(const char* first, const char* second) {
+    const QImage a = load(first).convertToFormat(QImage::Format_ARGB32);
+    const QImage b = load(second).convertToFormat(QImage::Format_ARGB32);
+    if (a.isNull() || b.isNull()) {
+        std::fprintf(stderr, "fidelity_compare: cannot read %s\n", a.isNull() ? first : second);
+        return 1;
+    }
+    qint64 differing = 0;
+    if (a.size() != b.size()) {
+        differing = qint64(std::max(a.width(), b.width())) * std::max(a.height(), b.height());
+    } else {
+        for (int y = 0; y < a.height(); ++y) {
+            const auto* p = reinterpret_cast<const QRgb*>(a.constScanLine(y));
+            const auto* q = reinterpret_cast<const QRgb*>(b.constScanLine(y));
+            for (int x = 0; x < a.width(); ++x)
+                differing += p[x] != q[x];
+        }
+    }
+    if (differing == 0)
+        std::printf("same\n");
+    else
+        std::printf("differ %lld\n", static_cast<long long>(differing));
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -84,7 +114,10 @@ int main(int argc, char** argv) {
         return printSize(argv[2]);
     if (command == "row" && argc == 7)
         return compareRow(argv + 2);
+    if (command == "same" && argc == 4)
+        return compareSame(argv[2], argv[3]);
     std::fprintf(stderr, "usage: fidelity_compare size IMAGE\n"
-                         "       fidelity_compare row OURS RSVG INKSCAPE REFERENCE SIDE\n");
+                         "       fidelity_compare row OURS RSVG INKSCAPE REFERENCE SIDE\n"
+                         "       fidelity_compare same FIRST SECOND\n");
     return 2;
 }

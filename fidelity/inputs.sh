@@ -1,0 +1,57 @@
+# The input files of the fidelity measurement, shared by fidelity/run and fidelity/roundtrip.
+# Sourced; reads $reftests (the librsvg test folder), $here (this folder) and $pattern (an
+# extended regular expression on "SOURCE/NAME", empty for all).
+
+# The feature a file belongs to, from its name: the W3C suite's chapter prefixes, the prefixes
+# of our own files (named like the features), and keywords for librsvg's own test files.
+feature_of() {
+  local source=$1 name=${2#ignore-}
+  [[ $source == adwaita ]] && { echo icons; return; }
+  case $name in
+    shapes-*) echo shapes ;;
+    paths-*) echo paths ;;
+    painting-stroke-* | strokes-*) echo strokes ;;
+    painting-marker* | markers-*) echo markers ;;
+    painting-* | render-* | paint-*) echo paint ;;
+    pservers-grad* | gradients-*) echo gradients ;;
+    pservers-pattern* | patterns-*) echo patterns ;;
+    color-* | colours-*) echo colours ;;
+    masking-opacity* | opacity-*) echo opacity ;;
+    masking-mask* | masks-*) echo masks ;;
+    masking-filter* | filters-* | filter-*) echo filters ;;
+    masking-* | clipping-*) echo clipping ;;
+    styling-* | styles-*) echo styles ;;
+    struct-* | structure-*) echo structure ;;
+    coords-viewattr* | viewports-*) echo viewports ;;
+    coords-*) echo transforms ;;
+    text-* | fonts-*) echo text ;;
+    images-*) echo images ;;
+    types-*) echo types ;;
+    *filter*) echo filters ;;
+    *marker*) echo markers ;;
+    *gradient*) echo gradients ;;
+    *pattern*) echo patterns ;;
+    *mask*) echo masks ;;
+    *clip*) echo clipping ;;
+    *css* | *selector* | *specificity* | *pseudo-class* | *style*) echo styles ;;
+    *text* | *font* | *tspan*) echo text ;;
+    *stroke* | *linecap* | *dash*) echo strokes ;;
+    *) echo misc ;;
+  esac
+}
+
+# Every input as "SOURCE<TAB>NAME<TAB>FEATURE<TAB>PATH".
+list_inputs() {
+  local source dir f name
+  for entry in "svg1.1:$reftests/svg1.1" "adwaita:$reftests/adwaita" "rsvg:$reftests" \
+    "bugs:$reftests/bugs" "ours:$here/../tests/fidelity"; do
+    source=${entry%%:*} dir=${entry#*:}
+    for f in "$dir"/*.svg; do
+      [[ -f $f ]] || continue
+      name=$(basename "$f" .svg)
+      [[ -n $pattern && ! "$source/$name" =~ $pattern ]] && continue
+      printf '%s\t%s\t%s\t%s\n' "$source" "$name" "$(feature_of "$source" "$name")" \
+        "$(cd "$(dirname "$f")" && pwd)/$name.svg"
+    done
+  done
+}
