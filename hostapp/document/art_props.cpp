@@ -93,6 +93,17 @@ ai::Err Document::setArtProps(ArtHandle art, const ArtProps& props) {
     return ai::kNoErr;
 }
 
+std::shared_ptr<const KeptMarkup> Document::keptMarkup() const {
+    return d_->s.kept;
+}
+
+void Document::setKeptMarkup(std::shared_ptr<const KeptMarkup> kept) {
+    if (kept && kept->empty())
+        kept = nullptr;
+    d_->s.kept = std::move(kept);
+    d_->changed();
+}
+
 ResourceHandle Document::addResource(std::shared_ptr<const Resource> resource) {
     if (!resource)
         return {};

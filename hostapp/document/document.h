@@ -203,6 +203,12 @@ class Document {
     ai::Err artProps(ArtHandle art, ArtProps* props) const;
     ai::Err setArtProps(ArtHandle art, const ArtProps& props);
 
+    // ---- Markup of the file the document does not model (see kept.h) ----
+    // The document's own: its root element's attributes and the elements among its layers.
+    // Null when none. Part of undo snapshots; cleared with the document.
+    std::shared_ptr<const KeptMarkup> keptMarkup() const;
+    void setKeptMarkup(std::shared_ptr<const KeptMarkup> kept);
+
     // ---- Resources shared by art (paint servers, ...) ----
     ResourceHandle addResource(std::shared_ptr<const Resource> resource);
     // Null for an invalid handle.

@@ -78,6 +78,7 @@ struct State {
     std::vector<ResourceSlot> resources;
     double pageWidth = 612;
     double pageHeight = 792;
+    std::shared_ptr<const KeptMarkup> kept; // of the document as a whole; null when none
 };
 
 } // namespace rvhost

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "document/kept.h"
 #include "host/types.h"
 
 namespace rvhost {
@@ -40,13 +41,16 @@ struct Paint {
 };
 
 // Properties that any art may carry besides its kind's own: kept apart from its children and
-// its geometry. Null handles mean no clip and no mask.
+// its geometry. Null handles mean no clip and no mask; a null `kept`, no kept markup.
 struct ArtProps {
     double opacity = 1; // 0..1, the art drawn as a whole then composited
     ResourceHandle clip;
     ResourceHandle mask;
+    // What the art's element in the file held beyond what the document models (see kept.h).
+    std::shared_ptr<const KeptMarkup> kept;
     bool operator==(const ArtProps& o) const {
-        return opacity == o.opacity && clip == o.clip && mask == o.mask;
+        return opacity == o.opacity && clip == o.clip && mask == o.mask &&
+               (kept == o.kept || (kept && o.kept && *kept == *o.kept));
     }
     bool isDefault() const { return *this == ArtProps(); }
 };

@@ -16,14 +16,25 @@ class ArtWriter {
     virtual ~ArtWriter() = default;
     virtual const Document& doc() const = 0;
     virtual QXmlStreamWriter& xml() = 0;
-    // An attribute without a namespace.
+    // An attribute without a namespace. While explicitStyle() holds, a style property goes into
+    // the element's style attribute instead, which endAttributes writes.
     virtual void attr(const char* name, const std::string& value) = 0;
+    // True when the file carries style sheets (kept from the file the document came from): every
+    // style property of the art is then written, defaults included, in its style attribute,
+    // which no sheet rule overrides.
+    virtual bool explicitStyle() const = 0;
+    // Ends the attributes of the element writeCommon began: writes its style attribute. Kinds
+    // call it (or writeChildren, writeKeptChildren, which call it) before the element's content.
+    virtual void endAttributes() = 0;
     // An attribute of our own namespace, written only in our own flavour of SVG.
     virtual void rv(const char* name, const std::string& value) = 0;
     // What every art writes on its element: name, locked and hidden state, tags.
     virtual void writeCommon(ArtHandle art) = 0;
-    // The children of a group, bottom-most first.
+    // The children of a group, bottom-most first, with the markup the group kept among them.
     virtual void writeChildren(ArtHandle group) = 0;
+    // The markup a leaf kept among its children (a description, an animation): last inside its
+    // element, after endAttributes.
+    virtual void writeKeptChildren(ArtHandle art) = 0;
     // Artwork coordinates (y upwards) to SVG's (y downwards).
     virtual ai::RealPoint flip(ai::RealPoint p) const = 0;
     // The id a resource is written under; *first is true the first time it is asked for (the

@@ -152,7 +152,25 @@ ai::Err Plan::setArtProps(ArtHandle h, const ArtProps& props) {
     if (a == nullptr)
         return ai::kBadArtErr;
     a->props = props;
+    a->props.kept = nullptr;
     return ai::kNoErr;
+}
+
+KeptMarkup* Plan::keptOf(ArtHandle h) {
+    Art* a = art(h);
+    return a != nullptr ? &a->kept : nullptr;
+}
+
+size_t Plan::childCount(ArtHandle h) const {
+    return h.generation == 1 && h.index < art_.size() ? art_[h.index].children.size() : 0;
+}
+
+void Plan::emitProps(const Art& a, Document& doc, ArtHandle made) {
+    ArtProps props = a.props;
+    if (!a.kept.empty())
+        props.kept = std::make_shared<const KeptMarkup>(a.kept);
+    if (!props.isDefault())
+        doc.setArtProps(made, props);
 }
 
 ai::Err Plan::setArtAttributes(ArtHandle h, uint32_t mask, uint32_t flags) {
@@ -182,8 +200,7 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
             continue;
         if (a.body->container())
             emitChildren(a, doc, made, resources);
-        if (!a.props.isDefault())
-            doc.setArtProps(made, a.props);
+        emitProps(a, doc, made);
         if (!a.name.empty())
             doc.setArtName(made, a.name);
         for (const auto& [name, value] : a.tags)
@@ -214,11 +231,14 @@ void Plan::buildInto(Document& doc) const {
         ArtHandle group;
         doc.layerArtGroup(target, &group);
         emitChildren(art_[l.group], doc, group, resources);
+        emitProps(art_[l.group], doc, group);
         // Locked last, so that nothing refuses the art placed in it.
         doc.setLayerEditable(target, l.editable);
         if (current_ == int64_t(order_[i]))
             doc.setCurrentLayer(target);
     }
+    if (!documentKept_.empty())
+        doc.setKeptMarkup(std::make_shared<const KeptMarkup>(documentKept_));
 }
 
 } // namespace rvhost::svg

@@ -40,7 +40,14 @@ class Plan {
     ai::Err setArtName(ArtHandle art, const std::string& name);
     ai::Err setTag(ArtHandle art, const std::string& name, const std::string& value);
     ai::Err setArtAttributes(ArtHandle art, uint32_t mask, uint32_t flags);
+    // Sets all properties but the kept markup, which keptOf holds.
     ai::Err setArtProps(ArtHandle art, const ArtProps& props);
+    // The art's kept markup, built up while reading (null for an unknown handle), and the
+    // number of children the art has so far.
+    KeptMarkup* keptOf(ArtHandle art);
+    size_t childCount(ArtHandle art) const;
+    // The document's own kept markup.
+    KeptMarkup& documentKept() { return documentKept_; }
 
     // Replaces everything of the document (page, layers, art, the current layer) by the plan.
     void buildInto(Document& document) const;
@@ -52,6 +59,7 @@ class Plan {
         std::vector<std::pair<std::string, std::string>> tags;
         uint32_t attr = 0;
         ArtProps props;
+        KeptMarkup kept;
         std::vector<uint32_t> children; // in the order made: each later one on top
     };
     struct Layer {
@@ -68,6 +76,7 @@ class Plan {
     uint32_t add(std::shared_ptr<ArtBody> body, ArtHandle parent);
     void emitChildren(const Art& group, Document& doc, ArtHandle target,
                       const std::vector<ResourceHandle>& resources) const;
+    static void emitProps(const Art& a, Document& doc, ArtHandle made);
 
     double width_ = 612, height_ = 792;
     std::vector<Art> art_;
@@ -75,6 +84,7 @@ class Plan {
     std::vector<Layer> layers_;
     std::vector<uint32_t> order_; // layer indexes, topmost first
     int64_t current_ = -1;
+    KeptMarkup documentKept_;
 };
 
 } // namespace rvhost::svg

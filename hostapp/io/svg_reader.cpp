@@ -8,6 +8,7 @@
 
 #include "svg_css.h"
 #include "svg_exact.h"
+#include "svg_kept.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_transform.h"
@@ -56,9 +57,12 @@ const std::string* labelOf(const XmlNode& node) {
 // Elements that are only drawn where something refers to them, or not at all.
 bool isSilentlySkipped(const std::string& name) {
     static const char* const names[] = {
-        "defs",           "symbol", "title",    "desc", "metadata",  "linearGradient",
-        "radialGradient", "script", "clipPath", "mask", "marker",    "pattern",
-        "filter",         "cursor", "view",     "font", "font-face", "color-profile"};
+        "defs",           "symbol",         "title",         "desc",     "metadata",
+        "linearGradient", "radialGradient", "script",        "clipPath", "mask",
+        "marker",         "pattern",        "filter",        "cursor",   "view",
+        "font",           "font-face",      "color-profile", "style"}; // style sheets apply to the
+                                                                       // elements before the walk
+                                                                       // (applyStyleSheets)
     for (const char* n : names)
         if (name == n)
             return true;
@@ -162,6 +166,8 @@ QString SvgReader::read(const XmlNode& root) {
     Context ctx;
     if (!readRoot(root, ctx))
         return error_;
+    keepAttributes(root, KeptId::Keep, doc_.documentKept());
+    doc_.documentKept().namespaces = declaredNamespaces(root);
     indexIds(root);
     readChildren(root, ctx, true);
     if (!error_.isEmpty())
@@ -174,8 +180,49 @@ void SvgReader::readChildren(const XmlNode& parent, const Context& ctx, bool atR
     for (const auto& child : parent.children) {
         if (!error_.isEmpty())
             return;
-        if (!child->isText())
-            readElement(*child, ctx, atRoot);
+        if (child->isText())
+            continue;
+        if (isKeptElement(*child))
+            keepChild(*child, ctx, atRoot);
+        readElement(*child, ctx, atRoot);
+    }
+}
+
+// A kept element goes where it was among the art: before the art read after it.
+void SvgReader::keepChild(const XmlNode& child, const Context& ctx, bool atRoot) {
+    std::optional<KeptNode> copy = keptCopy(child);
+    if (!copy)
+        return;
+    if (atRoot) {
+        const uint32_t layers = uint32_t(doc_.layerCount() - (initialUsed_ ? 0 : 1));
+        doc_.documentKept().children.push_back({layers, std::move(*copy)});
+        return;
+    }
+    if (KeptMarkup* kept = doc_.keptOf(ctx.group))
+        kept->children.push_back({uint32_t(doc_.childCount(ctx.group)), std::move(*copy)});
+}
+
+// The kept content of art made of one element: its attributes nothing reads, and, for an
+// element whose children are not read as art, its kept children.
+void SvgReader::keepOwn(const XmlNode& node, ArtHandle art) {
+    KeptMarkup* kept = doc_.keptOf(art);
+    if (kept == nullptr)
+        return;
+    // Copies made for a <use> would repeat the original's id.
+    keepAttributes(node, useStack_.empty() ? KeptId::Keep : KeptId::Drop, *kept);
+    if (node.is(Ns::Svg, "g") || node.is(Ns::Svg, "a") || node.is(Ns::Svg, "svg") ||
+        node.is(Ns::Svg, "switch"))
+        return; // readChildren keeps theirs
+    const bool text = node.is(Ns::Svg, "text");
+    for (const auto& c : node.children) {
+        if (c->isText() || !isKeptElement(*c))
+            continue;
+        if (text && c->ns == Ns::Svg &&
+            (c->name == "tspan" || c->name == "textPath" || c->name == "tref" ||
+             c->name == "altGlyph" || c->name == "a"))
+            continue; // the text's own content
+        if (std::optional<KeptNode> copy = keptCopy(*c))
+            kept->children.push_back({0, std::move(*copy)});
     }
 }
 
@@ -208,13 +255,18 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
         else
             notes_.add(QStringLiteral("invalid transform attributes (ignored)"));
     }
+    const ElementRead read = elementReader(name);
+    if (read == nullptr) {
+        notes_.add(QStringLiteral("<%1> elements (%2)")
+                       .arg(QString::fromStdString(name), isKeptElement(node)
+                                                              ? QStringLiteral("kept, not drawn")
+                                                              : QStringLiteral("left out")));
+        return;
+    }
     Context inLayer = ctx;
     if (atRoot)
-        inLayer.group = looseGroup();
-    if (const ElementRead read = elementReader(name))
-        (this->*read)(node, inLayer, style, ctm);
-    else
-        notes_.add(QStringLiteral("<%1> elements (left out)").arg(QString::fromStdString(name)));
+        inLayer.group = looseGroup(); // only art makes a layer for the art outside layers
+    (this->*read)(node, inLayer, style, ctm);
 }
 
 // How each element that makes art is read: one row an element.
@@ -226,7 +278,7 @@ SvgReader::ElementRead SvgReader::elementReader(const std::string& name) {
         {"rect", &SvgReader::readShape},     {"circle", &SvgReader::readShape},
         {"ellipse", &SvgReader::readShape},  {"line", &SvgReader::readShape},
         {"polyline", &SvgReader::readShape}, {"polygon", &SvgReader::readShape},
-        {"text", &SvgReader::readText},      {"style", &SvgReader::readStyleSheet},
+        {"text", &SvgReader::readText},
     };
     for (const auto& [element, read] : rows)
         if (name == element)
@@ -269,9 +321,6 @@ void SvgReader::readNestedSvg(const XmlNode& node, const Context& ctx, const Sty
     readGroup(node, ctx, style, space * ctm);
     viewport_ = outside;
 }
-
-// Style sheets apply to the elements before the walk (applyStyleSheets); nothing is left here.
-void SvgReader::readStyleSheet(const XmlNode&, const Context&, const Style&, const QTransform&) {}
 
 namespace {
 
@@ -396,6 +445,8 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
             inner.ctm = *m * ctx.ctm;
     }
     doc_.layerArtGroup(layer, &inner.group);
+    if (KeptMarkup* kept = doc_.keptOf(inner.group))
+        keepAttributes(node, KeptId::Drop, *kept); // the writer numbers the layers' ids
     inner.depth = ctx.depth + 1;
     readChildren(node, inner, false);
     if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
@@ -414,6 +465,7 @@ void SvgReader::finishLayers() {
 }
 
 void SvgReader::setCommon(const XmlNode& node, ArtHandle art, const Style& style) {
+    keepOwn(node, art);
     const std::string* label = labelOf(node);
     const std::string* exact = native_ ? node.attribute(Ns::Rovavu, "name") : nullptr;
     std::string name;
@@ -554,6 +606,8 @@ IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOption
     const QString error = reader.read(*xml.root);
     if (!error.isEmpty())
         return IoResult::failure(error);
+    // The sheets are written back with the file's other kept markup.
+    plan.documentKept().sheets = !styling.sheets.empty();
     xml.root.reset(); // the element tree is no longer needed while the document is built
     plan.buildInto(document);
     IoResult r;

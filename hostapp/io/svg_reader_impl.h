@@ -54,6 +54,8 @@ class SvgReader {
     void indexIds(const XmlNode& node);
     void readChildren(const XmlNode& parent, const Context& ctx, bool atRoot);
     void readElement(const XmlNode& node, const Context& ctx, bool atRoot);
+    void keepChild(const XmlNode& child, const Context& ctx, bool atRoot);
+    void keepOwn(const XmlNode& node, ArtHandle art);
     void readLayer(const XmlNode& node, const Context& ctx);
     void readGroup(const XmlNode& node, const Context& ctx, const Style& style,
                    const QTransform& ctm);
@@ -63,8 +65,6 @@ class SvgReader {
                     const QTransform& ctm);
     void readNestedSvg(const XmlNode& node, const Context& ctx, const Style& style,
                        const QTransform& ctm);
-    void readStyleSheet(const XmlNode& node, const Context& ctx, const Style& style,
-                        const QTransform& ctm);
     QTransform viewportSpace(const XmlNode& element, double x, double y, double width,
                              double height, Viewport* inside);
     using ElementRead = void (SvgReader::*)(const XmlNode&, const Context&, const Style&,

@@ -289,7 +289,11 @@ const PropertyRow kProperties[] = {
         }, RV_INHERIT(visible)},
     RV_REFERENCE("clip-path"),
     RV_REFERENCE("mask"),
-    RV_REFERENCE("filter"),
+    {"filter", RV_APPLY {
+            if (v != "none")
+                notes.add(QStringLiteral("filters (drawn unfiltered)"));
+            return true;
+        }, nullptr},
     RV_REFERENCE("marker-start"),
     RV_REFERENCE("marker-mid"),
     RV_REFERENCE("marker-end"),
@@ -322,6 +326,10 @@ void inheritOne(Style& s, const Style& parent, std::string_view name) {
 }
 
 } // namespace
+
+bool isStyleProperty(std::string_view name) {
+    return propertyRow(name) != nullptr;
+}
 
 void Notes::add(const QString& kind) {
     if (seen_.contains(kind))

@@ -76,6 +76,9 @@ struct Style {
 Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& viewport,
                    Notes& notes);
 
+// Whether the cascade above reads the property (the others have no effect on the document).
+bool isStyleProperty(std::string_view name);
+
 // One property (a presentation attribute or a style declaration); unknown names are ignored.
 void applyProperty(Style& style, const Style& parent, std::string_view name, std::string_view value,
                    const Viewport& viewport, Notes& notes);

@@ -51,13 +51,13 @@ void writePathStyle(ArtWriter& w, const ai::PathStyle& s, const std::string& fil
     w.attr("stroke-linecap", capName(s.cap));
     w.attr("stroke-linejoin", joinName(s.join));
     w.attr("stroke-miterlimit", formatNumber(s.miterLimit));
-    if (!s.dash.empty()) {
+    if (!s.dash.empty() || w.explicitStyle()) {
         std::string dash;
         for (double d : s.dash)
             dash += (dash.empty() ? "" : " ") + formatNumber(d);
-        w.attr("stroke-dasharray", dash);
+        w.attr("stroke-dasharray", dash.empty() ? "none" : dash);
     }
-    if (s.dashOffset != 0)
+    if (s.dashOffset != 0 || w.explicitStyle())
         w.attr("stroke-dashoffset", formatNumber(s.dashOffset));
 }
 
@@ -110,12 +110,14 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
     if (!body->subpaths.empty())
         w.rv("subpaths", encodeSubpaths(body->subpaths));
     writePathStyle(w, body->style, fillServer, strokeServer);
-    if (body->fillOpacity < 1)
+    const bool all = w.explicitStyle();
+    if (body->fillOpacity < 1 || all)
         w.attr("fill-opacity", formatNumber(body->fillOpacity));
-    if (body->strokeOpacity < 1)
+    if (body->strokeOpacity < 1 || all)
         w.attr("stroke-opacity", formatNumber(body->strokeOpacity));
-    if (body->fillRule == FillRule::EvenOdd)
-        w.attr("fill-rule", "evenodd");
+    if (body->fillRule == FillRule::EvenOdd || all)
+        w.attr("fill-rule", body->fillRule == FillRule::EvenOdd ? "evenodd" : "nonzero");
+    w.writeKeptChildren(art);
     w.xml().writeEndElement();
 }
 

@@ -48,11 +48,13 @@ void writeFont(ArtWriter& w, const CharStyle& cs) {
     }
     w.attr("font-family", face->family);
     const QString style = QString::fromStdString(face->style);
-    if (style.contains(QLatin1String("Bold"), Qt::CaseInsensitive))
-        w.attr("font-weight", "bold");
-    if (style.contains(QLatin1String("Italic"), Qt::CaseInsensitive) ||
-        style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive))
-        w.attr("font-style", "italic");
+    const bool bold = style.contains(QLatin1String("Bold"), Qt::CaseInsensitive);
+    if (bold || w.explicitStyle())
+        w.attr("font-weight", bold ? "bold" : "normal");
+    const bool italic = style.contains(QLatin1String("Italic"), Qt::CaseInsensitive) ||
+                        style.contains(QLatin1String("Oblique"), Qt::CaseInsensitive);
+    if (italic || w.explicitStyle())
+        w.attr("font-style", italic ? "italic" : "normal");
 }
 
 void writeTextLines(ArtWriter& w, const std::string& contents, const CharStyle& cs, double x) {
@@ -113,10 +115,12 @@ void writeTextArt(ArtWriter& w, ArtHandle art) {
     if (cs.strokePaint) {
         w.attr("stroke", hexColour(cs.stroke));
         w.attr("stroke-width", formatNumber(cs.strokeWidth));
+    } else if (w.explicitStyle()) {
+        w.attr("stroke", "none");
     }
-    if (ps.justification != ai::Justification::Left)
+    if (ps.justification != ai::Justification::Left || w.explicitStyle())
         w.attr("text-anchor", anchorName(ps.justification));
-    if (cs.tracking != 0)
+    if (cs.tracking != 0 || w.explicitStyle())
         w.attr("letter-spacing", formatNumber(cs.tracking / 1000 * cs.size));
     if (orientation == ai::TextOrientation::Vertical)
         w.attr("writing-mode", "tb");
@@ -135,7 +139,9 @@ void writeTextArt(ArtWriter& w, ArtHandle art) {
     if (orientation != ai::TextOrientation::Horizontal)
         w.rv("orientation", std::to_string(static_cast<int32_t>(orientation)));
     w.rv("text", encodeBytes(contents));
+    w.endAttributes();
     writeTextLines(w, contents, cs, shown.h);
+    w.writeKeptChildren(art);
     w.xml().writeEndElement();
     w.xml().setAutoFormatting(true);
 }

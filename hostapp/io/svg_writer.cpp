@@ -8,8 +8,10 @@
 #include "save_file.h"
 #include "svg_art_writer.h"
 #include "svg_exact.h"
+#include "svg_kept.h"
 #include "svg_number.h"
 #include "svg_path_data.h"
+#include "svg_style.h"
 #include "svg_xml.h"
 
 namespace rvhost {
@@ -43,12 +45,15 @@ KindTable<ArtWriteFn>& artWriters() {
 class Writer : public ArtWriter {
   public:
     Writer(const Document& doc, QIODevice& device, SvgFlavour flavour)
-        : doc_(doc), ownXml_(&device), x_(ownXml_), ids_(ownIds_),
+        : doc_(doc), ownXml_(&device), x_(ownXml_), ids_(ownIds_), rootKept_(doc.keptMarkup()),
+          kept_(x_, rootKept_.get()), explicit_(rootKept_ && rootKept_->sheets),
           native_(flavour == SvgFlavour::Native), height_(doc.pageHeight()) {}
     // Writes the art of another document (a pattern's content) into `outer`'s file, in the
     // plain flavour.
     Writer(const Document& doc, Writer& outer)
-        : doc_(doc), x_(outer.x_), ids_(outer.ids_), native_(false), height_(doc.pageHeight()) {}
+        : doc_(doc), x_(outer.x_), ids_(outer.ids_), rootKept_(outer.rootKept_),
+          kept_(x_, rootKept_.get()), explicit_(outer.explicit_), native_(false),
+          height_(doc.pageHeight()) {}
 
     void writeContentOf(const Document& content) override {
         Writer inner(content, *this);
@@ -76,9 +81,17 @@ class Writer : public ArtWriter {
         x_.writeAttribute(QStringLiteral("height"), q(h + "pt"));
         x_.writeAttribute(QStringLiteral("viewBox"), q("0 0 " + w + " " + h));
         rv("version", "1");
+        kept_.rootNamespaces();
+        writeStyle(false, rootKept_.get());
+        kept_.attributes(rootKept_.get());
+        endAttributes();
         // SVG paints its first child at the bottom; the document lists layers topmost first.
-        for (int32_t i = doc_.layerCount() - 1; i >= 0; --i)
+        size_t nextKept = 0;
+        for (int32_t i = doc_.layerCount() - 1; i >= 0; --i) {
+            kept_.childrenUpTo(rootKept_.get(), nextKept, uint32_t(doc_.layerCount() - 1 - i));
             writeLayer(doc_.layerAt(i), i);
+        }
+        kept_.childrenUpTo(rootKept_.get(), nextKept, UINT32_MAX);
         x_.writeEndElement();
         x_.writeEndDocument();
         if (x_.hasError())
@@ -89,7 +102,20 @@ class Writer : public ArtWriter {
     const Document& doc() const override { return doc_; }
     QXmlStreamWriter& xml() override { return x_; }
     void attr(const char* name, const std::string& value) override {
+        if (styleOpen_ && isStyleProperty(name)) {
+            style_ += (style_.empty() ? "" : ";") + std::string(name) + ":" + value;
+            return;
+        }
         x_.writeAttribute(QLatin1String(name), q(value));
+    }
+    bool explicitStyle() const override { return explicit_; }
+    void endAttributes() override {
+        if (!styleOpen_)
+            return;
+        styleOpen_ = false;
+        if (!style_.empty())
+            x_.writeAttribute(QStringLiteral("style"), q(style_));
+        style_.clear();
     }
     void rv(const char* name, const std::string& value) override {
         if (native_)
@@ -122,20 +148,57 @@ class Writer : public ArtWriter {
         if (!editable)
             x_.writeAttribute(QLatin1String(kSodipodiNs), QStringLiteral("insensitive"),
                               QStringLiteral("true"));
-        if (!visible)
-            attr("style", "display:none");
+        ArtHandle group;
+        doc_.layerArtGroup(layer, &group);
+        ArtProps props;
+        doc_.artProps(group, &props);
+        writeStyle(!visible, props.kept.get());
         if (doc_.currentLayer() == layer)
             rv("current", "true");
         rv("colour", std::to_string(colour.red) + " " + std::to_string(colour.green) + " " +
                          std::to_string(colour.blue));
-        ArtHandle group;
-        doc_.layerArtGroup(layer, &group);
+        kept_.attributes(props.kept.get());
         writeChildren(group);
         x_.writeEndElement();
     }
 
     void writeChildren(ArtHandle group) override {
-        doc_.forEachChildBottomUp(group, [this](ArtHandle child) { writeArt(child); });
+        endAttributes();
+        ArtProps props;
+        doc_.artProps(group, &props);
+        const KeptMarkup* kept = props.kept.get();
+        size_t nextKept = 0;
+        uint32_t index = 0;
+        doc_.forEachChildBottomUp(group, [&](ArtHandle child) {
+            kept_.childrenUpTo(kept, nextKept, index++);
+            writeArt(child);
+        });
+        kept_.childrenUpTo(kept, nextKept, UINT32_MAX);
+    }
+
+    void writeKeptChildren(ArtHandle art) override {
+        endAttributes();
+        ArtProps props;
+        doc_.artProps(art, &props);
+        size_t next = 0;
+        kept_.childrenUpTo(props.kept.get(), next, UINT32_MAX);
+    }
+
+    // The style attribute: hiding, and the declarations kept with the element. With explicit
+    // styles it stays open for the style properties of the element until endAttributes.
+    void writeStyle(bool hidden, const KeptMarkup* kept) {
+        styleOpen_ = false;
+        std::string style = hidden ? "display:none" : explicit_ ? "display:inline" : "";
+        const std::string own = keptStyle(kept);
+        if (!own.empty())
+            style += (style.empty() ? "" : ";") + own;
+        if (explicit_) {
+            style_ = style;
+            styleOpen_ = true;
+            return;
+        }
+        if (!style.empty())
+            attr("style", style);
     }
 
     void writeCommon(ArtHandle art) override {
@@ -147,16 +210,16 @@ class Writer : public ArtWriter {
         if (attrs & ai::kArtLocked)
             x_.writeAttribute(QLatin1String(kSodipodiNs), QStringLiteral("insensitive"),
                               QStringLiteral("true"));
-        if (attrs & ai::kArtHidden)
-            attr("style", "display:none");
         ArtProps props;
         doc_.artProps(art, &props);
-        if (props.opacity < 1)
+        writeStyle((attrs & ai::kArtHidden) != 0, props.kept.get());
+        if (props.opacity < 1 || explicit_)
             attr("opacity", formatNumber(props.opacity));
         std::vector<std::pair<std::string, std::string>> tags;
         doc_.tags(art, &tags);
         if (!tags.empty())
             rv("tags", encodeTags(tags));
+        kept_.attributes(props.kept.get());
     }
 
     void writeArt(ArtHandle art) {
@@ -188,6 +251,11 @@ class Writer : public ArtWriter {
     QXmlStreamWriter ownXml_;
     QXmlStreamWriter& x_;
     Ids& ids_;
+    std::shared_ptr<const KeptMarkup> rootKept_; // of the document the file is written for
+    KeptWriter kept_;
+    bool explicit_;          // styles in style attributes, defaults included (explicitStyle)
+    bool styleOpen_ = false; // the current element's style attribute is not written yet
+    std::string style_;      // its declarations so far
     bool native_;
     double height_;
 };

@@ -24,11 +24,36 @@ Ns namespaceOf(QStringView uri) {
     return Ns::Other;
 }
 
+std::string utf8(QStringView s) {
+    return s.toUtf8().toStdString();
+}
+
 QString at(const QXmlStreamReader& r, const QString& what) {
     return QStringLiteral("line %1: %2").arg(r.lineNumber()).arg(what);
 }
 
 } // namespace
+
+const char* namespaceUri(Ns ns) {
+    switch (ns) {
+    case Ns::Svg:
+        return kSvgNs;
+    case Ns::XLink:
+        return kXLinkNs;
+    case Ns::Inkscape:
+        return kInkscapeNs;
+    case Ns::Sodipodi:
+        return kSodipodiNs;
+    case Ns::Rovavu:
+        return kRovavuNs;
+    case Ns::Xml:
+        return "http://www.w3.org/XML/1998/namespace";
+    case Ns::None:
+    case Ns::Other:
+        break;
+    }
+    return "";
+}
 
 const std::string* XmlNode::attribute(Ns n, std::string_view local) const {
     for (const auto& a : attributes)
@@ -77,14 +102,20 @@ XmlResult readXml(const QByteArray& data, const XmlLimits& limits) {
             }
             auto node = std::make_unique<XmlNode>();
             node->ns = namespaceOf(r.namespaceUri());
-            node->name = r.name().toUtf8().toStdString();
+            node->name = utf8(r.name());
             node->line = r.lineNumber();
+            node->prefix = utf8(r.prefix());
+            if (node->ns == Ns::Other)
+                node->uri = utf8(r.namespaceUri());
+            for (const auto& d : r.namespaceDeclarations())
+                node->namespaces.emplace_back(utf8(d.prefix()), utf8(d.namespaceUri()));
             const auto attrs = r.attributes();
             node->attributes.reserve(size_t(attrs.size()));
-            for (const auto& a : attrs)
-                node->attributes.push_back({namespaceOf(a.namespaceUri()),
-                                            a.name().toUtf8().toStdString(),
-                                            a.value().toUtf8().toStdString()});
+            for (const auto& a : attrs) {
+                const Ns ns = namespaceOf(a.namespaceUri());
+                node->attributes.push_back({ns, utf8(a.name()), utf8(a.value()), utf8(a.prefix()),
+                                            ns == Ns::Other ? utf8(a.namespaceUri()) : ""});
+            }
             XmlNode* raw = node.get();
             if (stack.empty())
                 root = std::move(node);

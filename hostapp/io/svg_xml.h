@@ -26,9 +26,14 @@ inline constexpr const char* kRovavuNs = "urn:x-rovavu:document:1";
 
 struct XmlAttribute {
     Ns ns = Ns::None;
-    std::string name;  // local name
-    std::string value; // UTF-8
+    std::string name;   // local name
+    std::string value;  // UTF-8
+    std::string prefix; // as the file wrote it
+    std::string uri;    // the namespace of an Other attribute (the others' are above)
 };
+
+// The namespace of a known Ns (empty for None and Other).
+const char* namespaceUri(Ns ns);
 
 struct XmlNode {
     Ns ns = Ns::None;
@@ -37,6 +42,10 @@ struct XmlNode {
     std::vector<std::unique_ptr<XmlNode>> children; // elements and character data, in order
     std::string text;                               // character data (text runs only)
     qint64 line = 0;
+    std::string prefix; // as the file wrote it
+    std::string uri;    // the namespace of an Other element
+    // The namespaces the element declares: prefix (empty for the default one) and uri.
+    std::vector<std::pair<std::string, std::string>> namespaces;
     // The style sheet rules that match the element, in cascade order (see svg_css.h).
     std::vector<std::shared_ptr<const CssBlock>> sheetRules;
 

@@ -731,7 +731,7 @@ TEST(SvgOpen, UseLayersAndNotes) {
     EXPECT_EQ(title, "Drawing");
     EXPECT_TRUE(findNamed(d, "Wheel"));
     EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("opacity")));
-    EXPECT_TRUE(r.notes.contains(QStringLiteral("filter (ignored)")));
+    EXPECT_TRUE(r.notes.contains(QStringLiteral("filters (drawn unfiltered)")));
 }
 
 TEST(SvgOpen, BadFilesLeaveTheDocumentAsItWas) {

@@ -1,0 +1,304 @@
+#include "svg_kept.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "svg_css.h"
+#include "svg_style.h"
+
+namespace rvhost::svg {
+
+namespace {
+
+bool among(std::string_view name, std::initializer_list<std::string_view> names) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// Definitions that the document holds as resources of its own and the writer writes again.
+bool isModelledDefinition(const XmlNode& element) {
+    return element.ns == Ns::Svg &&
+           among(element.name, {"linearGradient", "radialGradient", "pattern", "clipPath", "mask",
+                                "marker", "image"});
+}
+
+// The elements that become art.
+bool isArtElement(const XmlNode& element) {
+    return element.ns == Ns::Svg &&
+           among(element.name, {"g", "a", "svg", "switch", "use", "path", "rect", "circle",
+                                "ellipse", "line", "polyline", "polygon", "text", "image"});
+}
+
+// Attributes without a namespace that the reader reads, or that the writer writes from the
+// document, besides the style properties: geometry, placement, conditions, text layout.
+bool isReadPlainAttribute(std::string_view name) {
+    return among(name, {"style",
+                        "transform",
+                        "d",
+                        "points",
+                        "x",
+                        "y",
+                        "width",
+                        "height",
+                        "rx",
+                        "ry",
+                        "cx",
+                        "cy",
+                        "r",
+                        "x1",
+                        "y1",
+                        "x2",
+                        "y2",
+                        "dx",
+                        "dy",
+                        "rotate",
+                        "textLength",
+                        "lengthAdjust",
+                        "viewBox",
+                        "preserveAspectRatio",
+                        "href",
+                        "version",
+                        "requiredFeatures",
+                        "requiredExtensions",
+                        "systemLanguage",
+                        "overflow",
+                        "writing-mode",
+                        "clip-rule",
+                        "image-rendering"});
+}
+
+// A property the document does not hold: kept with the element it was given on. Filters are
+// not drawn but their reference is kept, so that the saved art still names its filter.
+bool isKeptProperty(std::string_view name) {
+    return name == "filter" || !isStyleProperty(name);
+}
+
+bool isKeptAttribute(const XmlAttribute& a, KeptId id) {
+    switch (a.ns) {
+    case Ns::None:
+        if (a.name == "id")
+            return id == KeptId::Keep;
+        if (isReadPlainAttribute(a.name))
+            return false;
+        return isKeptProperty(a.name);
+    case Ns::XLink:
+        return a.name != "href";
+    case Ns::Inkscape:
+        return a.name != "label" && a.name != "groupmode";
+    case Ns::Sodipodi:
+        return a.name != "insensitive";
+    case Ns::Xml:
+        return a.name != "space";
+    case Ns::Rovavu:
+        return false; // our own: the writer writes them from the document
+    case Ns::Svg:
+    case Ns::Other:
+        break;
+    }
+    return true;
+}
+
+KeptAttribute keptAttribute(const XmlAttribute& a) {
+    return {a.ns == Ns::Other ? a.uri : std::string(namespaceUri(a.ns)), a.prefix, a.name, a.value};
+}
+
+std::string elementUri(const XmlNode& n) {
+    return n.ns == Ns::Other ? n.uri : std::string(namespaceUri(n.ns));
+}
+
+KeptNode copyOf(const XmlNode& n) {
+    KeptNode k;
+    if (n.isText()) {
+        k.kind = KeptNode::Kind::Text;
+        k.text = n.text;
+        return k;
+    }
+    k.uri = elementUri(n);
+    k.prefix = n.prefix;
+    k.name = n.name;
+    k.attributes.reserve(n.attributes.size());
+    for (const XmlAttribute& a : n.attributes)
+        k.attributes.push_back(keptAttribute(a));
+    k.children.reserve(n.children.size());
+    for (const auto& c : n.children)
+        k.children.push_back(copyOf(*c));
+    return k;
+}
+
+// The prefixes whose namespaces are declared where a kept node is written.
+using Scope = std::vector<std::pair<std::string, std::string>>;
+
+bool inScope(const Scope& scope, const std::string& prefix, const std::string& uri) {
+    for (auto it = scope.rbegin(); it != scope.rend(); ++it)
+        if (it->first == prefix)
+            return it->second == uri;
+    return false;
+}
+
+QString qualified(const std::string& prefix, const std::string& name) {
+    return QString::fromStdString(prefix.empty() ? name : prefix + ":" + name);
+}
+
+void declare(QXmlStreamWriter& xml, Scope& scope, const std::string& prefix,
+             const std::string& uri) {
+    if (inScope(scope, prefix, uri))
+        return;
+    xml.writeAttribute(prefix.empty() ? QStringLiteral("xmlns") : qualified("xmlns", prefix),
+                       QString::fromStdString(uri));
+    scope.emplace_back(prefix, uri);
+}
+
+// The writer's own declarations on the root element.
+Scope writerScope(const KeptMarkup* documentKept) {
+    Scope scope = {{"", kSvgNs},
+                   {"xml", namespaceUri(Ns::Xml)},
+                   {"inkscape", kInkscapeNs},
+                   {"sodipodi", kSodipodiNs},
+                   {"xlink", kXLinkNs},
+                   {"rv", kRovavuNs}};
+    if (documentKept != nullptr)
+        scope.insert(scope.end(), documentKept->namespaces.begin(), documentKept->namespaces.end());
+    return scope;
+}
+
+// An attribute as the file named it; an attribute of a namespace the scope does not hold gets
+// its declaration on the element first (attributes without a prefix have no namespace).
+void writeAttribute(QXmlStreamWriter& xml, Scope& scope, const KeptAttribute& a) {
+    if (!a.uri.empty() && !a.prefix.empty() && a.prefix != "xml")
+        declare(xml, scope, a.prefix, a.uri);
+    const QString value = QString::fromStdString(a.value);
+    if (!a.uri.empty() && a.prefix.empty()) // a namespace without a prefix: give it one
+        xml.writeAttribute(QString::fromStdString(a.uri), QString::fromStdString(a.name), value);
+    else
+        xml.writeAttribute(qualified(a.prefix, a.name), value);
+}
+
+void writeNode(QXmlStreamWriter& xml, Scope& scope, const KeptNode& node) {
+    switch (node.kind) {
+    case KeptNode::Kind::Text:
+        xml.writeCharacters(QString::fromStdString(node.text));
+        return;
+    case KeptNode::Kind::Comment:
+        xml.writeComment(QString::fromStdString(node.text));
+        return;
+    case KeptNode::Kind::Element:
+        break;
+    }
+    const size_t depth = scope.size();
+    xml.writeStartElement(qualified(node.prefix, node.name));
+    declare(xml, scope, node.prefix, node.uri);
+    for (const KeptAttribute& a : node.attributes)
+        writeAttribute(xml, scope, a);
+    // Indentation would add to the content of an element that holds character data.
+    const bool formatting = xml.autoFormatting();
+    if (std::any_of(node.children.begin(), node.children.end(),
+                    [](const KeptNode& c) { return c.kind == KeptNode::Kind::Text; }))
+        xml.setAutoFormatting(false);
+    for (const KeptNode& c : node.children)
+        writeNode(xml, scope, c);
+    xml.writeEndElement();
+    xml.setAutoFormatting(formatting);
+    scope.resize(depth);
+}
+
+} // namespace
+
+bool isKeptElement(const XmlNode& element) {
+    if (element.isText())
+        return false;
+    if (element.is(Ns::Svg, "style"))
+        return true;
+    return !isArtElement(element) && !isModelledDefinition(element);
+}
+
+std::optional<KeptNode> keptCopy(const XmlNode& element) {
+    if (!element.is(Ns::Svg, "defs"))
+        return copyOf(element);
+    KeptNode k = copyOf(element);
+    k.children.clear();
+    for (const auto& c : element.children) {
+        if (c->isText() || !isKeptElement(*c))
+            continue;
+        if (std::optional<KeptNode> child = keptCopy(*c))
+            k.children.push_back(std::move(*child));
+    }
+    if (k.children.empty())
+        return std::nullopt;
+    return k;
+}
+
+void keepAttributes(const XmlNode& element, KeptId id, KeptMarkup& kept) {
+    for (const XmlAttribute& a : element.attributes) {
+        if (a.ns == Ns::None && a.name == "style") {
+            for (const CssDeclaration& d : parseDeclarations(a.value))
+                if (isKeptProperty(d.name))
+                    kept.declarations.emplace_back(d.name,
+                                                   d.important ? d.value + " !important" : d.value);
+            continue;
+        }
+        if (isKeptAttribute(a, id))
+            kept.attributes.push_back(keptAttribute(a));
+    }
+}
+
+std::vector<std::pair<std::string, std::string>> declaredNamespaces(const XmlNode& root) {
+    const Scope own = writerScope(nullptr);
+    std::vector<std::pair<std::string, std::string>> found;
+    std::vector<const XmlNode*> todo{&root};
+    while (!todo.empty()) {
+        const XmlNode* n = todo.back();
+        todo.pop_back();
+        for (const auto& [prefix, uri] : n->namespaces) {
+            if (prefix.empty())
+                continue;
+            const auto samePrefix = [&](const auto& d) { return d.first == prefix; };
+            if (std::none_of(own.begin(), own.end(), samePrefix) &&
+                std::none_of(found.begin(), found.end(), samePrefix))
+                found.emplace_back(prefix, uri);
+        }
+        for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
+            if (!(*it)->isText())
+                todo.push_back(it->get());
+    }
+    return found;
+}
+
+KeptWriter::KeptWriter(QXmlStreamWriter& xml, const KeptMarkup* documentKept)
+    : xml_(xml), root_(writerScope(documentKept)), documentKept_(documentKept) {}
+
+void KeptWriter::rootNamespaces() {
+    if (documentKept_ == nullptr)
+        return;
+    for (const auto& [prefix, uri] : documentKept_->namespaces)
+        xml_.writeAttribute(qualified("xmlns", prefix), QString::fromStdString(uri));
+}
+
+void KeptWriter::attributes(const KeptMarkup* kept) {
+    if (kept == nullptr)
+        return;
+    Scope scope = root_;
+    for (const KeptAttribute& a : kept->attributes)
+        writeAttribute(xml_, scope, a);
+}
+
+void KeptWriter::node(const KeptNode& node) {
+    Scope scope = root_;
+    writeNode(xml_, scope, node);
+}
+
+void KeptWriter::childrenUpTo(const KeptMarkup* kept, size_t& next, uint32_t child) {
+    if (kept == nullptr)
+        return;
+    for (; next < kept->children.size() && kept->children[next].before <= child; ++next)
+        node(kept->children[next].node);
+}
+
+std::string keptStyle(const KeptMarkup* kept) {
+    std::string style;
+    if (kept == nullptr)
+        return style;
+    for (const auto& [name, value] : kept->declarations)
+        style += (style.empty() ? "" : ";") + name + ":" + value;
+    return style;
+}
+
+} // namespace rvhost::svg

@@ -1,0 +1,60 @@
+// What the SVG reader keeps of a file beyond the document's model (document/kept.h), and how the
+// writer puts it back: which elements and attributes are kept, copies of them, and their writing.
+#pragma once
+
+#include <QXmlStreamWriter>
+#include <optional>
+
+#include "document/kept.h"
+#include "svg_xml.h"
+
+namespace rvhost::svg {
+
+// True for an element that the reader does not turn into document content and that is kept as
+// it is: descriptions, metadata, filters, animation, foreignObject, scripts, style sheets,
+// symbols, definitions, elements of other vocabularies, unknown elements. The art elements and
+// the definitions the document models (paint servers, clip paths, masks, markers, pictures) are
+// not.
+bool isKeptElement(const XmlNode& element);
+
+// A copy of a kept element: <defs> without the definitions the document models, nothing when
+// none of its content is left.
+std::optional<KeptNode> keptCopy(const XmlNode& element);
+
+enum class KeptId { Keep, Drop };
+
+// Adds to `kept` the attributes of `element` that nothing reads (the writer writes the others
+// from the document) and the declarations of its style attribute that nothing reads. An id is
+// kept only with KeptId::Keep (art placed once in the document, not a copy for a <use>).
+void keepAttributes(const XmlNode& element, KeptId id, KeptMarkup& kept);
+
+// The namespaces declared anywhere in the file other than those the writer declares itself,
+// each prefix once (the first declaration wins).
+std::vector<std::pair<std::string, std::string>> declaredNamespaces(const XmlNode& root);
+
+// Writes kept markup into a file being written, with the namespace prefixes the file had: the
+// document's declarations go on the root element, and any other namespace is declared where it
+// is used.
+class KeptWriter {
+  public:
+    KeptWriter(QXmlStreamWriter& xml, const KeptMarkup* documentKept);
+    // On the root element, after the writer's own declarations.
+    void rootNamespaces();
+    // The kept attributes of the element being started (none of them is one the writer writes
+    // from the document: see keepAttributes).
+    void attributes(const KeptMarkup* kept);
+    void node(const KeptNode& node);
+    // The kept children placed before the child art of number `child` (file order), from
+    // `next` on; UINT32_MAX writes all that are left.
+    void childrenUpTo(const KeptMarkup* kept, size_t& next, uint32_t child);
+
+  private:
+    QXmlStreamWriter& xml_;
+    std::vector<std::pair<std::string, std::string>> root_; // prefixes declared on the root
+    const KeptMarkup* documentKept_;
+};
+
+// The kept style declarations as a style attribute's value ("" when none).
+std::string keptStyle(const KeptMarkup* kept);
+
+} // namespace rvhost::svg
