@@ -52,6 +52,16 @@ class ResourceMap {
     std::vector<std::pair<ResourceHandle, ResourceHandle>> done_;
 };
 
+// The markup a copy keeps: the original's, but for its id, which names one element only.
+std::shared_ptr<const KeptMarkup> keptForCopy(const std::shared_ptr<const KeptMarkup>& kept) {
+    const auto isId = [](const KeptAttribute& a) { return a.uri.empty() && a.name == "id"; };
+    if (!kept || std::none_of(kept->attributes.begin(), kept->attributes.end(), isId))
+        return kept;
+    auto copy = std::make_shared<KeptMarkup>(*kept);
+    std::erase_if(copy->attributes, isId);
+    return copy->empty() ? nullptr : copy;
+}
+
 // The children go in bottom-most first, each on top of those before.
 ai::Err copyInto(const Document& from, ArtHandle art, Document& to, ai::PaintOrder order,
                  ArtHandle prep, ResourceMap& resources, ArtHandle* made) {
@@ -73,6 +83,7 @@ ai::Err copyInto(const Document& from, ArtHandle art, Document& to, ai::PaintOrd
     if (!props.isDefault()) {
         props.clip = resources(props.clip);
         props.mask = resources(props.mask);
+        props.kept = keptForCopy(props.kept);
         if (const ai::Err e = to.setArtProps(*made, props))
             return e;
     }

@@ -1,6 +1,7 @@
 // Copies of art, within one document or from one document into another, through the document's
 // public calls: each art's body (whatever its kind) with its children, names, tags, attributes
-// and properties, and the resources it refers to. The clipboard, Duplicate and exports of a part
+// and properties (with the markup kept from its file, but its id: an id names one element), and
+// the resources it refers to. The clipboard, Duplicate and exports of a part
 // of a document use them.
 #pragma once
 

@@ -882,6 +882,11 @@ TEST(SvgOpen, StyleSheetInDefsStylesTheArt) {
     Document reopened;
     ASSERT_TRUE(openInto(dir.filePath("styled.svg"), reopened).ok());
     EXPECT_EQ(dumpDocument(reopened), dumpDocument(d));
+    // The saved file still carries the sheet and the classes.
+    QFile styled(dir.filePath("styled.svg"));
+    ASSERT_TRUE(styled.open(QIODevice::ReadOnly));
+    const QByteArray text = styled.readAll();
+    EXPECT_TRUE(text.contains(".wheel {") && text.contains("class=\"wheel\""));
     const auto tyreBody =
         std::static_pointer_cast<const PathBody>(reopened.artBody(findNamed(reopened, "tyre")));
     ASSERT_TRUE(tyreBody);

@@ -1,0 +1,198 @@
+// Saving keeps what the document does not model: descriptions, metadata, filters, animation,
+// foreign content and other vocabularies come back unchanged and in place, through saves,
+// copies, the clipboard and undo.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <algorithm>
+#include <functional>
+
+#include "io/art_copy.h"
+#include "io/svg_fragment.h"
+#include "io/svg_reader.h"
+#include "io/svg_writer.h"
+#include "io/svg_xml.h"
+
+namespace {
+
+using namespace rvhost;
+using svg::Ns;
+using svg::XmlNode;
+
+constexpr char kFile[] = R"svg(<?xml version="1.0"?>
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:foo="urn:example:foo"
+     xmlns:dc="http://purl.org/dc/elements/1.1/" foo:root="yes" data-x="1"
+     width="200" height="100">
+  <title>Plan</title>
+  <metadata><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><dc:title>Meta</dc:title></rdf:RDF></metadata>
+  <defs>
+    <linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
+    <filter id="blur" x="-10%"><feGaussianBlur stdDeviation="2"/></filter>
+  </defs>
+  <g id="parts" foo:bar="baz">
+    <rect id="a" width="10" height="10" fill="url(#g)" filter="url(#blur)" onclick="go()"
+          style="mix-blend-mode:multiply;stroke:red">
+      <desc>first</desc><animate attributeName="x" to="50" dur="2s"/>
+    </rect>
+    <foreignObject x="80" width="100" height="50"><div xmlns="http://www.w3.org/1999/xhtml">Hello <b>world</b></div></foreignObject>
+    <circle id="b" r="5" foo:x="1" xml:lang="fr"/>
+  </g>
+  <foo:thing a="1"><foo:inner>t</foo:inner></foo:thing>
+</svg>)svg";
+
+std::string uriOf(Ns ns, const std::string& other) {
+    return ns == Ns::Other ? other : svg::namespaceUri(ns);
+}
+
+// An element as text that does not depend on prefixes or attribute order.
+std::string canonical(const XmlNode& n) {
+    if (n.isText())
+        return "'" + n.text + "'";
+    std::vector<std::string> attributes;
+    for (const auto& a : n.attributes)
+        attributes.push_back(uriOf(a.ns, a.uri) + "|" + a.name + "=" + a.value);
+    std::sort(attributes.begin(), attributes.end());
+    std::string out = uriOf(n.ns, n.uri) + "|" + n.name + "[";
+    for (const auto& a : attributes)
+        out += a + " ";
+    out += "]{";
+    for (const auto& c : n.children)
+        out += canonical(*c);
+    return out + "}";
+}
+
+const XmlNode* find(const XmlNode& n, const std::function<bool(const XmlNode&)>& match) {
+    if (!n.isText() && match(n))
+        return &n;
+    for (const auto& c : n.children)
+        if (const XmlNode* found = find(*c, match))
+            return found;
+    return nullptr;
+}
+
+const XmlNode* named(const XmlNode& root, const char* name) {
+    return find(root, [&](const XmlNode& n) { return n.name == name; });
+}
+
+const XmlNode* withId(const XmlNode& root, const char* id) {
+    return find(root, [&](const XmlNode& n) {
+        const std::string* v = n.attribute("id");
+        return v != nullptr && *v == id;
+    });
+}
+
+std::string attributeOf(const XmlNode* n, const std::string& uri, const char* name) {
+    if (n == nullptr)
+        return "(no element)";
+    for (const auto& a : n->attributes)
+        if (uriOf(a.ns, a.uri) == uri && a.name == name)
+            return a.value;
+    return "(none)";
+}
+
+QByteArray saved(const Document& d) {
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    EXPECT_TRUE(writeSvg(d, buffer, SvgFlavour::Native).ok());
+    return out;
+}
+
+SvgReadOptions quiet() {
+    SvgReadOptions o;
+    o.printNotes = false;
+    return o;
+}
+
+TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
+    const svg::XmlResult original = svg::readXml(kFile);
+    ASSERT_TRUE(original.root);
+    Document d;
+    const IoResult r = readSvg(kFile, d, quiet());
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_TRUE(r.notes.contains(QStringLiteral("filters (drawn unfiltered)")));
+    EXPECT_TRUE(r.notes.contains(QStringLiteral("<foreignObject> elements (kept, not drawn)")));
+
+    // Twice: what a saved file kept, its save keeps again.
+    QByteArray file = saved(d);
+    for (int trip = 1; trip <= 2; ++trip) {
+        SCOPED_TRACE(trip);
+        const svg::XmlResult xml = svg::readXml(file);
+        ASSERT_TRUE(xml.root) << xml.error.toStdString();
+        const XmlNode& root = *xml.root;
+        for (const char* name :
+             {"title", "metadata", "filter", "desc", "animate", "foreignObject", "thing"}) {
+            const XmlNode* before = named(*original.root, name);
+            const XmlNode* after = named(root, name);
+            ASSERT_TRUE(after != nullptr) << name;
+            EXPECT_EQ(canonical(*after), canonical(*before));
+        }
+        EXPECT_EQ(attributeOf(&root, "urn:example:foo", "root"), "yes");
+        EXPECT_EQ(attributeOf(&root, "", "data-x"), "1");
+        EXPECT_EQ(attributeOf(withId(root, "parts"), "urn:example:foo", "bar"), "baz");
+        const XmlNode* a = withId(root, "a");
+        EXPECT_EQ(attributeOf(a, "", "filter"), "url(#blur)");
+        EXPECT_EQ(attributeOf(a, "", "onclick"), "go()");
+        EXPECT_NE(attributeOf(a, "", "style").find("mix-blend-mode:multiply"), std::string::npos);
+        const XmlNode* b = withId(root, "b");
+        EXPECT_EQ(attributeOf(b, "urn:example:foo", "x"), "1");
+        EXPECT_EQ(attributeOf(b, svg::namespaceUri(Ns::Xml), "lang"), "fr");
+        // In place: the foreign content between the two shapes, the rest inside the rectangle.
+        std::vector<std::string> order;
+        for (const auto& c : withId(root, "parts")->children)
+            if (c->name != "defs") // the writer's own: the gradient
+                order.push_back(c->name + (c->attribute("id") ? "#" + *c->attribute("id") : ""));
+        EXPECT_EQ(order, (std::vector<std::string>{"path#a", "foreignObject", "path#b"}));
+        EXPECT_TRUE(named(*a, "desc") != nullptr && named(*a, "animate") != nullptr);
+        // The gradient is the document's, written once under an id of the writer.
+        EXPECT_EQ(withId(root, "g"), nullptr);
+
+        Document reopened;
+        ASSERT_TRUE(readSvg(file, reopened, quiet()).ok());
+        file = saved(reopened);
+    }
+}
+
+TEST(SvgKept, KeptMarkupFollowsItsArtThroughCopiesAndUndo) {
+    Document d;
+    ASSERT_TRUE(readSvg(kFile, d, quiet()).ok());
+    const std::vector<ArtHandle> top = allObjects(d, false);
+    ASSERT_EQ(top.size(), 1u);
+    ArtHandle b;
+    d.firstChild(top[0], &b); // topmost: the circle
+    ArtProps props;
+    d.artProps(b, &props);
+    ASSERT_TRUE(props.kept);
+    const KeptMarkup kept = *props.kept;
+
+    // Undo brings deleted art back with what it kept.
+    const auto before = d.snapshot();
+    ASSERT_EQ(d.disposeArt(b), ai::kNoErr);
+    d.restore(*before);
+    d.artProps(b, &props);
+    ASSERT_TRUE(props.kept);
+    EXPECT_EQ(*props.kept, kept);
+
+    // Through the clipboard into a document that never saw the file's namespaces: the
+    // attribute keeps its namespace.
+    Document pasted;
+    ArtHandle into;
+    pasted.layerArtGroup(pasted.currentLayer(), &into);
+    const FragmentRead read = readSvgFragment(writeSvgFragment(d, {b}), pasted, into);
+    ASSERT_TRUE(read.result.ok()) << read.result.message.toStdString();
+    ASSERT_EQ(read.made.size(), 1u);
+    const svg::XmlResult xml = svg::readXml(saved(pasted));
+    ASSERT_TRUE(xml.root) << xml.error.toStdString();
+    const XmlNode* circle = named(*xml.root, "path");
+    EXPECT_EQ(attributeOf(circle, "urn:example:foo", "x"), "1");
+    EXPECT_EQ(attributeOf(circle, svg::namespaceUri(Ns::Xml), "lang"), "fr");
+    // A copy holds the same markup but the id, which names one element.
+    EXPECT_EQ(attributeOf(circle, "", "id"), "(none)");
+    ArtHandle twin;
+    ASSERT_EQ(copyArt(d, b, d, ai::PaintOrder::Above, b, &twin), ai::kNoErr);
+    d.artProps(twin, &props);
+    ASSERT_TRUE(props.kept);
+    EXPECT_EQ(props.kept->attributes.size(), kept.attributes.size() - 1);
+}
+
+} // namespace
