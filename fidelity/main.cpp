@@ -7,9 +7,12 @@
 //       Inkscape, rsvg-convert against the reference image. An image that is missing or
 //       unreadable (or "-") gives "none". When the two peers match and rovavu matches neither,
 //       writes SIDE, a side-by-side picture of the three drawings and the differing pixels.
+//   fidelity_compare lost ORIGINAL.svg SAVED.svg
+//       prints "none", or the markup rovavu does not draw that the saved file lost (markup.h)
 //   fidelity_compare same FIRST SECOND
 //       prints "same" when the two images have the same size and pixels, else "differ N" with
 //       the number of pixels that differ (all of them when the sizes differ)
+#include <QFile>
 #include <QGuiApplication>
 #include <QImage>
 #include <QImageReader>
@@ -17,6 +20,7 @@
 #include <cstdio>
 
 #include "compare.h"
+#include "markup.h"
 #include "side_by_side.h"
 
 namespace {
@@ -102,6 +106,22 @@ int compareSame(const char* first, const char* second) {
     return 0;
 }
 
+int printLost(const char* original, const char* saved) {
+    QFile a(QString::fromLocal8Bit(original)), b(QString::fromLocal8Bit(saved));
+    if (!a.open(QIODevice::ReadOnly) || !b.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "fidelity_compare: cannot read %s\n", a.isOpen() ? saved : original);
+        return 1;
+    }
+    QString error;
+    const QString lost = rvfid::lostMarkup(a.readAll(), b.readAll(), &error);
+    if (!error.isEmpty()) {
+        std::fprintf(stderr, "fidelity_compare: %s\n", error.toLocal8Bit().constData());
+        return 1;
+    }
+    std::printf("%s\n", lost.isEmpty() ? "none" : lost.toLocal8Bit().constData());
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -114,10 +134,13 @@ int main(int argc, char** argv) {
         return printSize(argv[2]);
     if (command == "row" && argc == 7)
         return compareRow(argv + 2);
+    if (command == "lost" && argc == 4)
+        return printLost(argv[2], argv[3]);
     if (command == "same" && argc == 4)
         return compareSame(argv[2], argv[3]);
     std::fprintf(stderr, "usage: fidelity_compare size IMAGE\n"
                          "       fidelity_compare row OURS RSVG INKSCAPE REFERENCE SIDE\n"
+                         "       fidelity_compare lost ORIGINAL.svg SAVED.svg\n"
                          "       fidelity_compare same FIRST SECOND\n");
     return 2;
 }

@@ -14,11 +14,34 @@ bool among(std::string_view name, std::initializer_list<std::string_view> names)
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
-// Definitions that the document holds as resources of its own and the writer writes again.
+// Definitions that the document holds as parts of the art that uses them and the writer writes
+// again. Paint servers are kept as they are unless art uses them (dropUsedServers).
 bool isModelledDefinition(const XmlNode& element) {
-    return element.ns == Ns::Svg &&
-           among(element.name, {"linearGradient", "radialGradient", "pattern", "clipPath", "mask",
-                                "marker", "image"});
+    return element.ns == Ns::Svg && among(element.name, {"clipPath", "mask", "marker", "image"});
+}
+
+bool isPaintServer(const KeptNode& node) {
+    return node.uri == kSvgNs && among(node.name, {"linearGradient", "radialGradient", "pattern"});
+}
+
+const std::string* idOf(const KeptNode& node) {
+    for (const KeptAttribute& a : node.attributes)
+        if (a.uri.empty() && a.name == "id")
+            return &a.value;
+    return nullptr;
+}
+
+// Drops the paint servers in use from a kept node's definitions; false when the node itself is
+// one of them or a <defs> left empty.
+bool withoutUsedServers(KeptNode& node, const std::function<bool(const std::string&)>& used) {
+    if (isPaintServer(node)) {
+        const std::string* id = idOf(node);
+        return id == nullptr || !used(*id);
+    }
+    if (node.uri != kSvgNs || node.name != "defs")
+        return true;
+    std::erase_if(node.children, [&](KeptNode& c) { return !withoutUsedServers(c, used); });
+    return !node.children.empty();
 }
 
 // The elements that become art.
@@ -224,6 +247,11 @@ std::optional<KeptNode> keptCopy(const XmlNode& element) {
     if (k.children.empty())
         return std::nullopt;
     return k;
+}
+
+void dropUsedServers(KeptMarkup& kept, const std::function<bool(const std::string&)>& used) {
+    std::erase_if(kept.children,
+                  [&](KeptMarkup::Placed& p) { return !withoutUsedServers(p.node, used); });
 }
 
 void keepAttributes(const XmlNode& element, KeptId id, KeptMarkup& kept) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QXmlStreamWriter>
+#include <functional>
 #include <optional>
 
 #include "document/kept.h"
@@ -20,6 +21,11 @@ bool isKeptElement(const XmlNode& element);
 // A copy of a kept element: <defs> without the definitions the document models, nothing when
 // none of its content is left.
 std::optional<KeptNode> keptCopy(const XmlNode& element);
+
+// Paint servers (gradients, patterns) are kept where they stood until the art that uses them is
+// read: then those that became the document's resources (by id, `used`) leave the kept markup,
+// since the writer writes them again.
+void dropUsedServers(KeptMarkup& kept, const std::function<bool(const std::string&)>& used);
 
 enum class KeptId { Keep, Drop };
 

@@ -161,6 +161,12 @@ KeptMarkup* Plan::keptOf(ArtHandle h) {
     return a != nullptr ? &a->kept : nullptr;
 }
 
+void Plan::forEachKept(const std::function<void(KeptMarkup&)>& f) {
+    f(documentKept_);
+    for (Art& a : art_)
+        f(a.kept);
+}
+
 size_t Plan::childCount(ArtHandle h) const {
     return h.generation == 1 && h.index < art_.size() ? art_[h.index].children.size() : 0;
 }

@@ -3,6 +3,7 @@
 // leaves the document as it was and a good one builds it once.
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -48,6 +49,8 @@ class Plan {
     size_t childCount(ArtHandle art) const;
     // The document's own kept markup.
     KeptMarkup& documentKept() { return documentKept_; }
+    // Calls f with the document's kept markup and every art's.
+    void forEachKept(const std::function<void(KeptMarkup&)>& f);
 
     // Replaces everything of the document (page, layers, art, the current layer) by the plan.
     void buildInto(Document& document) const;

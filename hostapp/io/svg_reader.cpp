@@ -173,6 +173,12 @@ QString SvgReader::read(const XmlNode& root) {
     if (!error_.isEmpty())
         return error_;
     finishLayers();
+    doc_.forEachKept([this](KeptMarkup& kept) {
+        dropUsedServers(kept, [this](const std::string& id) {
+            const auto it = servers_.find(id);
+            return it != servers_.end() && it->second;
+        });
+    });
     return error_;
 }
 

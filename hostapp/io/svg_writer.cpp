@@ -188,7 +188,9 @@ class Writer : public ArtWriter {
     // styles it stays open for the style properties of the element until endAttributes.
     void writeStyle(bool hidden, const KeptMarkup* kept) {
         styleOpen_ = false;
-        std::string style = hidden ? "display:none" : explicit_ ? "display:inline" : "";
+        std::string style = hidden      ? "display:none"
+                            : explicit_ ? "display:inline;visibility:visible"
+                                        : "";
         const std::string own = keptStyle(kept);
         if (!own.empty())
             style += (style.empty() ? "" : ";") + own;

@@ -28,6 +28,7 @@ constexpr char kFile[] = R"svg(<?xml version="1.0"?>
   <defs>
     <linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
     <filter id="blur" x="-10%"><feGaussianBlur stdDeviation="2"/></filter>
+    <linearGradient id="swatch" foo:paint="solid"><stop stop-color="#123"/></linearGradient>
   </defs>
   <g id="parts" foo:bar="baz">
     <rect id="a" width="10" height="10" fill="url(#g)" filter="url(#blur)" onclick="go()"
@@ -127,6 +128,11 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
             ASSERT_TRUE(after != nullptr) << name;
             EXPECT_EQ(canonical(*after), canonical(*before));
         }
+        // A gradient nothing uses stays as it was; the one in use is the document's, written
+        // once under an id of the writer.
+        ASSERT_TRUE(withId(root, "swatch") != nullptr);
+        EXPECT_EQ(canonical(*withId(root, "swatch")), canonical(*withId(*original.root, "swatch")));
+        EXPECT_EQ(withId(root, "g"), nullptr);
         EXPECT_EQ(attributeOf(&root, "urn:example:foo", "root"), "yes");
         EXPECT_EQ(attributeOf(&root, "", "data-x"), "1");
         EXPECT_EQ(attributeOf(withId(root, "parts"), "urn:example:foo", "bar"), "baz");
@@ -144,8 +150,6 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
                 order.push_back(c->name + (c->attribute("id") ? "#" + *c->attribute("id") : ""));
         EXPECT_EQ(order, (std::vector<std::string>{"path#a", "foreignObject", "path#b"}));
         EXPECT_TRUE(named(*a, "desc") != nullptr && named(*a, "animate") != nullptr);
-        // The gradient is the document's, written once under an id of the writer.
-        EXPECT_EQ(withId(root, "g"), nullptr);
 
         Document reopened;
         ASSERT_TRUE(readSvg(file, reopened, quiet()).ok());

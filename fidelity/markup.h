@@ -1,0 +1,16 @@
+// What a saved file lost of the markup that rovavu does not draw: the elements that are neither
+// art nor definitions it models (descriptions, metadata, filters, animation, foreign content,
+// style sheets) and the attributes of other vocabularies, counted by name in the original and
+// in the saved file.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace rvfid {
+
+// The kinds of such markup the saved file holds fewer of than the original, as "NAME -N"
+// separated by spaces (empty when nothing is lost); `error` says why a file could not be read.
+QString lostMarkup(const QByteArray& original, const QByteArray& saved, QString* error);
+
+} // namespace rvfid
