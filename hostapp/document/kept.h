@@ -47,6 +47,8 @@ struct KeptMarkup {
     std::vector<KeptAttribute> attributes;
     std::vector<std::pair<std::string, std::string>> declarations;
     std::vector<Placed> children;
+    // The element a group was (a link, a switch) when not a plain group; empty otherwise.
+    std::string element;
     // The document only: the namespaces the file declared (prefix, uri), so that kept markup is
     // written with the prefixes it had.
     std::vector<std::pair<std::string, std::string>> namespaces;
@@ -55,7 +57,7 @@ struct KeptMarkup {
     bool sheets = false;
 
     bool empty() const {
-        return attributes.empty() && declarations.empty() && children.empty() &&
+        return attributes.empty() && declarations.empty() && children.empty() && element.empty() &&
                namespaces.empty() && !sheets;
     }
     bool operator==(const KeptMarkup&) const = default;

@@ -54,39 +54,13 @@ bool isArtElement(const XmlNode& element) {
 // Attributes without a namespace that the reader reads, or that the writer writes from the
 // document, besides the style properties: geometry, placement, conditions, text layout.
 bool isReadPlainAttribute(std::string_view name) {
-    return among(name, {"style",
-                        "transform",
-                        "d",
-                        "points",
-                        "x",
-                        "y",
-                        "width",
-                        "height",
-                        "rx",
-                        "ry",
-                        "cx",
-                        "cy",
-                        "r",
-                        "x1",
-                        "y1",
-                        "x2",
-                        "y2",
-                        "dx",
-                        "dy",
-                        "rotate",
-                        "textLength",
-                        "lengthAdjust",
-                        "viewBox",
-                        "preserveAspectRatio",
-                        "href",
-                        "version",
-                        "requiredFeatures",
-                        "requiredExtensions",
-                        "systemLanguage",
-                        "overflow",
-                        "writing-mode",
-                        "clip-rule",
-                        "image-rendering"});
+    return among(
+        name,
+        {"style", "transform", "d",          "points",       "x",         "y",
+         "width", "height",    "rx",         "ry",           "cx",        "cy",
+         "r",     "x1",        "y1",         "x2",           "y2",        "dx",
+         "dy",    "rotate",    "textLength", "lengthAdjust", "viewBox",   "preserveAspectRatio",
+         "href",  "version",   "overflow",   "writing-mode", "clip-rule", "image-rendering"});
 }
 
 // A property the document does not hold: kept with the element it was given on. Filters are
@@ -95,7 +69,9 @@ bool isKeptProperty(std::string_view name) {
     return name == "filter" || !isStyleProperty(name);
 }
 
-bool isKeptAttribute(const XmlAttribute& a, KeptId id) {
+bool isKeptAttribute(const XmlNode& element, const XmlAttribute& a, KeptId id) {
+    if (a.name == "href" && element.is(Ns::Svg, "a"))
+        return true; // a link's target: the group is written as the link again
     switch (a.ns) {
     case Ns::None:
         if (a.name == "id")
@@ -263,7 +239,7 @@ void keepAttributes(const XmlNode& element, KeptId id, KeptMarkup& kept) {
                                                    d.important ? d.value + " !important" : d.value);
             continue;
         }
-        if (isKeptAttribute(a, id))
+        if (isKeptAttribute(element, a, id))
             kept.attributes.push_back(keptAttribute(a));
     }
 }

@@ -216,9 +216,11 @@ void SvgReader::keepOwn(const XmlNode& node, ArtHandle art) {
         return;
     // Copies made for a <use> would repeat the original's id.
     keepAttributes(node, useStack_.empty() ? KeptId::Keep : KeptId::Drop, *kept);
+    if (node.is(Ns::Svg, "a") || node.is(Ns::Svg, "switch"))
+        kept->element = node.name;
     if (node.is(Ns::Svg, "g") || node.is(Ns::Svg, "a") || node.is(Ns::Svg, "svg") ||
         node.is(Ns::Svg, "switch"))
-        return; // readChildren keeps theirs
+        return; // readChildren and readSwitch keep theirs
     const bool text = node.is(Ns::Svg, "text");
     for (const auto& c : node.children) {
         if (c->isText() || !isKeptElement(*c))
@@ -395,11 +397,18 @@ void SvgReader::readSwitch(const XmlNode& node, const Context& ctx, const Style&
     Context inner;
     if (!openGroup(node, ctx, style, ctm, &inner))
         return;
-    for (const auto& child : node.children)
-        if (!child->isText() && child->ns == Ns::Svg && conditionsHold(*child)) {
+    bool chosen = false;
+    for (const auto& child : node.children) {
+        if (child->isText())
+            continue;
+        if (!chosen && child->ns == Ns::Svg && conditionsHold(*child)) {
             readElement(*child, inner, false);
-            break;
+            chosen = true;
+        } else {
+            // The others stay in place, for programs that choose another one.
+            keepChild(*child, inner, false);
         }
+    }
     closeGroup(node, inner, style);
 }
 

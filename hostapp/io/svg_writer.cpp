@@ -25,7 +25,12 @@ QString q(const std::string& s) {
 }
 
 void writeGroupArt(ArtWriter& w, ArtHandle art) {
-    w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
+    // A link or a switch read as a group is written as what it was.
+    ArtProps props;
+    w.doc().artProps(art, &props);
+    const bool own = props.kept && !props.kept->element.empty();
+    w.xml().writeStartElement(QLatin1String(kSvgNs),
+                              own ? q(props.kept->element) : QStringLiteral("g"));
     w.writeCommon(art);
     w.writeChildren(art);
     w.xml().writeEndElement();

@@ -21,6 +21,7 @@ using svg::XmlNode;
 
 constexpr char kFile[] = R"svg(<?xml version="1.0"?>
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:foo="urn:example:foo"
+     xmlns:xlink="http://www.w3.org/1999/xlink"
      xmlns:dc="http://purl.org/dc/elements/1.1/" foo:root="yes" data-x="1"
      width="200" height="100">
   <title>Plan</title>
@@ -39,6 +40,11 @@ constexpr char kFile[] = R"svg(<?xml version="1.0"?>
     <circle id="b" r="5" foo:x="1" xml:lang="fr"/>
   </g>
   <foo:thing a="1"><foo:inner>t</foo:inner></foo:thing>
+  <a id="link" xlink:href="https://example.org/" target="_top"><rect width="5" height="5"/></a>
+  <switch id="choice">
+    <foreignObject requiredExtensions="urn:example:app" width="5" height="5"><p xmlns="http://www.w3.org/1999/xhtml">x</p></foreignObject>
+    <circle id="c" r="1"/>
+  </switch>
 </svg>)svg";
 
 std::string uriOf(Ns ns, const std::string& other) {
@@ -150,6 +156,17 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
                 order.push_back(c->name + (c->attribute("id") ? "#" + *c->attribute("id") : ""));
         EXPECT_EQ(order, (std::vector<std::string>{"path#a", "foreignObject", "path#b"}));
         EXPECT_TRUE(named(*a, "desc") != nullptr && named(*a, "animate") != nullptr);
+        // A link stays a link; a switch keeps the children it did not choose, in place.
+        const XmlNode* link = withId(root, "link");
+        EXPECT_EQ(link ? link->name : "", "a");
+        EXPECT_EQ(attributeOf(link, svg::namespaceUri(Ns::XLink), "href"), "https://example.org/");
+        const XmlNode* choice = withId(root, "choice");
+        ASSERT_TRUE(choice != nullptr);
+        EXPECT_EQ(choice->name, "switch");
+        ASSERT_EQ(choice->children.size(), 2u);
+        EXPECT_EQ(canonical(*choice->children[0]),
+                  canonical(*withId(*original.root, "choice")->children[0]));
+        EXPECT_EQ(attributeOf(choice->children[1].get(), "", "id"), "c");
 
         Document reopened;
         ASSERT_TRUE(readSvg(file, reopened, quiet()).ok());
@@ -161,9 +178,9 @@ TEST(SvgKept, KeptMarkupFollowsItsArtThroughCopiesAndUndo) {
     Document d;
     ASSERT_TRUE(readSvg(kFile, d, quiet()).ok());
     const std::vector<ArtHandle> top = allObjects(d, false);
-    ASSERT_EQ(top.size(), 1u);
+    ASSERT_EQ(top.size(), 3u); // the parts, the link and the switch
     ArtHandle b;
-    d.firstChild(top[0], &b); // topmost: the circle
+    d.firstChild(top[0], &b); // the topmost of the parts: the circle
     ArtProps props;
     d.artProps(b, &props);
     ASSERT_TRUE(props.kept);
