@@ -225,6 +225,24 @@ std::optional<KeptNode> keptCopy(const XmlNode& element) {
     return k;
 }
 
+void keptExtent(const KeptMarkup& kept, qint64* elements, int* depth) {
+    *elements = 0;
+    *depth = 0;
+    std::vector<std::pair<const KeptNode*, int>> todo;
+    for (const KeptMarkup::Placed& p : kept.children)
+        todo.emplace_back(&p.node, 1);
+    while (!todo.empty()) {
+        const auto [node, level] = todo.back();
+        todo.pop_back();
+        if (node->kind != KeptNode::Kind::Element)
+            continue;
+        ++*elements;
+        *depth = std::max(*depth, level);
+        for (const KeptNode& c : node->children)
+            todo.emplace_back(&c, level + 1);
+    }
+}
+
 void dropUsedServers(KeptMarkup& kept, const std::function<bool(const std::string&)>& used) {
     std::erase_if(kept.children,
                   [&](KeptMarkup::Placed& p) { return !withoutUsedServers(p.node, used); });

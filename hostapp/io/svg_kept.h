@@ -38,6 +38,11 @@ void keepAttributes(const XmlNode& element, KeptId id, KeptMarkup& kept);
 // each prefix once (the first declaration wins).
 std::vector<std::pair<std::string, std::string>> declaredNamespaces(const XmlNode& root);
 
+// The elements of a kept markup's children, nested ones included, and how deep the deepest lies
+// below the element that holds them (1: a child without elements inside); so that the writer's
+// limits count what a file holds.
+void keptExtent(const KeptMarkup& kept, qint64* elements, int* depth);
+
 // Writes kept markup into a file being written, with the namespace prefixes the file had: the
 // document's declarations go on the root element, and any other namespace is declared where it
 // is used.

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "svg_kept.h"
+
 namespace rvhost::svg {
 
 namespace {
@@ -28,6 +30,17 @@ struct Tally {
 
 // Counts one art object at `level` (the root is level 1, a layer level 2) and queues a group's
 // children. Walks without recursion: the document may be nested deeper than the stack allows.
+// The kept markup of an element at `level`.
+void countKept(const KeptMarkup* kept, int level, Tally& t) {
+    if (kept == nullptr)
+        return;
+    qint64 elements = 0;
+    int depth = 0;
+    keptExtent(*kept, &elements, &depth);
+    t.elements += elements;
+    t.depth = std::max(t.depth, level + depth);
+}
+
 void countArt(const Document& doc, ArtHandle art, int level, Tally& t,
               std::vector<std::pair<ArtHandle, int>>& todo) {
     ai::ArtType type = ai::ArtType::Unknown;
@@ -37,6 +50,9 @@ void countArt(const Document& doc, ArtHandle art, int level, Tally& t,
     ++t.art;
     ++t.elements;
     t.depth = std::max(t.depth, level);
+    ArtProps props;
+    doc.artProps(art, &props);
+    countKept(props.kept.get(), level, t);
     if (type == ai::ArtType::Group) {
         doc.forEachChildBottomUp(art,
                                  [&](ArtHandle child) { todo.emplace_back(child, level + 1); });
@@ -52,36 +68,47 @@ void countArt(const Document& doc, ArtHandle art, int level, Tally& t,
         t.depth = std::max(t.depth, level + 1);
 }
 
+// Why a file of what the tally counted could not be opened again; empty when it could.
+QString refusalOf(const Tally& t, const WriteLimits& limits) {
+    if (t.depth > limits.maxDepth)
+        return QStringLiteral("groups are nested more deeply than a file can hold "
+                              "(%1 elements in one another at most)")
+            .arg(limits.maxDepth);
+    if (t.art > limits.maxArt)
+        return QStringLiteral("the document has more than %1 objects, more than a file "
+                              "can hold")
+            .arg(limits.maxArt);
+    if (t.elements > limits.maxElements)
+        return QStringLiteral("the document and its text lines make more than %1 "
+                              "elements, more than a file can hold")
+            .arg(limits.maxElements);
+    return {};
+}
+
 } // namespace
 
 QString writeRefusal(const Document& document, const WriteLimits& limits) {
     Tally t;
+    countKept(document.keptMarkup().get(), 1, t);
     std::vector<std::pair<ArtHandle, int>> todo;
     for (int32_t i = 0; i < document.layerCount(); ++i) {
         ++t.elements;
         t.depth = std::max(t.depth, 2);
         ArtHandle group;
         document.layerArtGroup(document.layerAt(i), &group);
+        ArtProps props;
+        document.artProps(group, &props);
+        countKept(props.kept.get(), 2, t);
         document.forEachChildBottomUp(group, [&](ArtHandle child) { todo.emplace_back(child, 3); });
         while (!todo.empty()) {
             const auto [art, level] = todo.back();
             todo.pop_back();
             countArt(document, art, level, t, todo);
-            if (t.depth > limits.maxDepth)
-                return QStringLiteral("groups are nested more deeply than a file can hold "
-                                      "(%1 elements in one another at most)")
-                    .arg(limits.maxDepth);
-            if (t.art > limits.maxArt)
-                return QStringLiteral("the document has more than %1 objects, more than a file "
-                                      "can hold")
-                    .arg(limits.maxArt);
-            if (t.elements > limits.maxElements)
-                return QStringLiteral("the document and its text lines make more than %1 "
-                                      "elements, more than a file can hold")
-                    .arg(limits.maxElements);
+            if (QString refusal = refusalOf(t, limits); !refusal.isEmpty())
+                return refusal;
         }
     }
-    return {};
+    return refusalOf(t, limits);
 }
 
 CappedDevice::CappedDevice(QIODevice& target, qint64 limit) : target_(target), limit_(limit) {

@@ -231,7 +231,16 @@ void SvgReader::keepOwn(const XmlNode& node, ArtHandle art) {
             continue; // the text's own content
         if (std::optional<KeptNode> copy = keptCopy(*c))
             kept->children.push_back({0, std::move(*copy)});
+        if (c->ns == Ns::Svg && !isSilentlySkipped(c->name))
+            noteNotDrawn(*c); // an animation
     }
+}
+
+void SvgReader::noteNotDrawn(const XmlNode& node) {
+    notes_.add(QStringLiteral("<%1> elements (%2)")
+                   .arg(QString::fromStdString(node.name), isKeptElement(node)
+                                                               ? QStringLiteral("kept, not drawn")
+                                                               : QStringLiteral("left out")));
 }
 
 void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot) {
@@ -265,10 +274,7 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
     }
     const ElementRead read = elementReader(name);
     if (read == nullptr) {
-        notes_.add(QStringLiteral("<%1> elements (%2)")
-                       .arg(QString::fromStdString(name), isKeptElement(node)
-                                                              ? QStringLiteral("kept, not drawn")
-                                                              : QStringLiteral("left out")));
+        noteNotDrawn(node);
         return;
     }
     Context inLayer = ctx;

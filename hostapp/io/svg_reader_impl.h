@@ -56,6 +56,7 @@ class SvgReader {
     void readElement(const XmlNode& node, const Context& ctx, bool atRoot);
     void keepChild(const XmlNode& child, const Context& ctx, bool atRoot);
     void keepOwn(const XmlNode& node, ArtHandle art);
+    void noteNotDrawn(const XmlNode& node);
     void readLayer(const XmlNode& node, const Context& ctx);
     void readGroup(const XmlNode& node, const Context& ctx, const Style& style,
                    const QTransform& ctm);

@@ -97,7 +97,8 @@ TEST(SvgLimits, CountsAndSizeThatTheWriterTakesTheReaderTakes) {
         int paths;
         int textLines;
         svg::WriteLimits limits;
-        const char* refusal; // null when it writes
+        const char* refusal;  // null when it writes
+        int keptElements = 0; // elements the first path kept from its file
     };
     svg::WriteLimits art;
     art.maxArt = 40;
@@ -109,6 +110,8 @@ TEST(SvgLimits, CountsAndSizeThatTheWriterTakesTheReaderTakes) {
         {"art at the limit", 40, 0, art, nullptr},
         {"art over the limit", 41, 0, art, "more than 40 objects"},
         {"text lines over the element limit", 1, 40, elements, "more than 40 elements"},
+        {"kept markup at the element limit", 1, 0, elements, nullptr, 37},
+        {"kept markup over the element limit", 1, 0, elements, "more than 40 elements", 38},
         {"a small file", 2, 0, size, nullptr},
         {"a file over the size limit", 200, 0, size, "larger than"},
     };
@@ -118,6 +121,19 @@ TEST(SvgLimits, CountsAndSizeThatTheWriterTakesTheReaderTakes) {
         ASSERT_EQ(newDocument(d), ai::kNoErr);
         for (int i = 0; i < c.paths; ++i)
             addPath(d, rootGroup(d));
+        if (c.keptElements > 0) {
+            auto kept = std::make_shared<KeptMarkup>();
+            KeptNode desc;
+            desc.uri = "http://www.w3.org/2000/svg";
+            desc.name = "desc";
+            for (int i = 0; i < c.keptElements; ++i)
+                kept->children.push_back({0, desc});
+            ArtProps props;
+            props.kept = kept;
+            ArtHandle first;
+            d.firstChild(rootGroup(d), &first);
+            ASSERT_EQ(d.setArtProps(first, props), ai::kNoErr);
+        }
         if (c.textLines > 0)
             addText(d, rootGroup(d), std::string(size_t(c.textLines - 1), '\r'));
         QBuffer buffer;
