@@ -54,13 +54,39 @@ bool isArtElement(const XmlNode& element) {
 // Attributes without a namespace that the reader reads, or that the writer writes from the
 // document, besides the style properties: geometry, placement, conditions, text layout.
 bool isReadPlainAttribute(std::string_view name) {
-    return among(
-        name,
-        {"style", "transform", "d",          "points",       "x",         "y",
-         "width", "height",    "rx",         "ry",           "cx",        "cy",
-         "r",     "x1",        "y1",         "x2",           "y2",        "dx",
-         "dy",    "rotate",    "textLength", "lengthAdjust", "viewBox",   "preserveAspectRatio",
-         "href",  "version",   "overflow",   "writing-mode", "clip-rule", "image-rendering"});
+    // Sorted, for the binary search: every attribute of every element is looked up.
+    static constexpr std::string_view names[] = {"clip-rule",
+                                                 "cx",
+                                                 "cy",
+                                                 "d",
+                                                 "dx",
+                                                 "dy",
+                                                 "height",
+                                                 "href",
+                                                 "image-rendering",
+                                                 "lengthAdjust",
+                                                 "overflow",
+                                                 "points",
+                                                 "preserveAspectRatio",
+                                                 "r",
+                                                 "rotate",
+                                                 "rx",
+                                                 "ry",
+                                                 "style",
+                                                 "textLength",
+                                                 "transform",
+                                                 "version",
+                                                 "viewBox",
+                                                 "width",
+                                                 "writing-mode",
+                                                 "x",
+                                                 "x1",
+                                                 "x2",
+                                                 "y",
+                                                 "y1",
+                                                 "y2"};
+    static_assert(std::is_sorted(std::begin(names), std::end(names)));
+    return std::binary_search(std::begin(names), std::end(names), name);
 }
 
 // A property the document does not hold: kept with the element it was given on. Filters are
@@ -97,11 +123,12 @@ bool isKeptAttribute(const XmlNode& element, const XmlAttribute& a, KeptId id) {
 }
 
 KeptAttribute keptAttribute(const XmlAttribute& a) {
-    return {a.ns == Ns::Other ? a.uri : std::string(namespaceUri(a.ns)), a.prefix, a.name, a.value};
+    return {a.ns == Ns::Other ? a.uri() : std::string(namespaceUri(a.ns)), a.prefix(), a.name,
+            a.value};
 }
 
 std::string elementUri(const XmlNode& n) {
-    return n.ns == Ns::Other ? n.uri : std::string(namespaceUri(n.ns));
+    return n.ns == Ns::Other ? n.uri() : std::string(namespaceUri(n.ns));
 }
 
 KeptNode copyOf(const XmlNode& n) {
@@ -112,7 +139,7 @@ KeptNode copyOf(const XmlNode& n) {
         return k;
     }
     k.uri = elementUri(n);
-    k.prefix = n.prefix;
+    k.prefix = n.prefix();
     k.name = n.name;
     k.attributes.reserve(n.attributes.size());
     for (const XmlAttribute& a : n.attributes)

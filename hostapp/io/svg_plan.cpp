@@ -158,13 +158,18 @@ ai::Err Plan::setArtProps(ArtHandle h, const ArtProps& props) {
 
 KeptMarkup* Plan::keptOf(ArtHandle h) {
     Art* a = art(h);
-    return a != nullptr ? &a->kept : nullptr;
+    if (a == nullptr)
+        return nullptr;
+    if (!a->kept)
+        a->kept = std::make_unique<KeptMarkup>();
+    return a->kept.get();
 }
 
 void Plan::forEachKept(const std::function<void(KeptMarkup&)>& f) {
     f(documentKept_);
     for (Art& a : art_)
-        f(a.kept);
+        if (a.kept)
+            f(*a.kept);
 }
 
 size_t Plan::childCount(ArtHandle h) const {
@@ -173,8 +178,8 @@ size_t Plan::childCount(ArtHandle h) const {
 
 void Plan::emitProps(const Art& a, Document& doc, ArtHandle made) {
     ArtProps props = a.props;
-    if (!a.kept.empty())
-        props.kept = std::make_shared<const KeptMarkup>(a.kept);
+    if (a.kept && !a.kept->empty())
+        props.kept = std::make_shared<const KeptMarkup>(*a.kept);
     if (!props.isDefault())
         doc.setArtProps(made, props);
 }

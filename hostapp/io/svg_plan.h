@@ -43,8 +43,8 @@ class Plan {
     ai::Err setArtAttributes(ArtHandle art, uint32_t mask, uint32_t flags);
     // Sets all properties but the kept markup, which keptOf holds.
     ai::Err setArtProps(ArtHandle art, const ArtProps& props);
-    // The art's kept markup, built up while reading (null for an unknown handle), and the
-    // number of children the art has so far.
+    // The art's kept markup, built up while reading (made at the first call; null for an
+    // unknown handle), and the number of children the art has so far.
     KeptMarkup* keptOf(ArtHandle art);
     size_t childCount(ArtHandle art) const;
     // The document's own kept markup.
@@ -62,8 +62,8 @@ class Plan {
         std::vector<std::pair<std::string, std::string>> tags;
         uint32_t attr = 0;
         ArtProps props;
-        KeptMarkup kept;
-        std::vector<uint32_t> children; // in the order made: each later one on top
+        std::unique_ptr<KeptMarkup> kept; // made when something is kept
+        std::vector<uint32_t> children;   // in the order made: each later one on top
     };
     struct Layer {
         bool titled = false;

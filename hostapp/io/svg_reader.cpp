@@ -211,29 +211,36 @@ void SvgReader::keepChild(const XmlNode& child, const Context& ctx, bool atRoot)
 // The kept content of art made of one element: its attributes nothing reads, and, for an
 // element whose children are not read as art, its kept children.
 void SvgReader::keepOwn(const XmlNode& node, ArtHandle art) {
-    KeptMarkup* kept = doc_.keptOf(art);
-    if (kept == nullptr)
-        return;
+    KeptMarkup own;
     // Copies made for a <use> would repeat the original's id.
-    keepAttributes(node, useStack_.empty() ? KeptId::Keep : KeptId::Drop, *kept);
+    keepAttributes(node, useStack_.empty() ? KeptId::Keep : KeptId::Drop, own);
     if (node.is(Ns::Svg, "a") || node.is(Ns::Svg, "switch"))
-        kept->element = node.name;
-    if (node.is(Ns::Svg, "g") || node.is(Ns::Svg, "a") || node.is(Ns::Svg, "svg") ||
-        node.is(Ns::Svg, "switch"))
-        return; // readChildren and readSwitch keep theirs
+        own.element = node.name;
+    const bool walked = node.is(Ns::Svg, "g") || node.is(Ns::Svg, "a") || node.is(Ns::Svg, "svg") ||
+                        node.is(Ns::Svg, "switch");
     const bool text = node.is(Ns::Svg, "text");
     for (const auto& c : node.children) {
-        if (c->isText() || !isKeptElement(*c))
-            continue;
+        if (walked || c->isText() || !isKeptElement(*c))
+            continue; // readChildren and readSwitch keep those of groups
         if (text && c->ns == Ns::Svg &&
             (c->name == "tspan" || c->name == "textPath" || c->name == "tref" ||
              c->name == "altGlyph" || c->name == "a"))
             continue; // the text's own content
         if (std::optional<KeptNode> copy = keptCopy(*c))
-            kept->children.push_back({0, std::move(*copy)});
+            own.children.push_back({0, std::move(*copy)});
         if (c->ns == Ns::Svg && !isSilentlySkipped(c->name))
             noteNotDrawn(*c); // an animation
     }
+    if (own.empty())
+        return;
+    KeptMarkup* kept = doc_.keptOf(art);
+    if (kept == nullptr)
+        return;
+    kept->attributes = std::move(own.attributes);
+    kept->declarations = std::move(own.declarations);
+    kept->element = std::move(own.element);
+    kept->children.insert(kept->children.end(), std::make_move_iterator(own.children.begin()),
+                          std::make_move_iterator(own.children.end()));
 }
 
 void SvgReader::noteNotDrawn(const XmlNode& node) {

@@ -500,7 +500,7 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     XmlNode position; // x and y of the text, or of its first tspan
     for (const char* n : {"x", "y"})
         if (const std::string* v = firstPositioned(node, n))
-            position.attributes.push_back({Ns::None, n, *v, "", ""});
+            position.attributes.push_back({Ns::None, n, *v, nullptr});
     position.line = node.line;
     if (!number(position, "x", Axis::X, style, x) || !number(position, "y", Axis::Y, style, y))
         return;

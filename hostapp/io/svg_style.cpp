@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <unordered_set>
 
 #include "svg_colour.h"
 #include "svg_css.h"
@@ -328,7 +329,13 @@ void inheritOne(Style& s, const Style& parent, std::string_view name) {
 } // namespace
 
 bool isStyleProperty(std::string_view name) {
-    return propertyRow(name) != nullptr;
+    static const std::unordered_set<std::string_view> names = [] {
+        std::unordered_set<std::string_view> all;
+        for (const PropertyRow& row : kProperties)
+            all.insert(row.name);
+        return all;
+    }();
+    return names.count(name) != 0;
 }
 
 void Notes::add(const QString& kind) {

@@ -1,6 +1,7 @@
 #include "svg_xml.h"
 
 #include <QXmlStreamReader>
+#include <tuple>
 
 namespace rvhost::svg {
 
@@ -28,11 +29,40 @@ std::string utf8(QStringView s) {
     return s.toUtf8().toStdString();
 }
 
+// The spellings met so far, so that names spelt alike share one.
+class Spellings {
+  public:
+    std::shared_ptr<const XmlSpelling> of(Ns ns, QStringView prefix, QStringView uri) {
+        if (prefix.isEmpty() && ns != Ns::Other)
+            return nullptr;
+        const QStringView other = ns == Ns::Other ? uri : QStringView();
+        for (const auto& [p, u, spelling] : seen_)
+            if (p == prefix && u == other)
+                return spelling;
+        auto made = std::make_shared<const XmlSpelling>(XmlSpelling{utf8(prefix), utf8(other)});
+        seen_.emplace_back(prefix.toString(), other.toString(), made);
+        return made;
+    }
+
+  private:
+    std::vector<std::tuple<QString, QString, std::shared_ptr<const XmlSpelling>>> seen_;
+};
+
 QString at(const QXmlStreamReader& r, const QString& what) {
     return QStringLiteral("line %1: %2").arg(r.lineNumber()).arg(what);
 }
 
 } // namespace
+
+const std::string& prefixOf(const std::shared_ptr<const XmlSpelling>& spelling) {
+    static const std::string none;
+    return spelling ? spelling->prefix : none;
+}
+
+const std::string& otherUriOf(const std::shared_ptr<const XmlSpelling>& spelling) {
+    static const std::string none;
+    return spelling ? spelling->uri : none;
+}
 
 const char* namespaceUri(Ns ns) {
     switch (ns) {
@@ -80,6 +110,7 @@ XmlResult readXml(const QByteArray& data, const XmlLimits& limits) {
     std::vector<XmlNode*> stack;
     std::unique_ptr<XmlNode> root;
     qint64 elements = 0;
+    Spellings spellings;
     while (!r.atEnd()) {
         switch (r.readNext()) {
         case QXmlStreamReader::DTD:
@@ -104,17 +135,15 @@ XmlResult readXml(const QByteArray& data, const XmlLimits& limits) {
             node->ns = namespaceOf(r.namespaceUri());
             node->name = utf8(r.name());
             node->line = r.lineNumber();
-            node->prefix = utf8(r.prefix());
-            if (node->ns == Ns::Other)
-                node->uri = utf8(r.namespaceUri());
+            node->spelling = spellings.of(node->ns, r.prefix(), r.namespaceUri());
             for (const auto& d : r.namespaceDeclarations())
                 node->namespaces.emplace_back(utf8(d.prefix()), utf8(d.namespaceUri()));
             const auto attrs = r.attributes();
             node->attributes.reserve(size_t(attrs.size()));
             for (const auto& a : attrs) {
                 const Ns ns = namespaceOf(a.namespaceUri());
-                node->attributes.push_back({ns, utf8(a.name()), utf8(a.value()), utf8(a.prefix()),
-                                            ns == Ns::Other ? utf8(a.namespaceUri()) : ""});
+                node->attributes.push_back({ns, utf8(a.name()), utf8(a.value()),
+                                            spellings.of(ns, a.prefix(), a.namespaceUri())});
             }
             XmlNode* raw = node.get();
             if (stack.empty())

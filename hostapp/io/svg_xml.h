@@ -24,12 +24,24 @@ inline constexpr const char* kInkscapeNs = "http://www.inkscape.org/namespaces/i
 inline constexpr const char* kSodipodiNs = "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd";
 inline constexpr const char* kRovavuNs = "urn:x-rovavu:document:1";
 
+// How the file spelt a name beyond its namespace and local name: the prefix it wrote and, for
+// an Other namespace, its uri. Shared by the names spelt alike.
+struct XmlSpelling {
+    std::string prefix;
+    std::string uri;
+};
+
+// The prefix and the Other namespace of a spelling, empty when there is none.
+const std::string& prefixOf(const std::shared_ptr<const XmlSpelling>& spelling);
+const std::string& otherUriOf(const std::shared_ptr<const XmlSpelling>& spelling);
+
 struct XmlAttribute {
     Ns ns = Ns::None;
-    std::string name;   // local name
-    std::string value;  // UTF-8
-    std::string prefix; // as the file wrote it
-    std::string uri;    // the namespace of an Other attribute (the others' are above)
+    std::string name;                            // local name
+    std::string value;                           // UTF-8
+    std::shared_ptr<const XmlSpelling> spelling; // null: no prefix, not Other
+    const std::string& prefix() const { return prefixOf(spelling); }
+    const std::string& uri() const { return otherUriOf(spelling); }
 };
 
 // The namespace of a known Ns (empty for None and Other).
@@ -42,8 +54,9 @@ struct XmlNode {
     std::vector<std::unique_ptr<XmlNode>> children; // elements and character data, in order
     std::string text;                               // character data (text runs only)
     qint64 line = 0;
-    std::string prefix; // as the file wrote it
-    std::string uri;    // the namespace of an Other element
+    std::shared_ptr<const XmlSpelling> spelling; // null: no prefix, not Other
+    const std::string& prefix() const { return prefixOf(spelling); }
+    const std::string& uri() const { return otherUriOf(spelling); }
     // The namespaces the element declares: prefix (empty for the default one) and uri.
     std::vector<std::pair<std::string, std::string>> namespaces;
     // The style sheet rules that match the element, in cascade order (see svg_css.h).

@@ -57,9 +57,9 @@ std::string canonical(const XmlNode& n) {
         return "'" + n.text + "'";
     std::vector<std::string> attributes;
     for (const auto& a : n.attributes)
-        attributes.push_back(uriOf(a.ns, a.uri) + "|" + a.name + "=" + a.value);
+        attributes.push_back(uriOf(a.ns, a.uri()) + "|" + a.name + "=" + a.value);
     std::sort(attributes.begin(), attributes.end());
-    std::string out = uriOf(n.ns, n.uri) + "|" + n.name + "[";
+    std::string out = uriOf(n.ns, n.uri()) + "|" + n.name + "[";
     for (const auto& a : attributes)
         out += a + " ";
     out += "]{";
@@ -92,7 +92,7 @@ std::string attributeOf(const XmlNode* n, const std::string& uri, const char* na
     if (n == nullptr)
         return "(no element)";
     for (const auto& a : n->attributes)
-        if (uriOf(a.ns, a.uri) == uri && a.name == name)
+        if (uriOf(a.ns, a.uri()) == uri && a.name == name)
             return a.value;
     return "(none)";
 }
