@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRawFont>
 
+#include "document/clip_mask.h"
 #include "document/fonts.h"
 #include "document/kind_table.h"
 #include "io/art_drawers.h"
@@ -51,23 +52,58 @@ class ArtWalk {
         doc_.artProps(art, &props);
         if (props.opacity <= 0)
             return;
-        if (props.opacity < 1) {
-            // Culled as a whole: the layer holds everything the art draws.
-            if (!reaches(art, kLayerMargin))
-                return;
-            step(DrawnArt::Step::BeginLayer, props.opacity);
+        const auto* clip = dynamic_cast<const ClipPath*>(doc_.resource(props.clip).get());
+        const auto* mask = dynamic_cast<const Mask*>(doc_.resource(props.mask).get());
+        if (props.opacity >= 1 && clip == nullptr && mask == nullptr) {
             drawBody(art, std::move(body));
-            step(DrawnArt::Step::EndLayer, props.opacity);
             return;
         }
+        // Culled as a whole: the layer holds everything the art draws.
+        if (!reaches(art, kLayerMargin))
+            return;
+        const QTransform place = placementTransform(props.placement);
+        DrawnArt clipStep;
+        if (clip != nullptr) {
+            clipStep.step = DrawnArt::Step::BeginClip;
+            clipStep.clip = place.map(clip->area);
+            const QRectF shown = clipStep.clip.boundingRect();
+            if (clipStep.clip.isEmpty() || (!area_.isNull() && !shown.intersects(area_)))
+                return;
+            draw_(clipStep);
+        }
+        const bool layer = props.opacity < 1 || mask != nullptr;
+        if (layer) {
+            DrawnArt begin;
+            begin.step = DrawnArt::Step::BeginLayer;
+            begin.opacity = props.opacity;
+            if (mask != nullptr)
+                begin.mask = maskDrawing(*mask, place);
+            draw_(begin);
+        }
         drawBody(art, std::move(body));
+        if (layer) {
+            DrawnArt end;
+            end.step = DrawnArt::Step::EndLayer;
+            draw_(end);
+        }
+        if (clip != nullptr) {
+            clipStep.step = DrawnArt::Step::EndClip;
+            clipStep.clip = QPainterPath();
+            draw_(clipStep);
+        }
     }
 
-    void step(DrawnArt::Step step, double opacity) {
-        DrawnArt marker;
-        marker.step = step;
-        marker.opacity = opacity;
-        draw_(marker);
+    // The mask's content is read here, on the thread that reads the document.
+    static std::shared_ptr<const MaskDrawing> maskDrawing(const Mask& mask,
+                                                          const QTransform& place) {
+        auto drawing = std::make_shared<MaskDrawing>();
+        drawing->alpha = mask.type == Mask::Type::Alpha;
+        drawing->region = place.map(mask.region);
+        drawing->placement = place;
+        if (mask.content)
+            forEachDrawnArt(*mask.content, QRectF(), RenderOptions(),
+                            [&drawing](const DrawnArt& a) { drawing->content.push_back(a); });
+        return drawing;
     }
 
     void drawBody(ArtHandle art, std::shared_ptr<const ArtBody> body) {
@@ -148,7 +184,9 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
 struct ArtPlayer::Layer {
     QImage image;
     std::unique_ptr<QPainter> painter;
+    QTransform toImage; // artwork coordinates to the image's pixels
     double opacity = 1;
+    std::shared_ptr<const MaskDrawing> mask;
 };
 
 ArtPlayer::ArtPlayer(QPainter& painter) : base_(painter) {}
@@ -156,35 +194,46 @@ ArtPlayer::ArtPlayer(QPainter& painter) : base_(painter) {}
 ArtPlayer::~ArtPlayer() {
     while (!layers_.empty())
         end();
+    while (!clips_.empty())
+        endClip();
 }
 
 QPainter& ArtPlayer::current() {
     return layers_.empty() || !layers_.back()->painter ? base_ : *layers_.back()->painter;
 }
 
-void ArtPlayer::begin(double opacity) {
+void ArtPlayer::begin(const DrawnArt& step) {
     auto layer = std::make_unique<Layer>();
-    layer->opacity = opacity;
+    layer->opacity = step.opacity;
+    layer->mask = step.mask;
     QPainter& below = current();
     QPaintDevice* device = below.device();
     const QPaintEngine* engine = below.paintEngine();
-    if (device != nullptr && engine != nullptr && engine->type() == QPaintEngine::Raster) {
-        const double ratio = device->devicePixelRatioF();
+    const bool pixels = engine != nullptr && engine->type() == QPaintEngine::Raster;
+    if (device != nullptr && (pixels || layer->mask)) {
+        // Other devices (PDF) get a masked layer as a picture of at most kMaxMaskedSide pixels a
+        // side, at most one pixel per device unit.
+        constexpr double kMaxMaskedSide = 4096;
+        const double ratio =
+            pixels ? device->devicePixelRatioF()
+                   : std::min(1.0, kMaxMaskedSide / std::max(device->width(), device->height()));
         layer->image = QImage(int(device->width() * ratio), int(device->height() * ratio),
                               QImage::Format_ARGB32_Premultiplied);
         if (!layer->image.isNull()) {
-            layer->image.setDevicePixelRatio(ratio);
+            layer->image.setDevicePixelRatio(pixels ? ratio : 1);
             layer->image.fill(Qt::transparent);
             layer->painter = std::make_unique<QPainter>(&layer->image);
             layer->painter->setRenderHints(below.renderHints());
-            layer->painter->setTransform(below.transform());
+            layer->toImage =
+                pixels ? below.transform() : below.transform() * QTransform::fromScale(ratio, ratio);
+            layer->painter->setTransform(layer->toImage);
             if (below.hasClipping())
                 layer->painter->setClipPath(below.clipPath());
         }
     }
     if (!layer->painter) {
         below.save();
-        below.setOpacity(below.opacity() * opacity);
+        below.setOpacity(below.opacity() * step.opacity);
     }
     layers_.push_back(std::move(layer));
 }
@@ -199,21 +248,49 @@ void ArtPlayer::end() {
         below.restore();
         return;
     }
+    const QPainter::RenderHints hints = layer->painter->renderHints();
     layer->painter->end();
+    if (layer->mask)
+        applyMask(layer->image, *layer->mask, layer->toImage, hints);
     below.save();
     below.resetTransform();
     below.setOpacity(below.opacity() * layer->opacity);
-    below.drawImage(QPointF(0, 0), layer->image);
+    if (layer->image.devicePixelRatio() == 1 && below.device() != nullptr &&
+        layer->image.width() != below.device()->width())
+        below.drawImage(QRectF(0, 0, below.device()->width(), below.device()->height()),
+                        layer->image);
+    else
+        below.drawImage(QPointF(0, 0), layer->image);
     below.restore();
+}
+
+void ArtPlayer::beginClip(const QPainterPath& clip) {
+    QPainter& painter = current();
+    painter.save();
+    painter.setClipPath(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    clips_.push_back(&painter);
+}
+
+void ArtPlayer::endClip() {
+    if (clips_.empty())
+        return;
+    clips_.back()->restore();
+    clips_.pop_back();
 }
 
 void ArtPlayer::play(const DrawnArt& art, const QRawFont& font) {
     switch (art.step) {
     case DrawnArt::Step::BeginLayer:
-        begin(art.opacity);
+        begin(art);
         return;
     case DrawnArt::Step::EndLayer:
         end();
+        return;
+    case DrawnArt::Step::BeginClip:
+        beginClip(art.clip);
+        return;
+    case DrawnArt::Step::EndClip:
+        endClip();
         return;
     case DrawnArt::Step::Draw:
         break;
@@ -226,6 +303,12 @@ void drawArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
         return;
     if (const ArtDrawer* drawer = drawers().find(art.type))
         drawer->draw(painter, art, font);
+}
+
+QPainterPath clipOutline(const ArtBody& body) {
+    const ArtDrawer* drawer = drawers().find(body.type());
+    return drawer != nullptr && drawer->clipOutline != nullptr ? drawer->clipOutline(body)
+                                                               : QPainterPath();
 }
 
 QRawFont drawnArtFont(const DrawnArt& art) {

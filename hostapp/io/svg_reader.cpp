@@ -65,6 +65,16 @@ bool isSilentlySkipped(const std::string& name) {
     return false;
 }
 
+// What a clip path's children may be: shapes, texts and uses of them.
+bool isClipContent(const std::string& name) {
+    static const char* const names[] = {"path",     "rect",    "circle", "ellipse", "line",
+                                        "polyline", "polygon", "text",   "use"};
+    for (const char* n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
 // Ids that editors number by themselves ("path1234", "rect56") name nothing; "front-wheel" does.
 bool isMadeUpId(const std::string& id, const XmlNode& node) {
     if (id.size() <= node.name.size() || id.compare(0, node.name.size(), node.name) != 0)
@@ -211,7 +221,14 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
     Context inLayer = ctx;
     if (atRoot)
         inLayer.group = looseGroup();
-    if (const ElementRead read = elementReader(name))
+    const ElementRead read = elementReader(name);
+    if (read != nullptr && clipContent_ && !isClipContent(name)) {
+        notes_.add(QStringLiteral("<%1> inside clip paths (ignored)").arg(QString::fromStdString(name)));
+        return;
+    }
+    if (read != nullptr && (!style.clipPath.empty() || !style.mask.empty()))
+        readClipped(node, inLayer, style, ctm, read);
+    else if (read != nullptr)
         (this->*read)(node, inLayer, style, ctm);
     else
         notes_.add(QStringLiteral("<%1> elements (left out)").arg(QString::fromStdString(name)));
@@ -246,10 +263,6 @@ QTransform SvgReader::viewportSpace(const XmlNode& element, double x, double y, 
             *inside = {box->width, box->height};
         }
     }
-    // The viewport would clip what reaches out of it.
-    const std::string* overflow = element.attribute("overflow");
-    if (overflow == nullptr || (*overflow != "visible" && *overflow != "auto"))
-        notes_.add(QStringLiteral("clipping to nested viewports (not clipped)"));
     return t;
 }
 
@@ -266,8 +279,11 @@ void SvgReader::readNestedSvg(const XmlNode& node, const Context& ctx, const Sty
     const QTransform space = viewportSpace(node, x, y, w, h, &inside);
     const Viewport outside = viewport_;
     viewport_ = inside;
+    const ArtHandle before = doc_.newestChild(ctx.group);
     readGroup(node, ctx, style, space * ctm);
     viewport_ = outside;
+    if (const ArtHandle made = doc_.newestChild(ctx.group); made != before)
+        clipToViewport(node, made, QRectF(x, y, w, h), ctm);
 }
 
 // Style sheets apply to the elements before the walk (applyStyleSheets); nothing is left here.
@@ -502,6 +518,10 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
         return;
     }
     const XmlNode& target = *it->second;
+    if (clipContent_ && (target.ns != Ns::Svg || !isClipContent(target.name))) {
+        notes_.add(QStringLiteral("<use> of groups inside clip paths (ignored)"));
+        return;
+    }
     for (const XmlNode* n : useStack_)
         if (n == &target) {
             notes_.add(QStringLiteral("recursive <use> (left out)"));
@@ -533,6 +553,8 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     viewport_ = outside;
     useStack_.pop_back();
     closeGroup(node, inner, style);
+    if (symbol)
+        clipToViewport(target, inner.group, QRectF(x, y, w, h), ctm);
 }
 
 } // namespace svg

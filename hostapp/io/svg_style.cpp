@@ -104,6 +104,20 @@ void noteReference(std::string_view name, std::string_view value, Notes& notes) 
             QStringLiteral("%1 (ignored)").arg(QLatin1String(name.data(), qsizetype(name.size()))));
 }
 
+// A url() reference to an element of the file, or none.
+bool applyReference(std::string& id, std::string_view v) {
+    v = trimmed(v);
+    if (v == "none") {
+        id.clear();
+        return true;
+    }
+    const auto p = parsePaint(v);
+    if (!p || !p->reference)
+        return false;
+    id = p->url;
+    return true;
+}
+
 bool applyPaint(Paint& paint, std::string_view v) {
     const auto p = parsePaint(v);
     if (!p)
@@ -287,8 +301,19 @@ const PropertyRow kProperties[] = {
             s.visible = v == "visible";
             return true;
         }, RV_INHERIT(visible)},
-    RV_REFERENCE("clip-path"),
-    RV_REFERENCE("mask"),
+    {"clip-path", RV_APPLY { return applyReference(s.clipPath, v); }, RV_INHERIT(clipPath)},
+    {"mask", RV_APPLY { return applyReference(s.mask, v); }, RV_INHERIT(mask)},
+    {"clip-rule", RV_APPLY {
+            if (v == "evenodd")
+                s.clipRule = FillRule::EvenOdd;
+            else if (v == "nonzero")
+                s.clipRule = FillRule::NonZero;
+            return true;
+        }, RV_INHERIT(clipRule)},
+    {"mask-type", RV_APPLY {
+            s.maskAlpha = v == "alpha";
+            return v == "alpha" || v == "luminance";
+        }, RV_INHERIT(maskAlpha)},
     RV_REFERENCE("filter"),
     RV_REFERENCE("marker-start"),
     RV_REFERENCE("marker-mid"),
@@ -382,6 +407,9 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
     s.display = true;
     s.baselineShift = 0;
     s.opacity = 1;
+    s.clipPath.clear();
+    s.mask.clear();
+    s.maskAlpha = false;
     const std::string* css = nullptr;
     for (const auto& a : node.attributes) {
         if (a.ns != Ns::None)
