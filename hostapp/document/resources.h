@@ -49,8 +49,7 @@ struct ArtProps {
     // art when the art is transformed.
     ai::RealMatrix placement;
     bool operator==(const ArtProps& o) const {
-        return opacity == o.opacity && clip == o.clip && mask == o.mask &&
-               placement == o.placement;
+        return opacity == o.opacity && clip == o.clip && mask == o.mask && placement == o.placement;
     }
     bool isDefault() const { return *this == ArtProps(); }
 };

@@ -177,7 +177,8 @@ QPainterPath textClipOutline(const ArtBody& body) {
             const QList<quint32> glyphs = run.glyphIndexes();
             const QList<QPointF> positions = run.positions();
             // Glyphs are laid out y-down; the artwork's y goes up.
-            const QTransform place = QTransform::fromScale(1, -1) * QTransform::fromTranslate(at.x(), at.y());
+            const QTransform place =
+                QTransform::fromScale(1, -1) * QTransform::fromTranslate(at.x(), at.y());
             for (qsizetype g = 0; g < glyphs.size(); ++g)
                 out.addPath(place.map(font.pathForGlyph(glyphs[g]).translated(positions[g])));
         }

@@ -4,6 +4,8 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
+#include <algorithm>
+#include <cmath>
 
 #include "document/clip_mask.h"
 #include "document/fonts.h"
@@ -76,6 +78,7 @@ class ArtWalk {
             DrawnArt begin;
             begin.step = DrawnArt::Step::BeginLayer;
             begin.opacity = props.opacity;
+            begin.reach = item_.reach;
             if (mask != nullptr)
                 begin.mask = maskDrawing(*mask, place);
             draw_(begin);
@@ -185,6 +188,7 @@ struct ArtPlayer::Layer {
     QImage image;
     std::unique_ptr<QPainter> painter;
     QTransform toImage; // artwork coordinates to the image's pixels
+    QRect onDevice;     // where the image goes on the device below; null: at its origin
     double opacity = 1;
     std::shared_ptr<const MaskDrawing> mask;
 };
@@ -202,7 +206,31 @@ QPainter& ArtPlayer::current() {
     return layers_.empty() || !layers_.back()->painter ? base_ : *layers_.back()->painter;
 }
 
+namespace {
+
+// The painter of a layer's image, set up as `below` draws, through `toImage`.
+std::unique_ptr<QPainter> layerPainter(QImage& image, const QPainter& below,
+                                       const QTransform& toImage) {
+    image.fill(Qt::transparent);
+    auto painter = std::make_unique<QPainter>(&image);
+    painter->setRenderHints(below.renderHints());
+    painter->setTransform(toImage);
+    if (below.hasClipping()) {
+        painter->setTransform(below.transform());
+        painter->setClipPath(below.clipPath());
+        painter->setTransform(toImage);
+    }
+    return painter;
+}
+
+} // namespace
+
+// On pixels a layer is an image of the device's size. On other devices (PDF) a masked layer
+// is a picture of the part of the page the art may paint, at most kPictureDpi and kPictureSide
+// pixels a side; other layers there draw their art with the layer's opacity, which is the same
+// where the art does not overlap itself.
 void ArtPlayer::begin(const DrawnArt& step) {
+    constexpr double kPictureDpi = 300, kPictureSide = 4096;
     auto layer = std::make_unique<Layer>();
     layer->opacity = step.opacity;
     layer->mask = step.mask;
@@ -210,27 +238,28 @@ void ArtPlayer::begin(const DrawnArt& step) {
     QPaintDevice* device = below.device();
     const QPaintEngine* engine = below.paintEngine();
     const bool pixels = engine != nullptr && engine->type() == QPaintEngine::Raster;
-    if (device != nullptr && (pixels || layer->mask)) {
-        // Other devices (PDF) get a masked layer as a picture of at most kMaxMaskedSide pixels a
-        // side, at most one pixel per device unit.
-        constexpr double kMaxMaskedSide = 4096;
-        const double ratio =
-            pixels ? device->devicePixelRatioF()
-                   : std::min(1.0, kMaxMaskedSide / std::max(device->width(), device->height()));
+    if (device != nullptr && pixels) {
+        const double ratio = device->devicePixelRatioF();
         layer->image = QImage(int(device->width() * ratio), int(device->height() * ratio),
                               QImage::Format_ARGB32_Premultiplied);
-        if (!layer->image.isNull()) {
-            layer->image.setDevicePixelRatio(pixels ? ratio : 1);
-            layer->image.fill(Qt::transparent);
-            layer->painter = std::make_unique<QPainter>(&layer->image);
-            layer->painter->setRenderHints(below.renderHints());
-            layer->toImage =
-                pixels ? below.transform() : below.transform() * QTransform::fromScale(ratio, ratio);
-            layer->painter->setTransform(layer->toImage);
-            if (below.hasClipping())
-                layer->painter->setClipPath(below.clipPath());
-        }
+        layer->image.setDevicePixelRatio(ratio);
+        layer->toImage = below.transform();
+    } else if (device != nullptr && layer->mask) {
+        const QRectF page(0, 0, device->width(), device->height());
+        const QRectF reach = step.reach.isNull() ? page : below.transform().mapRect(step.reach);
+        layer->onDevice = reach.intersected(page).toAlignedRect();
+        const double side = std::max(layer->onDevice.width(), layer->onDevice.height());
+        const double ratio = std::min({1.0, kPictureDpi / std::max(1, device->logicalDpiX()),
+                                       kPictureSide / std::max(1.0, side)});
+        layer->image = QImage(std::max(1, int(std::ceil(layer->onDevice.width() * ratio))),
+                              std::max(1, int(std::ceil(layer->onDevice.height() * ratio))),
+                              QImage::Format_ARGB32_Premultiplied);
+        layer->toImage = below.transform() *
+                         QTransform::fromTranslate(-layer->onDevice.x(), -layer->onDevice.y()) *
+                         QTransform::fromScale(ratio, ratio);
     }
+    if (!layer->image.isNull())
+        layer->painter = layerPainter(layer->image, below, layer->toImage);
     if (!layer->painter) {
         below.save();
         below.setOpacity(below.opacity() * step.opacity);
@@ -255,12 +284,10 @@ void ArtPlayer::end() {
     below.save();
     below.resetTransform();
     below.setOpacity(below.opacity() * layer->opacity);
-    if (layer->image.devicePixelRatio() == 1 && below.device() != nullptr &&
-        layer->image.width() != below.device()->width())
-        below.drawImage(QRectF(0, 0, below.device()->width(), below.device()->height()),
-                        layer->image);
-    else
+    if (layer->onDevice.isNull())
         below.drawImage(QPointF(0, 0), layer->image);
+    else
+        below.drawImage(QRectF(layer->onDevice), layer->image);
     below.restore();
 }
 

@@ -41,7 +41,7 @@ struct DrawnArt {
     // start or end of art drawn only inside a clip.
     enum class Step { Draw, BeginLayer, EndLayer, BeginClip, EndClip };
     Step step = Step::Draw;
-    double opacity = 1; // of a layer
+    double opacity = 1;                             // of a layer
     std::shared_ptr<const struct MaskDrawing> mask; // of a layer; null: none
     QPainterPath clip;                              // of a clip, in artwork coordinates
     ai::ArtType type = ai::ArtType::Path;

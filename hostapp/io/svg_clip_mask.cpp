@@ -101,12 +101,13 @@ std::shared_ptr<const ClipPath> cutBy(const ClipPath& clip, std::shared_ptr<cons
 } // namespace
 
 // An element that names a clip or a mask: a group of its own holds a leaf's art (a clipping
-// group), a group element takes them itself.
+// group), a group element takes them itself. A clip path's children, which are never groups,
+// take them themselves.
 void SvgReader::readClipped(const XmlNode& node, const Context& ctx, const Style& style,
                             const QTransform& ctm, ElementRead read) {
     Context target = ctx;
     ArtHandle made;
-    const bool group = makesGroup(node.name);
+    const bool group = makesGroup(node.name) || clipContent_;
     if (!group) {
         if (!countArt(node) || doc_.newGroup(ctx.group, &made) != ai::kNoErr)
             return fail(node, QStringLiteral("cannot make a group"));
@@ -287,7 +288,8 @@ void SvgReader::clipToViewport(const XmlNode& element, ArtHandle group, const QR
     const std::string* overflow = element.attribute("overflow");
     if (!group || (overflow != nullptr && (*overflow == "visible" || *overflow == "auto")))
         return;
-    std::optional<Subpath> outline = rectangle(rect.x(), rect.y(), rect.width(), rect.height(), -1, -1);
+    std::optional<Subpath> outline =
+        rectangle(rect.x(), rect.y(), rect.width(), rect.height(), -1, -1);
     if (!outline)
         return;
     for (auto& s : outline->segments)

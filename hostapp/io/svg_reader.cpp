@@ -223,7 +223,8 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
         inLayer.group = looseGroup();
     const ElementRead read = elementReader(name);
     if (read != nullptr && clipContent_ && !isClipContent(name)) {
-        notes_.add(QStringLiteral("<%1> inside clip paths (ignored)").arg(QString::fromStdString(name)));
+        notes_.add(
+            QStringLiteral("<%1> inside clip paths (ignored)").arg(QString::fromStdString(name)));
         return;
     }
     if (read != nullptr && (!style.clipPath.empty() || !style.mask.empty()))
@@ -540,6 +541,19 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     Viewport inside = viewport_;
     if (symbol)
         space = viewportSpace(target, 0, 0, w, h, &inside) * space;
+    if (clipContent_) {
+        // A clip path holds no groups: the shape or text used is read in the use's place.
+        if (!style.display)
+            return;
+        Context inner = ctx;
+        inner.style = style;
+        inner.ctm = space * ctm;
+        inner.depth = ctx.depth + 1;
+        useStack_.push_back(&target);
+        readElement(target, inner, false);
+        useStack_.pop_back();
+        return;
+    }
     Context inner;
     if (!openGroup(node, ctx, style, space * ctm, &inner))
         return;

@@ -145,7 +145,7 @@ class SvgReader {
     std::map<std::string, ResourceHandle> servers_; // by the id that art named
     int patternDepth_ = 0;                          // of patterns inside patterns
     std::vector<const XmlNode*> patternStack_;
-    bool clipContent_ = false; // reading a clipPath's children
+    bool clipContent_ = false;                          // reading a clipPath's children
     std::vector<const XmlNode*> clipStack_, maskStack_; // being read, outermost first
     std::map<std::string, ResourceHandle> uses_;        // clips and masks by place of use
     qint64 artCount_ = 0;
