@@ -38,9 +38,11 @@ void applyMask(QImage& layer, const MaskDrawing& mask, const QTransform& toImage
         painter.setTransform(toImage);
         painter.setClipPath(mask.region);
         painter.setTransform(mask.placement * toImage);
+        // Made here: masks are drawn on the workers of a banded export too.
+        ThreadFonts fonts;
         ArtPlayer player(painter);
         for (const DrawnArt& art : mask.content)
-            player.play(art, drawnArtFont(art));
+            player.play(art, fonts.font(art));
     }
     for (int y = 0; y < layer.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(layer.scanLine(y));

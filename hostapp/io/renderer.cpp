@@ -338,6 +338,16 @@ QPainterPath clipOutline(const ArtBody& body) {
                                                                : QPainterPath();
 }
 
+QRawFont ThreadFonts::font(const DrawnArt& art) {
+    if (art.face == nullptr)
+        return QRawFont();
+    const auto key = std::make_pair(art.face, art.fontSize);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end())
+        it = fonts_.emplace(key, loadRawFont(*art.face, art.fontSize)).first;
+    return it->second;
+}
+
 QRawFont drawnArtFont(const DrawnArt& art) {
     return art.face != nullptr ? rawFontFor(art.face->fullName, art.fontSize) : QRawFont();
 }

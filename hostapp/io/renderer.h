@@ -6,10 +6,13 @@
 #include <QColor>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRectF>
 #include <QTransform>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "document/document.h"
@@ -17,7 +20,6 @@
 #include "document/kinds/path_body.h"
 
 class QPainter;
-class QRawFont;
 
 namespace rvhost {
 
@@ -115,6 +117,16 @@ class ArtPlayer {
 // layer's pixels): each pixel keeps as much as the mask shows there (draw_mask.cpp).
 void applyMask(QImage& layer, const MaskDrawing& mask, const QTransform& toImage,
                QPainter::RenderHints hints);
+
+// The fonts of the art one thread draws, made on that thread as they are first needed (raw
+// fonts are bound to the thread that made them).
+class ThreadFonts {
+  public:
+    QRawFont font(const DrawnArt& art);
+
+  private:
+    std::map<std::pair<const FontFace*, double>, QRawFont> fonts_;
+};
 
 // Draws one piece of art; a text with `font`, its face at its size (invalid: not drawn).
 void drawArt(QPainter& painter, const DrawnArt& art, const QRawFont& font);
