@@ -58,21 +58,36 @@ std::string writeMask(ArtWriter& w, const Mask& mask, const QTransform& placemen
     return id;
 }
 
+// Art that shares a clip or mask in the same place shares its definition.
+std::string useKey(const char* kind, const Resource* resource, const QTransform& placement) {
+    std::string key = kind + std::to_string(reinterpret_cast<uintptr_t>(resource));
+    for (double v : {placement.m11(), placement.m12(), placement.m21(), placement.m22(),
+                     placement.dx(), placement.dy()})
+        key += ' ' + formatNumber(v);
+    return key;
+}
+
 } // namespace
 
 ClipMaskIds writeClipAndMask(ArtWriter& w, const ArtProps& props) {
     ClipMaskIds ids;
     const auto clip = std::dynamic_pointer_cast<const ClipPath>(w.doc().resource(props.clip));
     const auto mask = std::dynamic_pointer_cast<const Mask>(w.doc().resource(props.mask));
-    if (!clip && !mask)
-        return ids;
     const QTransform placement = placementTransform(props.placement);
-    w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("defs"));
-    if (clip)
-        ids.clip = writeClip(w, *clip, placement);
-    if (mask)
-        ids.mask = writeMask(w, *mask, placement);
-    w.xml().writeEndElement();
+    std::string* clipId = clip ? &w.definitionId(useKey("clip", clip.get(), placement)) : nullptr;
+    std::string* maskId = mask ? &w.definitionId(useKey("mask", mask.get(), placement)) : nullptr;
+    const bool newClip = clipId != nullptr && clipId->empty();
+    const bool newMask = maskId != nullptr && maskId->empty();
+    if (newClip || newMask) {
+        w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("defs"));
+        if (newClip)
+            *clipId = writeClip(w, *clip, placement);
+        if (newMask)
+            *maskId = writeMask(w, *mask, placement);
+        w.xml().writeEndElement();
+    }
+    ids.clip = clipId != nullptr ? *clipId : std::string();
+    ids.mask = maskId != nullptr ? *maskId : std::string();
     return ids;
 }
 

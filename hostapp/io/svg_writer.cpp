@@ -195,11 +195,13 @@ class Writer : public ArtWriter {
         return it->second;
     }
     std::string newId(const char* prefix) override { return prefix + std::to_string(++ids_.made); }
+    std::string& definitionId(const std::string& key) override { return ids_.definitions[key]; }
 
   private:
     // Ids the whole file shares, whatever document the art written comes from.
     struct Ids {
         std::map<std::pair<const Document*, uint32_t>, std::string> resources;
+        std::map<std::string, std::string> definitions;
         int made = 0;
     };
 
