@@ -104,6 +104,15 @@ void noteReference(std::string_view name, std::string_view value, Notes& notes) 
             QStringLiteral("%1 (ignored)").arg(QLatin1String(name.data(), qsizetype(name.size()))));
 }
 
+// A fill or clip rule; other values leave it as it was.
+bool applyRule(FillRule& rule, std::string_view v) {
+    if (v == "evenodd")
+        rule = FillRule::EvenOdd;
+    else if (v == "nonzero")
+        rule = FillRule::NonZero;
+    return true;
+}
+
 // A url() reference to an element of the file, or none.
 bool applyReference(std::string& id, std::string_view v) {
     v = trimmed(v);
@@ -229,13 +238,7 @@ const PropertyRow kProperties[] = {
             s.colour = parent.colour;
             s.colourAlpha = parent.colourAlpha;
         }},
-    {"fill-rule", RV_APPLY {
-            if (v == "evenodd")
-                s.fillRule = FillRule::EvenOdd;
-            else if (v == "nonzero")
-                s.fillRule = FillRule::NonZero;
-            return true;
-        }, RV_INHERIT(fillRule)},
+    {"fill-rule", RV_APPLY { return applyRule(s.fillRule, v); }, RV_INHERIT(fillRule)},
     {"opacity", RV_APPLY { return applyOpacity(s, "opacity", v, notes); }, RV_INHERIT(opacity)},
     {"fill-opacity", RV_APPLY { return applyOpacity(s, "fill-opacity", v, notes); },
         RV_INHERIT(fillOpacity)},
@@ -303,13 +306,7 @@ const PropertyRow kProperties[] = {
         }, RV_INHERIT(visible)},
     {"clip-path", RV_APPLY { return applyReference(s.clipPath, v); }, RV_INHERIT(clipPath)},
     {"mask", RV_APPLY { return applyReference(s.mask, v); }, RV_INHERIT(mask)},
-    {"clip-rule", RV_APPLY {
-            if (v == "evenodd")
-                s.clipRule = FillRule::EvenOdd;
-            else if (v == "nonzero")
-                s.clipRule = FillRule::NonZero;
-            return true;
-        }, RV_INHERIT(clipRule)},
+    {"clip-rule", RV_APPLY { return applyRule(s.clipRule, v); }, RV_INHERIT(clipRule)},
     {"mask-type", RV_APPLY {
             s.maskAlpha = v == "alpha";
             return v == "alpha" || v == "luminance";
