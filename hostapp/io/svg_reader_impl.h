@@ -140,7 +140,9 @@ class SvgReader {
     bool native_ = false;
     QTransform rootCtm_;
     Viewport viewport_;
-    std::map<std::string, const XmlNode*> ids_;
+    std::map<std::string, const XmlNode*> ownIds_;
+    // The file's ids: readers of content (patterns, clips, masks) share their outer reader's.
+    std::map<std::string, const XmlNode*>& ids_ = ownIds_;
     std::vector<const XmlNode*> useStack_;
     std::map<std::string, ResourceHandle> servers_; // by the id that art named
     int patternDepth_ = 0;                          // of patterns inside patterns
