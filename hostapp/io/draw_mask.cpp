@@ -36,7 +36,7 @@ void applyMask(QImage& layer, const MaskDrawing& mask, const QTransform& toImage
         QPainter painter(&shown);
         painter.setRenderHints(hints);
         painter.setTransform(toImage);
-        painter.setClipPath(mask.region);
+        painter.setClipPath(unsharedCopy(mask.region));
         painter.setTransform(mask.placement * toImage);
         // Made here: masks are drawn on the workers of a banded export too.
         ThreadFonts fonts;

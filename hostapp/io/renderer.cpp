@@ -79,6 +79,11 @@ class ArtWalk {
             begin.step = DrawnArt::Step::BeginLayer;
             begin.opacity = props.opacity;
             begin.reach = item_.reach;
+            // Nothing shows outside the mask's region and the clip.
+            if (mask != nullptr && !begin.reach.isNull())
+                begin.reach &= place.map(mask->region).boundingRect();
+            if (clip != nullptr && !begin.reach.isNull())
+                begin.reach &= clipStep.clip.boundingRect();
             if (mask != nullptr)
                 begin.mask = maskDrawing(*mask, place);
             draw_(begin);
@@ -187,8 +192,9 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
 struct ArtPlayer::Layer {
     QImage image;
     std::unique_ptr<QPainter> painter;
-    QTransform toImage; // artwork coordinates to the image's pixels
-    QRect onDevice;     // where the image goes on the device below; null: at its origin
+    QTransform toImage;  // artwork coordinates to the image's pixels
+    QRectF onDevice;     // where the image goes on the device below
+    bool hidden = false; // the image lies outside the device: it is thrown away
     double opacity = 1;
     std::shared_ptr<const MaskDrawing> mask;
 };
@@ -225,10 +231,10 @@ std::unique_ptr<QPainter> layerPainter(QImage& image, const QPainter& below,
 
 } // namespace
 
-// On pixels a layer is an image of the device's size. On other devices (PDF) a masked layer
-// is a picture of the part of the page the art may paint, at most kPictureDpi and kPictureSide
-// pixels a side; other layers there draw their art with the layer's opacity, which is the same
-// where the art does not overlap itself.
+// A layer is an image of the part of the device its art may paint (`reach`, device units of
+// `below`): on pixels at the device's own density; on other devices (PDF) only for a mask, at
+// most kPictureDpi and kPictureSide pixels a side. Other layers there draw their art with the
+// layer's opacity, which is the same where the art does not overlap itself.
 void ArtPlayer::begin(const DrawnArt& step) {
     constexpr double kPictureDpi = 300, kPictureSide = 4096;
     auto layer = std::make_unique<Layer>();
@@ -238,25 +244,27 @@ void ArtPlayer::begin(const DrawnArt& step) {
     QPaintDevice* device = below.device();
     const QPaintEngine* engine = below.paintEngine();
     const bool pixels = engine != nullptr && engine->type() == QPaintEngine::Raster;
-    if (device != nullptr && pixels) {
-        const double ratio = device->devicePixelRatioF();
-        layer->image = QImage(int(device->width() * ratio), int(device->height() * ratio),
-                              QImage::Format_ARGB32_Premultiplied);
-        layer->image.setDevicePixelRatio(ratio);
-        layer->toImage = below.transform();
-    } else if (device != nullptr && layer->mask) {
-        const QRectF page(0, 0, device->width(), device->height());
-        const QRectF reach = step.reach.isNull() ? page : below.transform().mapRect(step.reach);
-        layer->onDevice = reach.intersected(page).toAlignedRect();
-        const double side = std::max(layer->onDevice.width(), layer->onDevice.height());
-        const double ratio = std::min({1.0, kPictureDpi / std::max(1, device->logicalDpiX()),
-                                       kPictureSide / std::max(1.0, side)});
-        layer->image = QImage(std::max(1, int(std::ceil(layer->onDevice.width() * ratio))),
-                              std::max(1, int(std::ceil(layer->onDevice.height() * ratio))),
-                              QImage::Format_ARGB32_Premultiplied);
+    if (device != nullptr && (pixels || layer->mask)) {
+        const QRectF whole(0, 0, device->width(), device->height());
+        QRectF reach = step.reach.isNull() ? whole : below.transform().mapRect(step.reach);
+        reach = reach.intersected(whole);
+        const double side = std::max(reach.width(), reach.height());
+        const double ratio = pixels
+                                 ? device->devicePixelRatioF()
+                                 : std::min({1.0, kPictureDpi / std::max(1, device->logicalDpiX()),
+                                             kPictureSide / std::max(1.0, side)});
+        // Whole pixels of the image, so that it lands on the device's pixels.
+        QRect inPixels = QRectF(reach.topLeft() * ratio, reach.size() * ratio).toAlignedRect();
+        layer->hidden = inPixels.isEmpty(); // nothing of it can show here
+        if (layer->hidden)
+            inPixels = QRect(0, 0, 1, 1);
+        layer->onDevice =
+            QRectF(QPointF(inPixels.topLeft()) / ratio, QSizeF(inPixels.size()) / ratio);
+        layer->image = QImage(inPixels.size(), QImage::Format_ARGB32_Premultiplied);
+        layer->image.setDevicePixelRatio(pixels ? ratio : 1);
         layer->toImage = below.transform() *
                          QTransform::fromTranslate(-layer->onDevice.x(), -layer->onDevice.y()) *
-                         QTransform::fromScale(ratio, ratio);
+                         QTransform::fromScale(pixels ? 1 : ratio, pixels ? 1 : ratio);
     }
     if (!layer->image.isNull())
         layer->painter = layerPainter(layer->image, below, layer->toImage);
@@ -279,22 +287,36 @@ void ArtPlayer::end() {
     }
     const QPainter::RenderHints hints = layer->painter->renderHints();
     layer->painter->end();
+    if (layer->hidden)
+        return;
     if (layer->mask)
         applyMask(layer->image, *layer->mask, layer->toImage, hints);
     below.save();
     below.resetTransform();
     below.setOpacity(below.opacity() * layer->opacity);
-    if (layer->onDevice.isNull())
-        below.drawImage(QPointF(0, 0), layer->image);
+    if (layer->image.devicePixelRatio() != 1 || layer->onDevice.size() == layer->image.size())
+        below.drawImage(layer->onDevice.topLeft(), layer->image);
     else
-        below.drawImage(QRectF(layer->onDevice), layer->image);
+        below.drawImage(layer->onDevice, layer->image);
     below.restore();
+}
+
+QPainterPath unsharedCopy(const QPainterPath& path) {
+    QPainterPath copy = path;
+    if (copy.elementCount() == 0)
+        return QPainterPath();
+    // A change makes the copy take data of its own; the second puts the point back.
+    const QPointF first = copy.elementAt(0);
+    copy.setElementPositionAt(0, first.x() + 1, first.y());
+    copy.setElementPositionAt(0, first.x(), first.y());
+    return copy;
 }
 
 void ArtPlayer::beginClip(const QPainterPath& clip) {
     QPainter& painter = current();
     painter.save();
-    painter.setClipPath(clip, painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    painter.setClipPath(unsharedCopy(clip),
+                        painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
     clips_.push_back(&painter);
 }
 

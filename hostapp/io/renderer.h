@@ -113,6 +113,11 @@ class ArtPlayer {
     std::vector<QPainter*> clips_;
 };
 
+// A copy of a path that shares no data with it. Painters keep caches inside a path's shared data
+// as they use it, so each thread drawing a clip shared by bands of one export uses a copy of
+// its own.
+QPainterPath unsharedCopy(const QPainterPath& path);
+
 // Applies a mask to a layer's pixels, drawn through `toImage` (artwork coordinates to the
 // layer's pixels): each pixel keeps as much as the mask shows there (draw_mask.cpp).
 void applyMask(QImage& layer, const MaskDrawing& mask, const QTransform& toImage,

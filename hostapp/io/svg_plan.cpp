@@ -44,10 +44,9 @@ QRectF Plan::mappedBounds(ArtHandle h, const QTransform& map) const {
             unite(mappedBounds({child, 1}, map));
         return out;
     }
-    // Kinds drawn with an outline give it; the others their bounds.
-    const QPainterPath outline = clipOutline(*a->body);
-    if (!outline.isEmpty())
-        return map.map(outline).boundingRect();
+    // Paths give their outline; the other kinds their bounds (a text's are its glyphs' cells).
+    if (const auto* path = bodyAs<PathBody>(a->body.get()))
+        return map.map(painterPath(*path)).boundingRect();
     ai::RealRect b;
     if (a->body->bounds(&b))
         unite(map.mapRect(QRectF(QPointF(b.left, b.bottom), QPointF(b.right, b.top))));

@@ -49,8 +49,8 @@ class Plan {
     ArtProps artProps(ArtHandle art) const;
     // The newest art made inside a group; null when it holds none.
     ArtHandle newestChild(ArtHandle group) const;
-    // The outlines of the art's leaves, mapped by `map` (from artwork coordinates), as one
-    // bounding rectangle; empty when the art has none.
+    // The bounds of the art's leaves (a path's outline, no stroke), mapped by `map` (from
+    // artwork coordinates), as one rectangle; empty when the art has none.
     QRectF mappedBounds(ArtHandle art, const QTransform& map) const;
     double pageWidth() const { return width_; }
     double pageHeight() const { return height_; }
