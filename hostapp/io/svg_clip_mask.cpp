@@ -121,7 +121,7 @@ void SvgReader::readClipped(const XmlNode& node, const Context& ctx, const Style
             return;
     }
     if (error_.isEmpty())
-        useClipAndMask(node, made, style, ctm);
+        useClipAndMask(made, style, ctm);
 }
 
 const XmlNode* SvgReader::referenced(const std::string& id, const char* element,
@@ -141,8 +141,7 @@ const XmlNode* SvgReader::referenced(const std::string& id, const char* element,
     return it->second;
 }
 
-void SvgReader::useClipAndMask(const XmlNode& node, ArtHandle art, const Style& style,
-                               const QTransform& ctm) {
+void SvgReader::useClipAndMask(ArtHandle art, const Style& style, const QTransform& ctm) {
     ArtProps props = doc_.artProps(art);
     auto use = [&](ResourceHandle& slot, std::shared_ptr<const Resource> resource,
                    const std::string& key) {
@@ -163,7 +162,7 @@ void SvgReader::useClipAndMask(const XmlNode& node, ArtHandle art, const Style& 
                 read = cutBy(*own, read);
                 key.clear();
             }
-            use(props.clip, read, key.empty() ? placeKey("own", node, ctm) : key);
+            use(props.clip, read, key.empty() ? "once " + std::to_string(uses_.size()) : key);
         }
     if (!style.mask.empty())
         if (const XmlNode* mask = referenced(style.mask, "mask", maskStack_)) {
@@ -213,7 +212,9 @@ std::shared_ptr<const ClipPath> SvgReader::readClipPath(const XmlNode& node, con
             return clip; // nothing to clip to: nothing shows
         space = boxUnits(box) * space;
     }
-    *key = placeKey("clip", node, space);
+    // A clip path that is clipped itself may depend on more than its own place: read anew.
+    const Style own = computeStyle(node, Style{}, viewport_, notes_);
+    *key = own.clipPath.empty() ? placeKey("clip", node, space) : std::string();
     if (const auto it = uses_.find(*key); it != uses_.end())
         if (const auto* same = dynamic_cast<const ClipPath*>(resourceOf(it->second)))
             return std::make_shared<ClipPath>(*same);
@@ -222,7 +223,6 @@ std::shared_ptr<const ClipPath> SvgReader::readClipPath(const XmlNode& node, con
         return nullptr;
     clip->area = coveredArea(*clip->content);
     // A clip path may be clipped itself, in the same user space.
-    const Style own = computeStyle(node, Style{}, viewport_, notes_);
     if (!own.clipPath.empty()) {
         clipStack_.push_back(&node);
         const XmlNode* outer = referenced(own.clipPath, "clipPath", clipStack_);
@@ -266,7 +266,9 @@ std::shared_ptr<const Mask> SvgReader::readMask(const XmlNode& node, const QTran
     regionPath.addRect(region);
     mask->region = (boxRegion ? boxUnits(box) * ctm : ctm).map(regionPath);
     const QTransform space = boxContent ? boxUnits(box) * ctm : ctm;
-    *key = placeKey("mask", node, space) + placeKey("region", node, boxUnits(region));
+    // The same content in the same place, with the same region.
+    *key = placeKey("mask", node, space) +
+           placeKey("region", node, boxUnits(mask->region.boundingRect()));
     const Style own = computeStyle(node, Style{}, viewport_, notes_);
     mask->type = own.maskAlpha ? Mask::Type::Alpha : Mask::Type::Luminance;
     mask->content = readDefinition(node, space, false);

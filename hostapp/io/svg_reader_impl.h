@@ -117,8 +117,7 @@ class SvgReader {
     // svg_clip_mask.cpp: clipping paths and masks.
     void readClipped(const XmlNode& node, const Context& ctx, const Style& style,
                      const QTransform& ctm, ElementRead read);
-    void useClipAndMask(const XmlNode& node, ArtHandle art, const Style& style,
-                        const QTransform& ctm);
+    void useClipAndMask(ArtHandle art, const Style& style, const QTransform& ctm);
     // The element of that kind an id names, when it is not already being read (a cycle).
     const XmlNode* referenced(const std::string& id, const char* element,
                               std::vector<const XmlNode*>& stack);

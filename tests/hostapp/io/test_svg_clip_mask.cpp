@@ -229,6 +229,11 @@ TEST(Masks, ShowArtAsMuchAsTheirContent) {
              <rect width="0.5" height="1" fill="white"/></mask>
            <rect x="20" y="20" width="60" height="60" fill="red" mask="url(#m)"/>)svg",
          {{30, 50, kRed}, {70, 50, kWhite}}},
+        {"one mask on two shapes, each with the region of its own box",
+         R"svg(<mask id="m"><rect x="-100" y="-100" width="300" height="300" fill="white"/></mask>
+           <rect x="10" y="10" width="30" height="30" fill="red" mask="url(#m)"/>
+           <rect x="60" y="60" width="30" height="30" fill="red" mask="url(#m)"/>)svg",
+         {{25, 25, kRed}, {75, 75, kRed}, {50, 50, kWhite}}},
         {"a mask inside a mask",
          R"svg(<mask id="inner" maskUnits="userSpaceOnUse" x="0" y="0" width="100" height="100">
              <rect y="50" width="100" height="50" fill="white"/></mask>
