@@ -114,15 +114,20 @@ bool applyRule(FillRule& rule, std::string_view v) {
 }
 
 // A url() reference to an element of the file, or none.
-bool applyReference(std::string& id, std::string_view v) {
+bool applyReference(std::string& id, std::string_view name, std::string_view v, Notes& notes) {
     v = trimmed(v);
     if (v == "none") {
         id.clear();
         return true;
     }
     const auto p = parsePaint(v);
-    if (!p || !p->reference)
+    const QString property = QLatin1String(name.data(), qsizetype(name.size()));
+    if (!p || !p->reference) {
+        notes.add(QStringLiteral("%1 values other than url() (ignored)").arg(property));
         return false;
+    }
+    if (p->url.empty())
+        notes.add(QStringLiteral("%1 references to other files (ignored)").arg(property));
     id = p->url;
     return true;
 }
@@ -304,8 +309,8 @@ const PropertyRow kProperties[] = {
             s.visible = v == "visible";
             return true;
         }, RV_INHERIT(visible)},
-    {"clip-path", RV_APPLY { return applyReference(s.clipPath, v); }, RV_INHERIT(clipPath)},
-    {"mask", RV_APPLY { return applyReference(s.mask, v); }, RV_INHERIT(mask)},
+    {"clip-path", RV_APPLY { return applyReference(s.clipPath, "clip-path", v, notes); }, RV_INHERIT(clipPath)},
+    {"mask", RV_APPLY { return applyReference(s.mask, "mask", v, notes); }, RV_INHERIT(mask)},
     {"clip-rule", RV_APPLY { return applyRule(s.clipRule, v); }, RV_INHERIT(clipRule)},
     {"mask-type", RV_APPLY {
             s.maskAlpha = v == "alpha";

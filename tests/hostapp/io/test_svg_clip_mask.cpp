@@ -264,3 +264,40 @@ TEST(Masks, ArtIsHitOnlyInsideTheRegion) {
     EXPECT_TRUE(hitAt(d, 25, 50, ai::kAllHitRequest));
     EXPECT_FALSE(hitAt(d, 75, 50, ai::kAllHitRequest));
 }
+
+// References that cannot be followed leave the art unclipped and say so; cycles end.
+TEST(ClipPaths, WhatCannotBeFollowedGetsANote) {
+    struct Case {
+        const char* svg;
+        const char* note;
+    };
+    const Case cases[] = {
+        {R"svg(<rect width="100" height="100" fill="red" clip-path="url(#nothing)"/>)svg",
+         "clipPath references to missing elements (ignored)"},
+        {R"svg(<rect width="100" height="100" fill="red" clip-path="url(other.svg#c)"/>)svg",
+         "clip-path references to other files (ignored)"},
+        {R"svg(<rect width="100" height="100" fill="red" clip-path="inset(10px)"/>)svg",
+         "clip-path values other than url() (ignored)"},
+        {R"svg(<clipPath id="c" clip-path="url(#c)"><rect width="100" height="100"/></clipPath>
+           <rect width="100" height="100" fill="red" clip-path="url(#c)"/>)svg",
+         "clipPath elements that refer to themselves (ignored)"},
+        {R"svg(<clipPath id="c"><rect width="100" height="100" clip-path="url(#c)"/></clipPath>
+           <rect width="100" height="100" fill="red" clip-path="url(#c)"/>)svg",
+         "clipPath elements that refer to themselves (ignored)"},
+        {R"svg(<mask id="m"><rect width="100" height="100" fill="white" mask="url(#m)"/></mask>
+           <rect width="100" height="100" fill="red" mask="url(#m)"/>)svg",
+         "mask elements that refer to themselves (ignored)"},
+        {R"svg(<clipPath id="c"><g><rect width="10" height="10"/></g><rect width="100" height="100"/>
+           </clipPath><rect width="100" height="100" fill="red" clip-path="url(#c)"/>)svg",
+         "<g> inside clip paths (ignored)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.svg);
+        Document d;
+        const IoResult r = open(page(c.svg), d);
+        ASSERT_TRUE(r.ok()) << r.message.toStdString();
+        EXPECT_TRUE(r.notes.contains(QString::fromUtf8(c.note)))
+            << r.notes.join("; ").toStdString();
+        expectProbes(painted(d), {{50, 50, kRed}});
+    }
+}
