@@ -41,16 +41,20 @@ struct Paint {
 };
 
 // Properties that any art may carry besides its kind's own: kept apart from its children and
-// its geometry. Null handles mean no clip and no mask; a null `kept`, no kept markup.
+// its geometry. Null handles mean no clip and no mask (see clip_mask.h); a null `kept`, no
+// kept markup.
 struct ArtProps {
     double opacity = 1; // 0..1, the art drawn as a whole then composited
     ResourceHandle clip;
     ResourceHandle mask;
+    // The content coordinates of the clip and the mask to artwork coordinates: it follows the
+    // art when the art is transformed.
+    ai::RealMatrix placement;
     // What the art's element in the file held beyond what the document models (see kept.h).
     std::shared_ptr<const KeptMarkup> kept;
     bool operator==(const ArtProps& o) const {
         return opacity == o.opacity && clip == o.clip && mask == o.mask &&
-               (kept == o.kept || (kept && o.kept && *kept == *o.kept));
+               placement == o.placement && (kept == o.kept || (kept && o.kept && *kept == *o.kept));
     }
     bool isDefault() const { return *this == ArtProps(); }
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/kinds/group_body.h"
+#include "io/renderer.h"
 
 namespace rvhost::svg {
 
@@ -13,6 +14,43 @@ Plan::Plan() {
 
 Plan::Art* Plan::art(ArtHandle h) {
     return h.generation == 1 && h.index < art_.size() ? &art_[h.index] : nullptr;
+}
+
+const Plan::Art* Plan::art(ArtHandle h) const {
+    return h.generation == 1 && h.index < art_.size() ? &art_[h.index] : nullptr;
+}
+
+ArtProps Plan::artProps(ArtHandle h) const {
+    const Art* a = art(h);
+    return a != nullptr ? a->props : ArtProps();
+}
+
+ArtHandle Plan::newestChild(ArtHandle group) const {
+    const Art* a = art(group);
+    return a != nullptr && !a->children.empty() ? ArtHandle{a->children.back(), 1} : ArtHandle{};
+}
+
+QRectF Plan::mappedBounds(ArtHandle h, const QTransform& map) const {
+    const Art* a = art(h);
+    if (a == nullptr)
+        return {};
+    QRectF out;
+    auto unite = [&out](const QRectF& r) {
+        if (r.width() > 0 || r.height() > 0)
+            out = out.isNull() ? r : out.united(r);
+    };
+    if (a->body->container()) {
+        for (uint32_t child : a->children)
+            unite(mappedBounds({child, 1}, map));
+        return out;
+    }
+    // Paths give their outline; the other kinds their bounds (a text's are its glyphs' cells).
+    if (const auto* path = bodyAs<PathBody>(a->body.get()))
+        return map.map(painterPath(*path)).boundingRect();
+    ai::RealRect b;
+    if (a->body->bounds(&b))
+        unite(map.mapRect(QRectF(QPointF(b.left, b.bottom), QPointF(b.right, b.top))));
+    return out;
 }
 
 Plan::Layer* Plan::layer(LayerHandle h) {
@@ -131,6 +169,10 @@ ResourceHandle Plan::addResource(std::shared_ptr<const Resource> resource) {
     return {uint32_t(resources_.size() - 1), 1};
 }
 
+std::shared_ptr<const Resource> Plan::resourceAt(ResourceHandle h) const {
+    return h.generation == 1 && h.index < resources_.size() ? resources_[h.index] : nullptr;
+}
+
 ai::Err Plan::setArtName(ArtHandle h, const std::string& name) {
     Art* a = art(h);
     if (a == nullptr)
@@ -176,8 +218,7 @@ size_t Plan::childCount(ArtHandle h) const {
     return h.generation == 1 && h.index < art_.size() ? art_[h.index].children.size() : 0;
 }
 
-void Plan::emitProps(const Art& a, Document& doc, ArtHandle made) {
-    ArtProps props = a.props;
+void Plan::emitProps(const Art& a, ArtProps props, Document& doc, ArtHandle made) {
     if (a.kept && !a.kept->empty())
         props.kept = std::make_shared<const KeptMarkup>(*a.kept);
     if (!props.isDefault())
@@ -211,7 +252,10 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
             continue;
         if (a.body->container())
             emitChildren(a, doc, made, resources);
-        emitProps(a, doc, made);
+        ArtProps props = a.props;
+        props.clip = remap(props.clip);
+        props.mask = remap(props.mask);
+        emitProps(a, props, doc, made);
         if (!a.name.empty())
             doc.setArtName(made, a.name);
         for (const auto& [name, value] : a.tags)
@@ -242,7 +286,7 @@ void Plan::buildInto(Document& doc) const {
         ArtHandle group;
         doc.layerArtGroup(target, &group);
         emitChildren(art_[l.group], doc, group, resources);
-        emitProps(art_[l.group], doc, group);
+        emitProps(art_[l.group], art_[l.group].props, doc, group);
         // Locked last, so that nothing refuses the art placed in it.
         doc.setLayerEditable(target, l.editable);
         if (current_ == int64_t(order_[i]))

@@ -3,6 +3,8 @@
 // leaves the document as it was and a good one builds it once.
 #pragma once
 
+#include <QRectF>
+#include <QTransform>
 #include <functional>
 #include <memory>
 #include <string>
@@ -38,6 +40,8 @@ class Plan {
     ai::Err newGroup(ArtHandle parent, ArtHandle* group);
     // A resource for art to refer to; the handle is the plan's, the document gets its own.
     ResourceHandle addResource(std::shared_ptr<const Resource> resource);
+    // Null for a handle the plan did not give.
+    std::shared_ptr<const Resource> resourceAt(ResourceHandle handle) const;
     ai::Err setArtName(ArtHandle art, const std::string& name);
     ai::Err setTag(ArtHandle art, const std::string& name, const std::string& value);
     ai::Err setArtAttributes(ArtHandle art, uint32_t mask, uint32_t flags);
@@ -51,6 +55,15 @@ class Plan {
     KeptMarkup& documentKept() { return documentKept_; }
     // Calls f with the document's kept markup and every art's.
     void forEachKept(const std::function<void(KeptMarkup&)>& f);
+    // Defaults for an unknown handle.
+    ArtProps artProps(ArtHandle art) const;
+    // The newest art made inside a group; null when it holds none.
+    ArtHandle newestChild(ArtHandle group) const;
+    // The bounds of the art's leaves (a path's outline, no stroke), mapped by `map` (from
+    // artwork coordinates), as one rectangle; empty when the art has none.
+    QRectF mappedBounds(ArtHandle art, const QTransform& map) const;
+    double pageWidth() const { return width_; }
+    double pageHeight() const { return height_; }
 
     // Replaces everything of the document (page, layers, art, the current layer) by the plan.
     void buildInto(Document& document) const;
@@ -75,11 +88,13 @@ class Plan {
     };
 
     Art* art(ArtHandle handle);
+    const Art* art(ArtHandle handle) const;
     Layer* layer(LayerHandle handle);
     uint32_t add(std::shared_ptr<ArtBody> body, ArtHandle parent);
     void emitChildren(const Art& group, Document& doc, ArtHandle target,
                       const std::vector<ResourceHandle>& resources) const;
-    static void emitProps(const Art& a, Document& doc, ArtHandle made);
+    // Sets `props` (the art's, its resources those of the document) with the art's kept markup.
+    static void emitProps(const Art& a, ArtProps props, Document& doc, ArtHandle made);
 
     double width_ = 612, height_ = 792;
     std::vector<Art> art_;
