@@ -15,13 +15,15 @@ bool among(std::string_view name, std::initializer_list<std::string_view> names)
 }
 
 // Definitions that the document holds as parts of the art that uses them and the writer writes
-// again. Paint servers are kept as they are unless art uses them (dropUsedServers).
+// again. Paint servers, clip paths and masks are kept as they are unless art uses them
+// (dropUsedDefinitions).
 bool isModelledDefinition(const XmlNode& element) {
-    return element.ns == Ns::Svg && among(element.name, {"clipPath", "mask", "marker", "image"});
+    return element.ns == Ns::Svg && among(element.name, {"marker", "image"});
 }
 
-bool isPaintServer(const KeptNode& node) {
-    return node.uri == kSvgNs && among(node.name, {"linearGradient", "radialGradient", "pattern"});
+bool isResourceDefinition(const KeptNode& node) {
+    return node.uri == kSvgNs &&
+           among(node.name, {"linearGradient", "radialGradient", "pattern", "clipPath", "mask"});
 }
 
 const std::string* idOf(const KeptNode& node) {
@@ -31,16 +33,16 @@ const std::string* idOf(const KeptNode& node) {
     return nullptr;
 }
 
-// Drops the paint servers in use from a kept node's definitions; false when the node itself is
+// Drops the definitions in use from a kept node's definitions; false when the node itself is
 // one of them or a <defs> left empty.
-bool withoutUsedServers(KeptNode& node, const std::function<bool(const std::string&)>& used) {
-    if (isPaintServer(node)) {
+bool withoutUsedDefinitions(KeptNode& node, const std::function<bool(const std::string&)>& used) {
+    if (isResourceDefinition(node)) {
         const std::string* id = idOf(node);
         return id == nullptr || !used(*id);
     }
     if (node.uri != kSvgNs || node.name != "defs")
         return true;
-    std::erase_if(node.children, [&](KeptNode& c) { return !withoutUsedServers(c, used); });
+    std::erase_if(node.children, [&](KeptNode& c) { return !withoutUsedDefinitions(c, used); });
     return !node.children.empty();
 }
 
@@ -270,9 +272,9 @@ void keptExtent(const KeptMarkup& kept, qint64* elements, int* depth) {
     }
 }
 
-void dropUsedServers(KeptMarkup& kept, const std::function<bool(const std::string&)>& used) {
+void dropUsedDefinitions(KeptMarkup& kept, const std::function<bool(const std::string&)>& used) {
     std::erase_if(kept.children,
-                  [&](KeptMarkup::Placed& p) { return !withoutUsedServers(p.node, used); });
+                  [&](KeptMarkup::Placed& p) { return !withoutUsedDefinitions(p.node, used); });
 }
 
 void keepAttributes(const XmlNode& element, KeptId id, KeptMarkup& kept) {

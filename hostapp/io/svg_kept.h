@@ -22,10 +22,10 @@ bool isKeptElement(const XmlNode& element);
 // none of its content is left.
 std::optional<KeptNode> keptCopy(const XmlNode& element);
 
-// Paint servers (gradients, patterns) are kept where they stood until the art that uses them is
-// read: then those that became the document's resources (by id, `used`) leave the kept markup,
-// since the writer writes them again.
-void dropUsedServers(KeptMarkup& kept, const std::function<bool(const std::string&)>& used);
+// Paint servers (gradients, patterns), clip paths and masks are kept where they stood until the
+// art that uses them is read: then those that became the document's resources (by id, `used`)
+// leave the kept markup, since the writer writes them again.
+void dropUsedDefinitions(KeptMarkup& kept, const std::function<bool(const std::string&)>& used);
 
 enum class KeptId { Keep, Drop };
 

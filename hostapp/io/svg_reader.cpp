@@ -184,9 +184,9 @@ QString SvgReader::read(const XmlNode& root) {
         return error_;
     finishLayers();
     doc_.forEachKept([this](KeptMarkup& kept) {
-        dropUsedServers(kept, [this](const std::string& id) {
+        dropUsedDefinitions(kept, [this](const std::string& id) {
             const auto it = servers_.find(id);
-            return it != servers_.end() && it->second;
+            return (it != servers_.end() && it->second) || usedDefinitions_.count(id) != 0;
         });
     });
     return error_;

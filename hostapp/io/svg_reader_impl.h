@@ -3,6 +3,7 @@
 
 #include <QTransform>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -150,6 +151,7 @@ class SvgReader {
     bool clipContent_ = false;                          // reading a clipPath's children
     std::vector<const XmlNode*> clipStack_, maskStack_; // being read, outermost first
     std::map<std::string, ResourceHandle> uses_;        // clips and masks by place of use
+    std::set<std::string> usedDefinitions_;             // ids of the clips and masks art uses
     qint64 artCount_ = 0;
     // Layers.
     LayerHandle initialLayer_;

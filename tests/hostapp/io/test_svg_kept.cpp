@@ -30,6 +30,7 @@ constexpr char kFile[] = R"svg(<?xml version="1.0"?>
     <linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
     <filter id="blur" x="-10%"><feGaussianBlur stdDeviation="2"/></filter>
     <linearGradient id="swatch" foo:paint="solid"><stop stop-color="#123"/></linearGradient>
+    <clipPath id="spare"><rect width="1" height="1"/></clipPath>
   </defs>
   <g id="parts" foo:bar="baz">
     <rect id="a" width="10" height="10" fill="url(#g)" filter="url(#blur)" onclick="go()"
@@ -134,10 +135,12 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
             ASSERT_TRUE(after != nullptr) << name;
             EXPECT_EQ(canonical(*after), canonical(*before));
         }
-        // A gradient nothing uses stays as it was; the one in use is the document's, written
-        // once under an id of the writer.
-        ASSERT_TRUE(withId(root, "swatch") != nullptr);
-        EXPECT_EQ(canonical(*withId(root, "swatch")), canonical(*withId(*original.root, "swatch")));
+        // Definitions nothing uses stay as they were; the gradient in use is the document's,
+        // written once under an id of the writer.
+        for (const char* id : {"swatch", "spare"}) {
+            ASSERT_TRUE(withId(root, id) != nullptr) << id;
+            EXPECT_EQ(canonical(*withId(root, id)), canonical(*withId(*original.root, id)));
+        }
         EXPECT_EQ(withId(root, "g"), nullptr);
         EXPECT_EQ(attributeOf(&root, "urn:example:foo", "root"), "yes");
         EXPECT_EQ(attributeOf(&root, "", "data-x"), "1");
