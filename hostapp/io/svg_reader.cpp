@@ -243,6 +243,7 @@ void SvgReader::keepOwn(const XmlNode& node, ArtHandle art) {
     }
     if (own.empty())
         return;
+    noteKeptProperties(own);
     KeptMarkup* kept = doc_.keptOf(art);
     if (kept == nullptr)
         return;
@@ -251,6 +252,24 @@ void SvgReader::keepOwn(const XmlNode& node, ArtHandle art) {
     kept->element = std::move(own.element);
     kept->children.insert(kept->children.end(), std::make_move_iterator(own.children.begin()),
                           std::make_move_iterator(own.children.end()));
+}
+
+// Kept properties that would change the drawing get a note; the others (editors' hints, how
+// a viewer renders edges) do not.
+void SvgReader::noteKeptProperties(const KeptMarkup& kept) {
+    static const char* const drawing[] = {"mix-blend-mode", "paint-order", "vector-effect",
+                                          "isolation"};
+    const auto note = [this](const std::string& name) {
+        for (const char* d : drawing)
+            if (name == d)
+                notes_.add(QStringLiteral("%1 (kept, drawn without it)")
+                               .arg(QString::fromStdString(name)));
+    };
+    for (const auto& [name, value] : kept.declarations)
+        note(name);
+    for (const KeptAttribute& a : kept.attributes)
+        if (a.uri.empty())
+            note(a.name);
 }
 
 void SvgReader::noteNotDrawn(const XmlNode& node) {

@@ -59,6 +59,7 @@ class SvgReader {
     void keepChild(const XmlNode& child, const Context& ctx, bool atRoot);
     void keepOwn(const XmlNode& node, ArtHandle art);
     void noteNotDrawn(const XmlNode& node);
+    void noteKeptProperties(const KeptMarkup& kept);
     void readLayer(const XmlNode& node, const Context& ctx);
     void readGroup(const XmlNode& node, const Context& ctx, const Style& style,
                    const QTransform& ctm);

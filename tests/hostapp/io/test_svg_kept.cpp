@@ -120,6 +120,8 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
     EXPECT_TRUE(r.notes.contains(QStringLiteral("filters (drawn unfiltered)")));
     EXPECT_TRUE(r.notes.contains(QStringLiteral("<foreignObject> elements (kept, not drawn)")));
+    EXPECT_TRUE(r.notes.contains(QStringLiteral("<animate> elements (kept, not drawn)")));
+    EXPECT_TRUE(r.notes.contains(QStringLiteral("mix-blend-mode (kept, drawn without it)")));
 
     // Twice: what a saved file kept, its save keeps again.
     QByteArray file = saved(d);
