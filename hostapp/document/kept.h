@@ -52,6 +52,8 @@ struct KeptMarkup {
     // The document only: the namespaces the file declared (prefix, uri), so that kept markup is
     // written with the prefixes it had.
     std::vector<std::pair<std::string, std::string>> namespaces;
+    // The document only: the comments before its root element.
+    std::vector<std::string> prolog;
     // The document only: style sheets are among the kept markup, so the file written must hold
     // every style of its art where no sheet overrides it.
     bool sheets = false;

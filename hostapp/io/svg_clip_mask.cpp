@@ -138,7 +138,7 @@ const XmlNode* SvgReader::referenced(const std::string& id, const char* element,
                        .arg(QLatin1String(element)));
         return nullptr;
     }
-    usedDefinitions_.insert(id); // written again from the document, not kept
+    used_->insert(id); // written again from the document, not kept
     return it->second;
 }
 

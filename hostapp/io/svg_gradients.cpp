@@ -92,6 +92,8 @@ std::vector<const XmlNode*> SvgReader::hrefChain(const XmlNode& first,
         if (!seen.insert(n).second)
             break; // a cycle: what was read so far counts
         chain.push_back(n);
+        if (const std::string* id = n->attribute("id"))
+            used_->insert(*id); // written again from the document, not kept
         const std::string* href = n->attribute(Ns::XLink, "href");
         if (href == nullptr)
             href = n->attribute("href");

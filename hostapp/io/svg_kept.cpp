@@ -146,9 +146,14 @@ KeptNode copyOf(const XmlNode& n) {
     k.attributes.reserve(n.attributes.size());
     for (const XmlAttribute& a : n.attributes)
         k.attributes.push_back(keptAttribute(a));
-    k.children.reserve(n.children.size());
-    for (const auto& c : n.children)
-        k.children.push_back(copyOf(*c));
+    k.children.reserve(n.children.size() + n.comments.size());
+    auto comment = n.comments.begin();
+    for (size_t i = 0; i <= n.children.size(); ++i) {
+        for (; comment != n.comments.end() && comment->first <= i; ++comment)
+            k.children.push_back({KeptNode::Kind::Comment, {}, {}, {}, {}, {}, comment->second});
+        if (i < n.children.size())
+            k.children.push_back(copyOf(*n.children[i]));
+    }
     return k;
 }
 
@@ -315,6 +320,12 @@ std::vector<std::pair<std::string, std::string>> declaredNamespaces(const XmlNod
 
 KeptWriter::KeptWriter(QXmlStreamWriter& xml, const KeptMarkup* documentKept)
     : xml_(xml), root_(writerScope(documentKept)), documentKept_(documentKept) {}
+
+void KeptWriter::prolog() {
+    if (documentKept_ != nullptr)
+        for (const std::string& text : documentKept_->prolog)
+            xml_.writeComment(QString::fromStdString(text));
+}
 
 void KeptWriter::rootNamespaces() {
     if (documentKept_ == nullptr)

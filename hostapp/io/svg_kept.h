@@ -49,6 +49,8 @@ void keptExtent(const KeptMarkup& kept, qint64* elements, int* depth);
 class KeptWriter {
   public:
     KeptWriter(QXmlStreamWriter& xml, const KeptMarkup* documentKept);
+    // The comments that came before the root element.
+    void prolog();
     // On the root element, after the writer's own declarations.
     void rootNamespaces();
     // The kept attributes of the element being started (none of them is one the writer writes

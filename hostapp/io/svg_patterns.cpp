@@ -30,7 +30,7 @@ bool hasElementChildren(const XmlNode& node) {
 
 SvgReader::SvgReader(Plan& plan, const SvgReader& outer)
     : doc_(plan), options_(outer.options_), native_(false), viewport_(outer.viewport_),
-      ids_(outer.ids_), patternDepth_(outer.patternDepth_ + 1) {
+      ids_(outer.ids_), patternDepth_(outer.patternDepth_ + 1), used_(outer.used_) {
     options_.printNotes = false;
 }
 

@@ -184,38 +184,37 @@ QString SvgReader::read(const XmlNode& root) {
         return error_;
     finishLayers();
     doc_.forEachKept([this](KeptMarkup& kept) {
-        dropUsedDefinitions(kept, [this](const std::string& id) {
-            const auto it = servers_.find(id);
-            return (it != servers_.end() && it->second) || usedDefinitions_.count(id) != 0;
-        });
+        dropUsedDefinitions(kept, [this](const std::string& id) { return used_->count(id) != 0; });
     });
     return error_;
 }
 
 void SvgReader::readChildren(const XmlNode& parent, const Context& ctx, bool atRoot) {
-    for (const auto& child : parent.children) {
+    auto comment = parent.comments.begin();
+    for (size_t i = 0; i <= parent.children.size(); ++i) {
         if (!error_.isEmpty())
             return;
-        if (child->isText())
+        for (; comment != parent.comments.end() && comment->first <= i; ++comment)
+            keepNode({KeptNode::Kind::Comment, {}, {}, {}, {}, {}, comment->second}, ctx, atRoot);
+        if (i == parent.children.size() || parent.children[i]->isText())
             continue;
-        if (isKeptElement(*child))
-            keepChild(*child, ctx, atRoot);
-        readElement(*child, ctx, atRoot);
+        const XmlNode& child = *parent.children[i];
+        if (isKeptElement(child))
+            if (std::optional<KeptNode> copy = keptCopy(child))
+                keepNode(std::move(*copy), ctx, atRoot);
+        readElement(child, ctx, atRoot);
     }
 }
 
-// A kept element goes where it was among the art: before the art read after it.
-void SvgReader::keepChild(const XmlNode& child, const Context& ctx, bool atRoot) {
-    std::optional<KeptNode> copy = keptCopy(child);
-    if (!copy)
-        return;
+// A kept node goes where it was among the art: before the art read after it.
+void SvgReader::keepNode(KeptNode node, const Context& ctx, bool atRoot) {
     if (atRoot) {
         const uint32_t layers = uint32_t(doc_.layerCount() - (initialUsed_ ? 0 : 1));
-        doc_.documentKept().children.push_back({layers, std::move(*copy)});
+        doc_.documentKept().children.push_back({layers, std::move(node)});
         return;
     }
     if (KeptMarkup* kept = doc_.keptOf(ctx.group))
-        kept->children.push_back({uint32_t(doc_.childCount(ctx.group)), std::move(*copy)});
+        kept->children.push_back({uint32_t(doc_.childCount(ctx.group)), std::move(node)});
 }
 
 // The kept content of art made of one element: its attributes nothing reads, and, for an
@@ -455,7 +454,8 @@ void SvgReader::readSwitch(const XmlNode& node, const Context& ctx, const Style&
             chosen = true;
         } else {
             // The others stay in place, for programs that choose another one.
-            keepChild(*child, inner, false);
+            if (std::optional<KeptNode> copy = keptCopy(*child))
+                keepNode(std::move(*copy), inner, false);
         }
     }
     closeGroup(node, inner, style);
@@ -687,6 +687,7 @@ IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOption
     svg::Notes cssNotes;
     KeptStyling styling = svg::applyStyleSheets(*xml.root, cssNotes);
     svg::Plan plan;
+    plan.documentKept().prolog = std::move(xml.prolog);
     svg::SvgReader reader(plan, options);
     const QString error = reader.read(*xml.root);
     if (!error.isEmpty())

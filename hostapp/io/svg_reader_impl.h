@@ -56,7 +56,7 @@ class SvgReader {
     void indexIds(const XmlNode& node);
     void readChildren(const XmlNode& parent, const Context& ctx, bool atRoot);
     void readElement(const XmlNode& node, const Context& ctx, bool atRoot);
-    void keepChild(const XmlNode& child, const Context& ctx, bool atRoot);
+    void keepNode(KeptNode node, const Context& ctx, bool atRoot);
     void keepOwn(const XmlNode& node, ArtHandle art);
     void noteNotDrawn(const XmlNode& node);
     void noteKeptProperties(const KeptMarkup& kept);
@@ -152,7 +152,10 @@ class SvgReader {
     bool clipContent_ = false;                          // reading a clipPath's children
     std::vector<const XmlNode*> clipStack_, maskStack_; // being read, outermost first
     std::map<std::string, ResourceHandle> uses_;        // clips and masks by place of use
-    std::set<std::string> usedDefinitions_;             // ids of the clips and masks art uses
+    // The ids of the definitions (paint servers and the elements their hrefs lead to, clips,
+    // masks) that art uses: the outermost reader's, shared by the readers of pattern tiles.
+    std::set<std::string> ownUsed_;
+    std::set<std::string>* used_ = &ownUsed_;
     qint64 artCount_ = 0;
     // Layers.
     LayerHandle initialLayer_;

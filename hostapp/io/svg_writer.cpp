@@ -74,6 +74,7 @@ class Writer : public ArtWriter {
         x_.setAutoFormatting(true);
         x_.setAutoFormattingIndent(1);
         x_.writeStartDocument();
+        kept_.prolog();
         x_.writeDefaultNamespace(QLatin1String(kSvgNs));
         x_.writeNamespace(QLatin1String(kInkscapeNs), QStringLiteral("inkscape"));
         x_.writeNamespace(QLatin1String(kSodipodiNs), QStringLiteral("sodipodi"));

@@ -156,6 +156,12 @@ XmlResult readXml(const QByteArray& data, const XmlLimits& limits) {
         case QXmlStreamReader::EndElement:
             stack.pop_back();
             break;
+        case QXmlStreamReader::Comment:
+            if (!stack.empty())
+                stack.back()->comments.emplace_back(stack.back()->children.size(), utf8(r.text()));
+            else if (!root)
+                result.prolog.push_back(utf8(r.text()));
+            break;
         case QXmlStreamReader::Characters: {
             if (stack.empty())
                 break;

@@ -57,6 +57,9 @@ struct XmlNode {
     std::shared_ptr<const XmlSpelling> spelling; // null: no prefix, not Other
     const std::string& prefix() const { return prefixOf(spelling); }
     const std::string& uri() const { return otherUriOf(spelling); }
+    // The comments among the children: how many children come before each, and its text. Kept
+    // apart so that whoever walks the children never meets them.
+    std::vector<std::pair<size_t, std::string>> comments;
     // The namespaces the element declares: prefix (empty for the default one) and uri.
     std::vector<std::pair<std::string, std::string>> namespaces;
     // The style sheet rules that match the element, in cascade order (see svg_css.h).
@@ -78,8 +81,9 @@ struct XmlLimits {
 };
 
 struct XmlResult {
-    std::unique_ptr<XmlNode> root; // null on failure
-    QString error;                 // why, with the line
+    std::unique_ptr<XmlNode> root;   // null on failure
+    QString error;                   // why, with the line
+    std::vector<std::string> prolog; // the comments before the root element
 };
 
 XmlResult readXml(const QByteArray& data, const XmlLimits& limits = {});

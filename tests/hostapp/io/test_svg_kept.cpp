@@ -20,12 +20,13 @@ using svg::Ns;
 using svg::XmlNode;
 
 constexpr char kFile[] = R"svg(<?xml version="1.0"?>
+<!-- Made by hand -->
 <svg xmlns="http://www.w3.org/2000/svg" xmlns:foo="urn:example:foo"
      xmlns:xlink="http://www.w3.org/1999/xlink"
      xmlns:dc="http://purl.org/dc/elements/1.1/" foo:root="yes" data-x="1"
      width="200" height="100">
   <title>Plan</title>
-  <metadata><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><dc:title>Meta</dc:title></rdf:RDF></metadata>
+  <metadata><!-- who made it --><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><dc:title>Meta</dc:title></rdf:RDF></metadata>
   <defs>
     <linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
     <filter id="blur" x="-10%"><feGaussianBlur stdDeviation="2"/></filter>
@@ -64,8 +65,12 @@ std::string canonical(const XmlNode& n) {
     for (const auto& a : attributes)
         out += a + " ";
     out += "]{";
-    for (const auto& c : n.children)
-        out += canonical(*c);
+    for (size_t i = 0, comment = 0; i <= n.children.size(); ++i) {
+        for (; comment < n.comments.size() && n.comments[comment].first <= i; ++comment)
+            out += "<!--" + n.comments[comment].second + "-->";
+        if (i < n.children.size())
+            out += canonical(*n.children[i]);
+    }
     return out + "}";
 }
 
@@ -130,6 +135,16 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
         const svg::XmlResult xml = svg::readXml(file);
         ASSERT_TRUE(xml.root) << xml.error.toStdString();
         const XmlNode& root = *xml.root;
+        EXPECT_EQ(xml.prolog, original.prolog);
+        // Kept definitions and the writer's own never share an id.
+        std::vector<std::string> ids;
+        find(root, [&](const XmlNode& n) {
+            if (const std::string* id = n.attribute("id"))
+                ids.push_back(*id);
+            return false;
+        });
+        std::sort(ids.begin(), ids.end());
+        EXPECT_EQ(std::adjacent_find(ids.begin(), ids.end()), ids.end());
         for (const char* name :
              {"title", "metadata", "filter", "desc", "animate", "foreignObject", "thing"}) {
             const XmlNode* before = named(*original.root, name);
