@@ -9,6 +9,8 @@ namespace rvfid {
 namespace {
 
 const char* const kSvg = "http://www.w3.org/2000/svg";
+// The count of elements whose id an element before them has already.
+const QString kDuplicate = QStringLiteral("#duplicate-id");
 
 // Elements that become art or definitions of the document, whose form the writer may change.
 bool modelled(QStringView uri, QStringView name) {
@@ -32,9 +34,14 @@ bool ownNamespace(QStringView uri) {
 
 bool count(const QByteArray& data, QMap<QString, int>& counts, QString* error) {
     QXmlStreamReader r(data);
+    QSet<QString> ids;
     while (!r.atEnd()) {
         if (r.readNext() != QXmlStreamReader::StartElement)
             continue;
+        const QString id = r.attributes().value(QLatin1String("id")).toString();
+        if (!id.isEmpty() && ids.contains(id))
+            ++counts[kDuplicate];
+        ids.insert(id);
         const QString uri = r.namespaceUri().toString();
         if (!modelled(uri, r.name()))
             ++counts[QStringLiteral("<%1>").arg(r.name().toString())];
@@ -57,8 +64,10 @@ QString lostMarkup(const QByteArray& original, const QByteArray& saved, QString*
         return {};
     QStringList lost;
     for (auto it = before.cbegin(); it != before.cend(); ++it)
-        if (after.value(it.key()) < it.value())
+        if (it.key() != kDuplicate && after.value(it.key()) < it.value())
             lost << QStringLiteral("%1 -%2").arg(it.key()).arg(it.value() - after.value(it.key()));
+    if (const int more = after.value(kDuplicate) - before.value(kDuplicate); more > 0)
+        lost << QStringLiteral("%1 +%2").arg(kDuplicate).arg(more);
     return lost.join(QLatin1Char(' '));
 }
 

@@ -10,7 +10,9 @@
 namespace rvfid {
 
 // The kinds of such markup the saved file holds fewer of than the original, as "NAME -N"
-// separated by spaces (empty when nothing is lost); `error` says why a file could not be read.
+// separated by spaces, and "#duplicate-id +N" when the saved file has more elements whose id
+// an element before them has already (empty when all is well); `error` says why a file could
+// not be read.
 QString lostMarkup(const QByteArray& original, const QByteArray& saved, QString* error);
 
 } // namespace rvfid

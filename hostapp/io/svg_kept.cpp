@@ -97,13 +97,24 @@ bool isKeptProperty(std::string_view name) {
     return name == "filter" || !isStyleProperty(name);
 }
 
+// Ids the writer gives the elements it makes (layers, definitions): an element keeping one
+// would share it.
+bool isWritersId(std::string_view id) {
+    for (std::string_view prefix : {"layer", "rvpaint", "rvuse", "rvclip", "rvmask", "rvpattern"})
+        if (id.size() > prefix.size() && id.substr(0, prefix.size()) == prefix &&
+            std::all_of(id.begin() + std::ptrdiff_t(prefix.size()), id.end(),
+                        [](char c) { return c >= '0' && c <= '9'; }))
+            return true;
+    return false;
+}
+
 bool isKeptAttribute(const XmlNode& element, const XmlAttribute& a, KeptId id) {
     if (a.name == "href" && element.is(Ns::Svg, "a"))
         return true; // a link's target: the group is written as the link again
     switch (a.ns) {
     case Ns::None:
         if (a.name == "id")
-            return id == KeptId::Keep;
+            return id == KeptId::Keep && !isWritersId(a.value);
         if (isReadPlainAttribute(a.name))
             return false;
         return isKeptProperty(a.name);

@@ -221,8 +221,10 @@ void SvgReader::keepNode(KeptNode node, const Context& ctx, bool atRoot) {
 // element whose children are not read as art, its kept children.
 void SvgReader::keepOwn(const XmlNode& node, ArtHandle art) {
     KeptMarkup own;
-    // Copies made for a <use> would repeat the original's id.
-    keepAttributes(node, useStack_.empty() ? KeptId::Keep : KeptId::Drop, own);
+    // Copies made for a <use>, and clip and mask content, read for each use, would repeat the
+    // original's id.
+    const bool copy = !useStack_.empty() || !clipStack_.empty() || !maskStack_.empty();
+    keepAttributes(node, copy ? KeptId::Drop : KeptId::Keep, own);
     if (node.is(Ns::Svg, "a") || node.is(Ns::Svg, "switch"))
         own.element = node.name;
     const bool walked = node.is(Ns::Svg, "g") || node.is(Ns::Svg, "a") || node.is(Ns::Svg, "svg") ||

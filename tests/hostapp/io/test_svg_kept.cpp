@@ -47,6 +47,7 @@ constexpr char kFile[] = R"svg(<?xml version="1.0"?>
     <foreignObject requiredExtensions="urn:example:app" width="5" height="5"><p xmlns="http://www.w3.org/1999/xhtml">x</p></foreignObject>
     <circle id="c" r="1"/>
   </switch>
+  <rect id="layer1" width="1" height="1"/>
 </svg>)svg";
 
 std::string uriOf(Ns ns, const std::string& other) {
@@ -136,7 +137,7 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
         ASSERT_TRUE(xml.root) << xml.error.toStdString();
         const XmlNode& root = *xml.root;
         EXPECT_EQ(xml.prolog, original.prolog);
-        // Kept definitions and the writer's own never share an id.
+        // Kept ids and the writer's own (layers, definitions) never meet.
         std::vector<std::string> ids;
         find(root, [&](const XmlNode& n) {
             if (const std::string* id = n.attribute("id"))
@@ -198,7 +199,7 @@ TEST(SvgKept, KeptMarkupFollowsItsArtThroughCopiesAndUndo) {
     Document d;
     ASSERT_TRUE(readSvg(kFile, d, quiet()).ok());
     const std::vector<ArtHandle> top = allObjects(d, false);
-    ASSERT_EQ(top.size(), 3u); // the parts, the link and the switch
+    ASSERT_EQ(top.size(), 4u); // the parts, the link, the switch and a rectangle
     ArtHandle b;
     d.firstChild(top[0], &b); // the topmost of the parts: the circle
     ArtProps props;
