@@ -5,6 +5,7 @@
 // it.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -49,6 +50,10 @@ struct KeptMarkup {
     std::vector<Placed> children;
     // The element a group was (a link, a switch) when not a plain group; empty otherwise.
     std::string element;
+    // The user space the element's kept markup is in (its own, that of its kept children), in
+    // the saved file's coordinates (page points, y down), as SVG's matrix(a b c d e f): the
+    // writer puts it back where the kept markup is drawn (filters, foreign content).
+    std::array<double, 6> space = {1, 0, 0, 1, 0, 0};
     // The document only: the namespaces the file declared (prefix, uri), so that kept markup is
     // written with the prefixes it had.
     std::vector<std::pair<std::string, std::string>> namespaces;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "svg_css.h"
+#include "svg_number.h"
 #include "svg_style.h"
 
 namespace rvhost::svg {
@@ -142,6 +143,14 @@ KeptAttribute keptAttribute(const XmlAttribute& a) {
 
 std::string elementUri(const XmlNode& n) {
     return n.ns == Ns::Other ? n.uri() : std::string(namespaceUri(n.ns));
+}
+
+// Elements that other programs draw where they stand (their coordinates are in the user space
+// of their parent): foreign content and the art elements a switch kept.
+bool isDrawnElement(const KeptNode& n) {
+    return n.kind == KeptNode::Kind::Element && n.uri == kSvgNs &&
+           among(n.name, {"foreignObject", "g", "a", "svg", "switch", "use", "path", "rect",
+                          "circle", "ellipse", "line", "polyline", "polygon", "text", "image"});
 }
 
 KeptNode copyOf(const XmlNode& n) {
@@ -361,8 +370,35 @@ void KeptWriter::node(const KeptNode& node) {
 void KeptWriter::childrenUpTo(const KeptMarkup* kept, size_t& next, uint32_t child) {
     if (kept == nullptr)
         return;
-    for (; next < kept->children.size() && kept->children[next].before <= child; ++next)
-        node(kept->children[next].node);
+    for (; next < kept->children.size() && kept->children[next].before <= child; ++next) {
+        const KeptNode& n = kept->children[next].node;
+        if (!isDrawnElement(n) || isIdentity(kept->space)) {
+            node(n);
+            continue;
+        }
+        // Drawn where the file drew it: in the user space it had, before the transform of its own.
+        KeptNode placed = n;
+        const auto own = std::find_if(
+            placed.attributes.begin(), placed.attributes.end(),
+            [](const KeptAttribute& a) { return a.uri.empty() && a.name == "transform"; });
+        const std::string space = spaceText(kept->space);
+        if (own == placed.attributes.end())
+            placed.attributes.push_back({"", "", "transform", space});
+        else
+            own->value = space + " " + own->value;
+        node(placed);
+    }
+}
+
+bool isIdentity(const std::array<double, 6>& space) {
+    return space == std::array<double, 6>{1, 0, 0, 1, 0, 0};
+}
+
+std::string spaceText(const std::array<double, 6>& m) {
+    std::string out = "matrix(";
+    for (size_t i = 0; i < m.size(); ++i)
+        out += (i > 0 ? " " : "") + formatNumber(m[i]);
+    return out + ")";
 }
 
 std::string keptStyle(const KeptMarkup* kept) {

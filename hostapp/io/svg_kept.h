@@ -43,6 +43,10 @@ std::vector<std::pair<std::string, std::string>> declaredNamespaces(const XmlNod
 // limits count what a file holds.
 void keptExtent(const KeptMarkup& kept, qint64* elements, int* depth);
 
+// Whether a user space is the identity; the space as SVG's matrix().
+bool isIdentity(const std::array<double, 6>& space);
+std::string spaceText(const std::array<double, 6>& space);
+
 // Writes kept markup into a file being written, with the namespace prefixes the file had: the
 // document's declarations go on the root element, and any other namespace is declared where it
 // is used.
@@ -58,7 +62,8 @@ class KeptWriter {
     void attributes(const KeptMarkup* kept);
     void node(const KeptNode& node);
     // The kept children placed before the child art of number `child` (file order), from
-    // `next` on; UINT32_MAX writes all that are left.
+    // `next` on; UINT32_MAX writes all that are left. Those other programs draw get the user
+    // space they had.
     void childrenUpTo(const KeptMarkup* kept, size_t& next, uint32_t child);
 
   private:

@@ -211,10 +211,19 @@ void SvgReader::keepNode(KeptNode node, const Context& ctx, bool atRoot) {
     if (atRoot) {
         const uint32_t layers = uint32_t(doc_.layerCount() - (initialUsed_ ? 0 : 1));
         doc_.documentKept().children.push_back({layers, std::move(node)});
+        doc_.documentKept().space = savedSpace(ctx.ctm);
         return;
     }
-    if (KeptMarkup* kept = doc_.keptOf(ctx.group))
+    if (KeptMarkup* kept = doc_.keptOf(ctx.group)) {
         kept->children.push_back({uint32_t(doc_.childCount(ctx.group)), std::move(node)});
+        kept->space = savedSpace(ctx.ctm);
+    }
+}
+
+// A user space (to artwork coordinates) in the saved file's coordinates: page points, y down.
+std::array<double, 6> SvgReader::savedSpace(const QTransform& ctm) const {
+    const QTransform t = ctm * QTransform(1, 0, 0, -1, 0, doc_.pageHeight());
+    return {t.m11(), t.m12(), t.m21(), t.m22(), t.dx(), t.dy()};
 }
 
 // The kept content of art made of one element: its attributes nothing reads, and, for an
@@ -248,6 +257,7 @@ void SvgReader::keepOwn(const XmlNode& node, ArtHandle art) {
     KeptMarkup* kept = doc_.keptOf(art);
     if (kept == nullptr)
         return;
+    kept->space = savedSpace(elementCtm_);
     kept->attributes = std::move(own.attributes);
     kept->declarations = std::move(own.declarations);
     kept->element = std::move(own.element);
@@ -322,10 +332,13 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
     Context inLayer = ctx;
     if (atRoot)
         inLayer.group = looseGroup(); // only art makes a layer for the art outside layers
+    const QTransform outer = elementCtm_;
+    elementCtm_ = ctm;
     if (!style.clipPath.empty() || !style.mask.empty())
         readClipped(node, inLayer, style, ctm, read);
     else
         (this->*read)(node, inLayer, style, ctm);
+    elementCtm_ = outer;
 }
 
 // How each element that makes art is read: one row an element.

@@ -57,6 +57,7 @@ class SvgReader {
     void readChildren(const XmlNode& parent, const Context& ctx, bool atRoot);
     void readElement(const XmlNode& node, const Context& ctx, bool atRoot);
     void keepNode(KeptNode node, const Context& ctx, bool atRoot);
+    std::array<double, 6> savedSpace(const QTransform& ctm) const;
     void keepOwn(const XmlNode& node, ArtHandle art);
     void noteNotDrawn(const XmlNode& node);
     void noteKeptProperties(const KeptMarkup& kept);
@@ -141,6 +142,7 @@ class SvgReader {
     QString error_;
     bool native_ = false;
     QTransform rootCtm_;
+    QTransform elementCtm_; // of the element being read (its transform included)
     Viewport viewport_;
     std::map<std::string, const XmlNode*> ownIds_;
     // The file's ids: readers of content (patterns, clips, masks) share their outer reader's.

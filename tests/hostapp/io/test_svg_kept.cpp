@@ -54,13 +54,15 @@ std::string uriOf(Ns ns, const std::string& other) {
     return ns == Ns::Other ? other : svg::namespaceUri(ns);
 }
 
-// An element as text that does not depend on prefixes or attribute order.
-std::string canonical(const XmlNode& n) {
+// An element as text that does not depend on prefixes or attribute order; `skip` leaves out one
+// attribute of the element itself.
+std::string canonical(const XmlNode& n, const char* skip = nullptr) {
     if (n.isText())
         return "'" + n.text + "'";
     std::vector<std::string> attributes;
     for (const auto& a : n.attributes)
-        attributes.push_back(uriOf(a.ns, a.uri()) + "|" + a.name + "=" + a.value);
+        if (skip == nullptr || a.ns != Ns::None || a.name != skip)
+            attributes.push_back(uriOf(a.ns, a.uri()) + "|" + a.name + "=" + a.value);
     std::sort(attributes.begin(), attributes.end());
     std::string out = uriOf(n.ns, n.uri()) + "|" + n.name + "[";
     for (const auto& a : attributes)
@@ -151,8 +153,12 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
             const XmlNode* before = named(*original.root, name);
             const XmlNode* after = named(root, name);
             ASSERT_TRUE(after != nullptr) << name;
-            EXPECT_EQ(canonical(*after), canonical(*before));
+            EXPECT_EQ(canonical(*after, "transform"), canonical(*before));
         }
+        // What other programs draw keeps its place: the user space the file gave it (pixels, in
+        // a file of points) goes with it.
+        const char* const pixels = "matrix(0.75 0 0 0.75 0 0)";
+        EXPECT_EQ(attributeOf(named(root, "foreignObject"), "", "transform"), pixels);
         // Definitions nothing uses stay as they were; the gradient in use is the document's,
         // written once under an id of the writer.
         for (const char* id : {"swatch", "spare"}) {
@@ -185,8 +191,9 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
         ASSERT_TRUE(choice != nullptr);
         EXPECT_EQ(choice->name, "switch");
         ASSERT_EQ(choice->children.size(), 2u);
-        EXPECT_EQ(canonical(*choice->children[0]),
+        EXPECT_EQ(canonical(*choice->children[0], "transform"),
                   canonical(*withId(*original.root, "choice")->children[0]));
+        EXPECT_EQ(attributeOf(choice->children[0].get(), "", "transform"), pixels);
         EXPECT_EQ(attributeOf(choice->children[1].get(), "", "id"), "c");
 
         Document reopened;
