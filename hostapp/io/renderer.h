@@ -50,6 +50,8 @@ struct DrawnArt {
     std::shared_ptr<const Resource> fillServer, strokeServer;
     // Their tiles, when they are patterns: drawn on the thread that read the document.
     std::shared_ptr<const struct PatternImage> fillTile, strokeTile;
+    // The art it shows in a space of its own (an SVG picture's), read with it.
+    std::shared_ptr<const std::vector<DrawnArt>> content;
 };
 
 // How one kind of art is drawn (the table of kinds in renderer.cpp; a new kind adds a row with

@@ -2,6 +2,7 @@
 // uses, and the table of kinds (a new kind adds its row with registerSvgArtWriter).
 #pragma once
 
+#include <QString>
 #include <QTransform>
 #include <QXmlStreamWriter>
 #include <string>
@@ -33,6 +34,9 @@ class ArtWriter {
     virtual std::string newId(const char* prefix) = 0;
     // The art of another document (a pattern's content) where the file is now.
     virtual void writeContentOf(const Document& content) = 0;
+    // The folder the file is written to, which relative links start from; empty when it is
+    // not known (links are then written as they were read).
+    virtual QString folder() const = 0;
 };
 
 using ArtWriteFn = void (*)(ArtWriter& writer, ArtHandle art);
@@ -49,5 +53,6 @@ std::string writePaintServer(ArtWriter& writer, ResourceHandle server,
 // The built-in kinds (svg_write_path.cpp, svg_write_text.cpp).
 void writePathArt(ArtWriter& writer, ArtHandle art);
 void writeTextArt(ArtWriter& writer, ArtHandle art);
+void writeImageArt(ArtWriter& writer, ArtHandle art); // svg_write_image.cpp
 
 } // namespace rvhost::svg

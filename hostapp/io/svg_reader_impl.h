@@ -10,6 +10,7 @@
 #include "document/gradient.h"
 #include "document/kinds/path_body.h"
 #include "document/pattern.h"
+#include "document/picture.h"
 #include "io/io_result.h"
 #include "io/svg_reader.h"
 #include "svg_path_data.h"
@@ -107,6 +108,10 @@ class SvgReader {
                                           bool (*sameKind)(const XmlNode&)) const;
     std::shared_ptr<const Gradient> readGradient(const XmlNode& node);
     ResourceHandle paintServer(const std::string& id);
+    // svg_images.cpp: placed pictures.
+    void readImage(const XmlNode& node, const Context& ctx, const Style& style,
+                   const QTransform& ctm);
+    std::shared_ptr<const Picture> picture(const std::string& href);
     // svg_patterns.cpp.
     std::shared_ptr<const Pattern> readPattern(const XmlNode& node);
     bool readContent(const XmlNode& container);
@@ -120,8 +125,9 @@ class SvgReader {
     Viewport viewport_;
     std::map<std::string, const XmlNode*> ids_;
     std::vector<const XmlNode*> useStack_;
-    std::map<std::string, ResourceHandle> servers_; // by the id that art named
-    int patternDepth_ = 0;                          // of patterns inside patterns
+    std::map<std::string, ResourceHandle> servers_;                  // by the id that art named
+    std::map<std::string, std::shared_ptr<const Picture>> pictures_; // by their reference
+    int patternDepth_ = 0;                                           // of patterns inside patterns
     std::vector<const XmlNode*> patternStack_;
     qint64 artCount_ = 0;
     // Layers.

@@ -287,6 +287,20 @@ const PropertyRow kProperties[] = {
             s.visible = v == "visible";
             return true;
         }, RV_INHERIT(visible)},
+    {"image-rendering", RV_APPLY {
+            static const std::pair<std::string_view, ImageRendering> names[] = {
+                {"auto", ImageRendering::Auto},
+                {"optimizeQuality", ImageRendering::OptimizeQuality},
+                {"optimizeSpeed", ImageRendering::OptimizeSpeed},
+                {"crisp-edges", ImageRendering::CrispEdges},
+                {"pixelated", ImageRendering::Pixelated}};
+            for (const auto& [name, value] : names)
+                if (v == name) {
+                    s.imageRendering = value;
+                    return true;
+                }
+            return false;
+        }, RV_INHERIT(imageRendering)},
     RV_REFERENCE("clip-path"),
     RV_REFERENCE("mask"),
     RV_REFERENCE("filter"),

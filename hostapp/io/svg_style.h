@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/kinds/image_body.h"
 #include "document/kinds/path_body.h"
 #include "host/types.h"
 #include "svg_colour.h"
@@ -63,6 +64,7 @@ struct Style {
     double letterSpacing = 0;
     bool visible = true;
     FillRule fillRule = FillRule::NonZero;
+    ImageRendering imageRendering = ImageRendering::Auto;
     // Not inherited.
     bool display = true;
     double baselineShift = 0;
