@@ -1,5 +1,5 @@
 // Placed pictures read from SVG: the frame (x, y, width, height; a width or height left out
-// comes from the picture's own size), its placement, preserveAspectRatio and image-rendering.
+// is the picture's own), its placement, preserveAspectRatio and image-rendering.
 // Each picture is loaded once per file, however many elements show it.
 #include <cmath>
 
@@ -53,15 +53,12 @@ void SvgReader::readImage(const XmlNode& node, const Context& ctx, const Style& 
         (!autoH && !number(node, "height", Axis::Y, style, body->height)))
         return;
     const Picture& p = *body->picture;
+    // Each size left out is the picture's own, as the other programs that draw SVG take it.
     if (p.drawable()) {
-        if (autoW && autoH) {
+        if (autoW)
             body->width = p.width;
+        if (autoH)
             body->height = p.height;
-        } else if (autoW) {
-            body->width = body->height * p.width / p.height;
-        } else if (autoH) {
-            body->height = body->width * p.height / p.width;
-        }
     }
     if (body->width < 0 || body->height < 0) {
         notes_.add(QStringLiteral("pictures of a negative size (left out)"));
