@@ -26,7 +26,7 @@ enum class Problem {
     Unreadable,    // a known format that fails to decode
 };
 
-QString noteOf(Problem p) {
+QString noteOf(Problem p, const SvgReadOptions& options) {
     switch (p) {
     case Problem::Refused:
         return QStringLiteral("pictures at network or other addresses (not fetched; a "
@@ -41,8 +41,10 @@ QString noteOf(Problem p) {
         return QStringLiteral("pictures in formats other than PNG, JPEG, GIF and SVG (a "
                               "placeholder is drawn)");
     case Problem::TooLarge:
-        return QStringLiteral("pictures of more than %1 million pixels (a placeholder is drawn)")
-            .arg(kMaxPicturePixels / 1'000'000);
+        return QStringLiteral("pictures of more than %1 pixels or files larger than %2 MB (a "
+                              "placeholder is drawn)")
+            .arg(options.maxPicturePixels)
+            .arg(options.maxFileSize >> 20);
     case Problem::TooDeep:
         return QStringLiteral("SVG pictures placed more than %1 deep (a placeholder is drawn)")
             .arg(kMaxPictureDepth);
@@ -295,7 +297,7 @@ PictureRead loadPicture(const std::string& href, const SvgReadOptions& options) 
     if (l.problem == Problem::None && !l.picture.drawable())
         l.fail(Problem::Unreadable, QStringLiteral("the picture is empty"));
     PictureRead out;
-    out.note = noteOf(l.problem);
+    out.note = noteOf(l.problem, options);
     out.innerNotes = std::move(l.innerNotes);
     out.picture = std::make_shared<const Picture>(std::move(l.picture));
     return out;
