@@ -30,6 +30,10 @@ class Picture {
     QImage image;
     // The art of an SVG picture: its page, in points, is the picture's extent.
     std::shared_ptr<const Document> art;
+    // How many pieces of art drawing it draws: one for pixels; an SVG picture's art, with what
+    // the pictures it places draw. Bounded on reading, so that pictures placing pictures many
+    // times over cannot multiply the drawing beyond what a document may hold.
+    int64_t drawnArt = 1;
     // The picture's own size: pixels, or the SVG picture's page in CSS pixels (1/96 inch).
     double width = 0, height = 0;
     // Why the picture cannot be drawn (a placeholder is drawn instead); empty when it can.

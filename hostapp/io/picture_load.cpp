@@ -7,8 +7,10 @@
 #include <QImageReader>
 #include <QUrl>
 #include <cctype>
+#include <functional>
 
 #include "document/document.h"
+#include "document/kinds/image_body.h"
 #include "io/file_kind.h"
 
 namespace rvhost::svg {
@@ -41,10 +43,11 @@ QString noteOf(Problem p, const SvgReadOptions& options) {
         return QStringLiteral("pictures in formats other than PNG, JPEG, GIF and SVG (a "
                               "placeholder is drawn)");
     case Problem::TooLarge:
-        return QStringLiteral("pictures of more than %1 pixels or files larger than %2 MB (a "
-                              "placeholder is drawn)")
+        return QStringLiteral("pictures of more than %1 pixels, files larger than %2 MB or SVG "
+                              "pictures drawing more than %3 objects (a placeholder is drawn)")
             .arg(options.maxPicturePixels)
-            .arg(options.maxFileSize >> 20);
+            .arg(options.maxFileSize >> 20)
+            .arg(options.maxArt);
     case Problem::TooDeep:
         return QStringLiteral("SVG pictures placed more than %1 deep (a placeholder is drawn)")
             .arg(kMaxPictureDepth);
@@ -218,6 +221,25 @@ void decodePixels(QByteArray& data, const SvgReadOptions& options, Loading& l) {
     l.picture.image = std::move(image);
 }
 
+// The art drawing a document draws: each piece once, a picture as much as it draws.
+int64_t drawnArtOf(const Document& doc) {
+    int64_t count = 0;
+    std::function<void(ArtHandle)> visit = [&](ArtHandle art) {
+        ++count;
+        const std::shared_ptr<const ArtBody> body = doc.artBody(art);
+        if (const auto* image = bodyAs<ImageBody>(body.get()))
+            count += image->picture->drawnArt;
+        if (body && body->container())
+            doc.forEachChildBottomUp(art, visit);
+    };
+    for (int32_t i = 0; i < doc.layerCount(); ++i) {
+        ArtHandle group;
+        doc.layerArtGroup(doc.layerAt(i), &group);
+        doc.forEachChildBottomUp(group, visit);
+    }
+    return count;
+}
+
 // An SVG picture: read as a document of its own, its links found from its own folder.
 void readSvgPicture(const QByteArray& data, const QString& folder, const SvgReadOptions& options,
                     Loading& l) {
@@ -236,6 +258,13 @@ void readSvgPicture(const QByteArray& data, const QString& folder, const SvgRead
         return;
     }
     l.innerNotes = r.notes;
+    l.picture.drawnArt = drawnArtOf(*art);
+    if (l.picture.drawnArt > options.maxArt) {
+        l.fail(Problem::TooLarge, QStringLiteral("the SVG picture draws more than %1 objects, "
+                                                 "the pictures it places included")
+                                      .arg(options.maxArt));
+        return;
+    }
     l.picture.width = art->pageWidth() / 0.75;
     l.picture.height = art->pageHeight() / 0.75;
     l.picture.art = std::move(art);

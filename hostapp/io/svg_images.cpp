@@ -25,6 +25,20 @@ bool autoSize(const XmlNode& node, const char* name) {
 
 } // namespace
 
+// A picture placed so many times that drawing it once more would draw more art than a
+// document may hold: kept with its reference, drawn as a placeholder.
+std::shared_ptr<const Picture> SvgReader::tooOften(const Picture& picture) {
+    notes_.add(QStringLiteral("pictures placed so often that they would draw more than %1 "
+                              "objects (a placeholder is drawn)")
+                   .arg(options_.maxArt));
+    auto refused = std::make_shared<Picture>(picture);
+    refused->image = QImage();
+    refused->art = nullptr;
+    refused->drawnArt = 1;
+    refused->problem = "placed so often that it would draw too many objects";
+    return refused;
+}
+
 std::shared_ptr<const Picture> SvgReader::picture(const std::string& href) {
     if (const auto it = pictures_.find(href); it != pictures_.end())
         return it->second;
@@ -45,6 +59,9 @@ void SvgReader::readImage(const XmlNode& node, const Context& ctx, const Style& 
         href = node.attribute("href");
     auto body = std::make_shared<ImageBody>();
     body->picture = picture(href != nullptr ? *href : std::string());
+    if (pictureArt_ + body->picture->drawnArt > options_.maxArt)
+        body->picture = tooOften(*body->picture);
+    pictureArt_ += body->picture->drawnArt;
     body->xlinkHref = xlink || href == nullptr;
     const bool autoW = autoSize(node, "width"), autoH = autoSize(node, "height");
     if (!number(node, "x", Axis::X, style, body->x) ||

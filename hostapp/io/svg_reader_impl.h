@@ -112,6 +112,7 @@ class SvgReader {
     void readImage(const XmlNode& node, const Context& ctx, const Style& style,
                    const QTransform& ctm);
     std::shared_ptr<const Picture> picture(const std::string& href);
+    std::shared_ptr<const Picture> tooOften(const Picture& picture);
     // svg_patterns.cpp.
     std::shared_ptr<const Pattern> readPattern(const XmlNode& node);
     bool readContent(const XmlNode& container);
@@ -127,7 +128,8 @@ class SvgReader {
     std::vector<const XmlNode*> useStack_;
     std::map<std::string, ResourceHandle> servers_;                  // by the id that art named
     std::map<std::string, std::shared_ptr<const Picture>> pictures_; // by their reference
-    int patternDepth_ = 0;                                           // of patterns inside patterns
+    int64_t pictureArt_ = 0; // what the pictures placed so far draw
+    int patternDepth_ = 0;   // of patterns inside patterns
     std::vector<const XmlNode*> patternStack_;
     qint64 artCount_ = 0;
     // Layers.

@@ -380,3 +380,34 @@ TEST(Pictures, ExportsDrawThemAsTheCanvasDoes) {
     ASSERT_TRUE(open(folder.page("vector.svg", "pictures/two.svg"), vector).ok());
     EXPECT_FALSE(pdfOf(vector).contains("/Subtype /Image"));
 }
+
+// A picture that places itself stops at a depth, and pictures that place pictures many times
+// over stop before they draw more than a document may hold: the rest are placeholders.
+TEST(Pictures, PicturesPlacingPicturesAreBounded) {
+    Folder folder;
+    QString self;
+    for (int i = 0; i < 10; ++i)
+        self += QStringLiteral("<image x='%1' y='0' width='8' height='40' href='self.svg'/>")
+                    .arg(i * 8);
+    const QString file = folder.write(
+        "self.svg",
+        ("<svg xmlns='http://www.w3.org/2000/svg' width='80' height='40'>" + self + "</svg>")
+            .toUtf8());
+    Document d;
+    IoResult r = open(file, d);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_TRUE(r.notes.join(";").contains("placed more than 4 deep"))
+        << r.notes.join(";").toStdString();
+    EXPECT_EQ(pictureOf(d).format, Picture::Format::Svg);
+    EXPECT_GT(pictureOf(d).drawnArt, 1000);
+
+    SvgReadOptions few;
+    few.maxArt = 500;
+    r = open(file, d, few);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_TRUE(r.notes.join(";").contains("drawing more than 500 objects") ||
+                r.notes.join(";").contains("would draw more than 500 objects"))
+        << r.notes.join(";").toStdString();
+    EXPECT_LE(pictureOf(d).drawnArt, 500);
+    drawn(d); // and it is drawn in bounded time
+}
