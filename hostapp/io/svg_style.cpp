@@ -187,6 +187,14 @@ bool applyBaselineShift(Style& s, std::string_view v, const Viewport& vp) {
     return true;
 }
 
+const std::pair<const char*, ImageRendering> kImageRenderings[] = {
+    {"auto", ImageRendering::Auto},
+    {"optimizeQuality", ImageRendering::OptimizeQuality},
+    {"optimizeSpeed", ImageRendering::OptimizeSpeed},
+    {"crisp-edges", ImageRendering::CrispEdges},
+    {"pixelated", ImageRendering::Pixelated},
+};
+
 // One row a property: how a declaration's value applies (false when the value is not valid;
 // never "inherit"), and what "inherit" takes from the parent.
 struct PropertyRow {
@@ -288,13 +296,7 @@ const PropertyRow kProperties[] = {
             return true;
         }, RV_INHERIT(visible)},
     {"image-rendering", RV_APPLY {
-            static const std::pair<std::string_view, ImageRendering> names[] = {
-                {"auto", ImageRendering::Auto},
-                {"optimizeQuality", ImageRendering::OptimizeQuality},
-                {"optimizeSpeed", ImageRendering::OptimizeSpeed},
-                {"crisp-edges", ImageRendering::CrispEdges},
-                {"pixelated", ImageRendering::Pixelated}};
-            for (const auto& [name, value] : names)
+            for (const auto& [name, value] : kImageRenderings)
                 if (v == name) {
                     s.imageRendering = value;
                     return true;
@@ -336,6 +338,13 @@ void inheritOne(Style& s, const Style& parent, std::string_view name) {
 }
 
 } // namespace
+
+const char* imageRenderingName(ImageRendering rendering) {
+    for (const auto& [name, value] : kImageRenderings)
+        if (value == rendering)
+            return name;
+    return "auto";
+}
 
 void Notes::add(const QString& kind) {
     if (seen_.contains(kind))

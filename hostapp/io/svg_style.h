@@ -82,6 +82,9 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
 void applyProperty(Style& style, const Style& parent, std::string_view name, std::string_view value,
                    const Viewport& viewport, Notes& notes);
 
+// The keyword of an image-rendering value, as the property is written.
+const char* imageRenderingName(ImageRendering rendering);
+
 // The colour a paint stands for (currentColor resolved); no value for none.
 std::optional<Rgb> resolvePaint(const Paint& paint, const Style& style);
 

@@ -1,32 +1,14 @@
 // Placed pictures written as SVG <image> elements: the frame as it was read, the placement as a
 // transform, and the reference as it was (embedded data byte for byte, links as links).
 #include "document/kinds/image_body.h"
+#include "io/draw_paint.h"
 #include "picture_load.h"
 #include "svg_art_writer.h"
 #include "svg_number.h"
+#include "svg_style.h"
 #include "svg_xml.h"
 
 namespace rvhost::svg {
-
-namespace {
-
-const char* renderingName(ImageRendering r) {
-    switch (r) {
-    case ImageRendering::OptimizeQuality:
-        return "optimizeQuality";
-    case ImageRendering::OptimizeSpeed:
-        return "optimizeSpeed";
-    case ImageRendering::CrispEdges:
-        return "crisp-edges";
-    case ImageRendering::Pixelated:
-        return "pixelated";
-    case ImageRendering::Auto:
-        break;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 void writeImageArt(ArtWriter& w, ArtHandle art) {
     const auto image = std::static_pointer_cast<const ImageBody>(w.doc().artBody(art));
@@ -34,9 +16,7 @@ void writeImageArt(ArtWriter& w, ArtHandle art) {
         return;
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("image"));
     w.writeCommon(art);
-    const ai::RealMatrix& m = image->matrix;
-    const QTransform toSvg = QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty) *
-                             QTransform(1, 0, 0, -1, 0, w.doc().pageHeight());
+    const QTransform toSvg = toQt(image->matrix) * QTransform(1, 0, 0, -1, 0, w.doc().pageHeight());
     if (!toSvg.isIdentity())
         w.attr("transform", matrixText(toSvg));
     w.attr("x", formatNumber(image->x));
@@ -45,8 +25,8 @@ void writeImageArt(ArtWriter& w, ArtHandle art) {
     w.attr("height", formatNumber(image->height));
     if (!image->preserveAspectRatio.empty())
         w.attr("preserveAspectRatio", image->preserveAspectRatio);
-    if (const char* rendering = renderingName(image->rendering))
-        w.attr("image-rendering", rendering);
+    if (image->rendering != ImageRendering::Auto)
+        w.attr("image-rendering", imageRenderingName(image->rendering));
     const QString href = QString::fromStdString(linkFrom(*image->picture, w.folder()));
     if (image->xlinkHref)
         w.xml().writeAttribute(QLatin1String(kXLinkNs), QStringLiteral("href"), href);
