@@ -17,6 +17,7 @@
 #include "io/band_render.h"
 #include "io/export.h"
 #include "io/renderer.h"
+#include "io/svg_fragment.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 
@@ -287,6 +288,23 @@ TEST(Pictures, SavedWithTheirReferencesAsTheyWere) {
     Document fromThere;
     ASSERT_TRUE(open(folder.path("deeper/still/moved.svg"), fromThere).ok());
     EXPECT_EQ(drawn(fromThere), original);
+}
+
+// Copied through the clipboard (which has no folder), a linked picture still finds its file.
+TEST(Pictures, LinkedPicturesSurviveTheClipboard) {
+    Folder folder;
+    Document d;
+    ASSERT_TRUE(open(folder.page("doc.svg", "pictures/two.svg"), d).ok());
+    const QByteArray svg = writeSvgFragment(d, {topArt(d)});
+    Document pasted;
+    ASSERT_EQ(newDocument(pasted, d.pageWidth(), d.pageHeight()), ai::kNoErr);
+    ArtHandle group;
+    pasted.layerArtGroup(pasted.layerAt(0), &group);
+    const FragmentRead read = readSvgFragment(svg, pasted, group);
+    ASSERT_TRUE(read.result.ok()) << read.result.message.toStdString();
+    ASSERT_EQ(read.made.size(), 1u);
+    EXPECT_EQ(pictureOf(pasted).path, folder.path("pictures/two.svg").toStdString());
+    EXPECT_TRUE(pictureOf(pasted).drawable());
 }
 
 // The hit test finds a picture's frame: its corners as anchors, its sides as straight segments
