@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "document/bezier.h"
 #include "document/hit_probe.h"
 #include "document/kinds/path_body.h"
 
@@ -57,16 +58,10 @@ bool ImageBody::acceptable() const {
 }
 
 bool ImageBody::bounds(ai::RealRect* r) const {
-    bool first = true;
-    for (const ai::PathSegment& s : frameOutline()) {
-        const ai::RealRect p{s.p.h, s.p.v, s.p.h, s.p.v};
-        if (first)
-            *r = p;
-        else
-            *r = {std::min(r->left, p.left), std::max(r->top, p.top), std::max(r->right, p.right),
-                  std::min(r->bottom, p.bottom)};
-        first = false;
-    }
+    const std::vector<ai::PathSegment> corners = frameOutline();
+    *r = pointRect(corners.front().p);
+    for (const ai::PathSegment& s : corners)
+        *r = unite(*r, pointRect(s.p));
     return true;
 }
 
