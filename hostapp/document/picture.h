@@ -34,6 +34,8 @@ class Picture {
     // the pictures it places draw. Bounded on reading, so that pictures placing pictures many
     // times over cannot multiply the drawing beyond what a document may hold.
     int64_t drawnArt = 1;
+    // The pixels it holds decoded, those of the pictures an SVG picture places included.
+    int64_t pixels = 0;
     // The picture's own size: pixels, or the SVG picture's page in CSS pixels (1/96 inch).
     double width = 0, height = 0;
     // Why the picture cannot be drawn (a placeholder is drawn instead); empty when it can.

@@ -28,7 +28,7 @@ enum class Problem {
     Unreadable,    // a known format that fails to decode
 };
 
-QString noteOf(Problem p, const SvgReadOptions& options) {
+QString noteOf(Problem p) {
     switch (p) {
     case Problem::Refused:
         return QStringLiteral("pictures at network or other addresses (not fetched; a "
@@ -43,11 +43,7 @@ QString noteOf(Problem p, const SvgReadOptions& options) {
         return QStringLiteral("pictures in formats other than PNG, JPEG, GIF and SVG (a "
                               "placeholder is drawn)");
     case Problem::TooLarge:
-        return QStringLiteral("pictures of more than %1 pixels, files larger than %2 MB or SVG "
-                              "pictures drawing more than %3 objects (a placeholder is drawn)")
-            .arg(options.maxPicturePixels)
-            .arg(options.maxFileSize >> 20)
-            .arg(options.maxArt);
+        return QStringLiteral("pictures larger than a document may hold (a placeholder is drawn)");
     case Problem::TooDeep:
         return QStringLiteral("SVG pictures placed more than %1 deep (a placeholder is drawn)")
             .arg(kMaxPictureDepth);
@@ -205,9 +201,20 @@ void decodePixels(QByteArray& data, const SvgReadOptions& options, Loading& l) {
         l.fail(Problem::Unreadable, reader.errorString());
         return;
     }
-    if (qint64(size.width()) * size.height() > options.maxPicturePixels) {
-        l.fail(Problem::TooLarge,
-               QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height()));
+    const qint64 pixels = qint64(size.width()) * size.height();
+    const QString dimensions =
+        QStringLiteral("%1 x %2 pixels").arg(size.width()).arg(size.height());
+    if (pixels > options.maxPicturePixels) {
+        l.fail(Problem::TooLarge, QStringLiteral("%1, more than %2 in one picture")
+                                      .arg(dimensions)
+                                      .arg(options.maxPicturePixels));
+        return;
+    }
+    if (pixels > options.maxAllPicturePixels) {
+        l.fail(Problem::TooLarge, QStringLiteral("%1, more than the %2 left for the document's "
+                                                 "pictures")
+                                      .arg(dimensions)
+                                      .arg(options.maxAllPicturePixels));
         return;
     }
     QImage image = reader.read();
@@ -218,17 +225,21 @@ void decodePixels(QByteArray& data, const SvgReadOptions& options, Loading& l) {
     image.convertTo(QImage::Format_ARGB32_Premultiplied);
     l.picture.width = image.width();
     l.picture.height = image.height();
+    l.picture.pixels = pixels;
     l.picture.image = std::move(image);
 }
 
-// The art drawing a document draws: each piece once, a picture as much as it draws.
-int64_t drawnArtOf(const Document& doc) {
-    int64_t count = 0;
+// What drawing a document draws (each piece of art once, a picture as much as it draws), and
+// the pixels of its pictures.
+void tally(const Document& doc, Picture& picture) {
+    int64_t count = 0, pixels = 0;
     std::function<void(ArtHandle)> visit = [&](ArtHandle art) {
         ++count;
         const std::shared_ptr<const ArtBody> body = doc.artBody(art);
-        if (const auto* image = bodyAs<ImageBody>(body.get()))
+        if (const auto* image = bodyAs<ImageBody>(body.get())) {
             count += image->picture->drawnArt;
+            pixels += image->picture->pixels;
+        }
         if (body && body->container())
             doc.forEachChildBottomUp(art, visit);
     };
@@ -237,7 +248,8 @@ int64_t drawnArtOf(const Document& doc) {
         doc.layerArtGroup(doc.layerAt(i), &group);
         doc.forEachChildBottomUp(group, visit);
     }
-    return count;
+    picture.drawnArt = count;
+    picture.pixels = pixels;
 }
 
 // An SVG picture: read as a document of its own, its links found from its own folder.
@@ -258,7 +270,7 @@ void readSvgPicture(const QByteArray& data, const QString& folder, const SvgRead
         return;
     }
     l.innerNotes = r.notes;
-    l.picture.drawnArt = drawnArtOf(*art);
+    tally(*art, l.picture);
     if (l.picture.drawnArt > options.maxArt) {
         l.fail(Problem::TooLarge, QStringLiteral("the SVG picture draws more than %1 objects, "
                                                  "the pictures it places included")
@@ -326,7 +338,7 @@ PictureRead loadPicture(const std::string& href, const SvgReadOptions& options) 
     if (l.problem == Problem::None && !l.picture.drawable())
         l.fail(Problem::Unreadable, QStringLiteral("the picture is empty"));
     PictureRead out;
-    out.note = noteOf(l.problem, options);
+    out.note = noteOf(l.problem);
     out.innerNotes = std::move(l.innerNotes);
     out.picture = std::make_shared<const Picture>(std::move(l.picture));
     return out;

@@ -1,6 +1,7 @@
 // Placed pictures read from SVG: the frame (x, y, width, height; a width or height left out
 // is the picture's own), its placement, preserveAspectRatio and image-rendering.
 // Each picture is loaded once per file, however many elements show it.
+#include <algorithm>
 #include <cmath>
 
 #include "document/kinds/image_body.h"
@@ -42,7 +43,12 @@ std::shared_ptr<const Picture> SvgReader::tooOften(const Picture& picture) {
 std::shared_ptr<const Picture> SvgReader::picture(const std::string& href) {
     if (const auto it = pictures_.find(href); it != pictures_.end())
         return it->second;
-    PictureRead read = loadPicture(href, options_);
+    // The pictures before this one leave it what the document's pictures may hold besides.
+    SvgReadOptions options = options_;
+    options.maxAllPicturePixels =
+        std::max<qint64>(0, options_.maxAllPicturePixels - picturePixels_);
+    PictureRead read = loadPicture(href, options);
+    picturePixels_ += read.picture->pixels;
     if (!read.note.isEmpty())
         notes_.add(read.note);
     for (const QString& inner : read.innerNotes)

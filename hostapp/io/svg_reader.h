@@ -18,6 +18,7 @@ struct SvgReadOptions {
     qint64 maxFileSize = svg::kMaxFileSize;           // bytes
     bool printNotes = true;                           // list the notes on stderr (openSvg)
     qint64 maxPicturePixels = svg::kMaxPicturePixels; // of one placed picture, decoded
+    qint64 maxAllPicturePixels = svg::kMaxAllPicturePixels; // of all of them
     // The folder that links to pictures by relative paths start from (openSvg: the file's);
     // empty: such links name no file.
     QString folder;

@@ -128,8 +128,9 @@ class SvgReader {
     std::vector<const XmlNode*> useStack_;
     std::map<std::string, ResourceHandle> servers_;                  // by the id that art named
     std::map<std::string, std::shared_ptr<const Picture>> pictures_; // by their reference
-    int64_t pictureArt_ = 0; // what the pictures placed so far draw
-    int patternDepth_ = 0;   // of patterns inside patterns
+    int64_t pictureArt_ = 0;    // what the pictures placed so far draw
+    int64_t picturePixels_ = 0; // the pixels of the pictures loaded so far
+    int patternDepth_ = 0;      // of patterns inside patterns
     std::vector<const XmlNode*> patternStack_;
     qint64 artCount_ = 0;
     // Layers.

@@ -204,6 +204,8 @@ TEST(Pictures, ThoseThatCannotBeDrawnShowAPlaceholderAndANote) {
     const QString png = "data:image/png;base64," + base64(encoded("PNG", 2));
     SvgReadOptions small;
     small.maxPicturePixels = 1;
+    SvgReadOptions fewInAll;
+    fewInAll.maxAllPicturePixels = 1;
     const struct {
         const char* what;
         QString href;
@@ -220,7 +222,9 @@ TEST(Pictures, ThoseThatCannotBeDrawnShowAPlaceholderAndANote) {
         {"a data: address without data", "data:image/png;base64", "cannot be decoded", {}},
         {"an unknown format", "data:text/plain,hello", "formats other", {}},
         {"a broken PNG", png.left(40), "cannot be decoded", {}},
-        {"more pixels than allowed", png, "more than 1 pixels", small},
+        {"more pixels than one picture may have", png, "larger than a document may hold", small},
+        {"more pixels than are left for the document's pictures", png,
+         "larger than a document may hold", fewInAll},
         {"no reference", "", "missing", {}},
     };
     for (const auto& row : rows) {
@@ -400,7 +404,8 @@ TEST(Pictures, ExportsDrawThemAsTheCanvasDoes) {
 }
 
 // A picture that places itself stops at a depth, and pictures that place pictures many times
-// over stop before they draw more than a document may hold: the rest are placeholders.
+// over stop before they draw more than a document may hold, as do the pixels of all the
+// pictures: the rest are placeholders.
 TEST(Pictures, PicturesPlacingPicturesAreBounded) {
     Folder folder;
     QString self;
@@ -423,9 +428,22 @@ TEST(Pictures, PicturesPlacingPicturesAreBounded) {
     few.maxArt = 500;
     r = open(file, d, few);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
-    EXPECT_TRUE(r.notes.join(";").contains("drawing more than 500 objects") ||
+    EXPECT_TRUE(r.notes.join(";").contains("larger than a document may hold") ||
                 r.notes.join(";").contains("would draw more than 500 objects"))
         << r.notes.join(";").toStdString();
     EXPECT_LE(pictureOf(d).drawnArt, 500);
     drawn(d); // and it is drawn in bounded time
+
+    // The pixels of all the pictures are bounded too: the second picture of two pixels finds
+    // one left.
+    SvgReadOptions pixels;
+    pixels.maxAllPicturePixels = 3;
+    const QString two = QStringLiteral("<image width='2' height='1' xlink:href='data:image/png;"
+                                       "base64,%1'/>")
+                            .arg(base64(encoded("PNG", 2)));
+    r = open(folder.page("pixels.svg", "pictures/two.png", two), d, pixels);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.notes.size(), 1);
+    EXPECT_TRUE(pictureOf(d).problem.find("left for the document") != std::string::npos)
+        << pictureOf(d).problem;
 }
