@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "document/resources.h"
 #include "host/types.h"
@@ -61,6 +62,11 @@ class ArtBody {
     // the art moves to another document.
     virtual bool usesResources() const { return false; }
     virtual void remapResources(const std::function<ResourceHandle(ResourceHandle)>& /*map*/) {}
+    // The outline that the path suites read of art that is not a path but shows one (a
+    // picture's frame): its anchors and whether it is closed. False for art without one.
+    virtual bool readOutline(std::vector<ai::PathSegment>* /*segments*/, bool* /*closed*/) const {
+        return false;
+    }
 };
 
 // The kinds of art the document makes, by art type: the one table to extend with a new kind.

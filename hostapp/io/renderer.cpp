@@ -23,6 +23,7 @@ KindTable<ArtDrawer>& drawers() {
         {ai::ArtType::Path, pathDrawer()},
         {ai::ArtType::CompoundPath, pathDrawer()},
         {ai::ArtType::Text, textDrawer()},
+        {ai::ArtType::Image, imageDrawer()},
     };
     return table;
 }
@@ -129,6 +130,7 @@ class ArtWalk {
         item_.fontSize = 0;
         item_.leading = 0;
         item_.fillServer = item_.strokeServer = nullptr;
+        item_.content = nullptr;
         if (drawer->prepare(doc_, item_))
             draw_(item_);
     }

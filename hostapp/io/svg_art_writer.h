@@ -2,6 +2,7 @@
 // uses, and the table of kinds (a new kind adds its row with registerSvgArtWriter).
 #pragma once
 
+#include <QString>
 #include <QTransform>
 #include <QXmlStreamWriter>
 #include <string>
@@ -37,6 +38,9 @@ class ArtWriter {
     // The art of another document (a pattern's content) where the file is now; as a clipping
     // path's children (their clip rules) when `clipContent`.
     virtual void writeContentOf(const Document& content, bool clipContent = false) = 0;
+    // The folder the file is written to, which relative links start from; empty when it is
+    // not known (links are then written as they were read).
+    virtual QString folder() const = 0;
 };
 
 // Writes the definitions of the clip and mask of art with `props` (svg_write_clip.cpp) and gives
@@ -60,5 +64,6 @@ std::string writePaintServer(ArtWriter& writer, ResourceHandle server,
 // The built-in kinds (svg_write_path.cpp, svg_write_text.cpp).
 void writePathArt(ArtWriter& writer, ArtHandle art);
 void writeTextArt(ArtWriter& writer, ArtHandle art);
+void writeImageArt(ArtWriter& writer, ArtHandle art); // svg_write_image.cpp
 
 } // namespace rvhost::svg

@@ -245,6 +245,7 @@ SvgReader::ElementRead SvgReader::elementReader(const std::string& name) {
         {"ellipse", &SvgReader::readShape},  {"line", &SvgReader::readShape},
         {"polyline", &SvgReader::readShape}, {"polygon", &SvgReader::readShape},
         {"text", &SvgReader::readText},      {"style", &SvgReader::readStyleSheet},
+        {"image", &SvgReader::readImage},
     };
     for (const auto& [element, read] : rows)
         if (name == element)
@@ -613,7 +614,10 @@ IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& 
     if (file.error() != QFileDevice::NoError)
         return IoResult::failure(
             QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-    IoResult r = readSvg(data, document, options);
+    SvgReadOptions inFolder = options;
+    if (inFolder.folder.isEmpty())
+        inFolder.folder = QFileInfo(path).absolutePath();
+    IoResult r = readSvg(data, document, inFolder);
     if (!r.ok()) {
         r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
         return r;

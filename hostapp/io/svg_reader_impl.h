@@ -11,6 +11,7 @@
 #include "document/gradient.h"
 #include "document/kinds/path_body.h"
 #include "document/pattern.h"
+#include "document/picture.h"
 #include "io/io_result.h"
 #include "io/svg_reader.h"
 #include "svg_path_data.h"
@@ -108,6 +109,11 @@ class SvgReader {
                                           bool (*sameKind)(const XmlNode&)) const;
     std::shared_ptr<const Gradient> readGradient(const XmlNode& node);
     ResourceHandle paintServer(const std::string& id);
+    // svg_images.cpp: placed pictures.
+    void readImage(const XmlNode& node, const Context& ctx, const Style& style,
+                   const QTransform& ctm);
+    std::shared_ptr<const Picture> picture(const std::string& href);
+    std::shared_ptr<const Picture> tooOften(const Picture& picture);
     // svg_patterns.cpp.
     std::shared_ptr<const Pattern> readPattern(const XmlNode& node);
     // The children of a container with a space of its own: in content coordinates flipped to y
@@ -143,8 +149,11 @@ class SvgReader {
     // The file's ids: readers of content (patterns, clips, masks) share their outer reader's.
     std::map<std::string, const XmlNode*>& ids_ = ownIds_;
     std::vector<const XmlNode*> useStack_;
-    std::map<std::string, ResourceHandle> servers_; // by the id that art named
-    int patternDepth_ = 0;                          // of patterns inside patterns
+    std::map<std::string, ResourceHandle> servers_;                  // by the id that art named
+    std::map<std::string, std::shared_ptr<const Picture>> pictures_; // by their reference
+    int64_t pictureArt_ = 0;    // what the pictures placed so far draw
+    int64_t picturePixels_ = 0; // the pixels of the pictures loaded so far
+    int patternDepth_ = 0;      // of patterns inside patterns
     std::vector<const XmlNode*> patternStack_;
     bool clipContent_ = false;                          // reading a clipPath's children
     std::vector<const XmlNode*> clipStack_, maskStack_; // being read, outermost first

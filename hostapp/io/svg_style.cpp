@@ -215,6 +215,14 @@ bool applyBaselineShift(Style& s, std::string_view v, const Viewport& vp) {
     return true;
 }
 
+const std::pair<const char*, ImageRendering> kImageRenderings[] = {
+    {"auto", ImageRendering::Auto},
+    {"optimizeQuality", ImageRendering::OptimizeQuality},
+    {"optimizeSpeed", ImageRendering::OptimizeSpeed},
+    {"crisp-edges", ImageRendering::CrispEdges},
+    {"pixelated", ImageRendering::Pixelated},
+};
+
 // One row a property: how a declaration's value applies (false when the value is not valid;
 // never "inherit"), and what "inherit" takes from the parent.
 struct PropertyRow {
@@ -316,6 +324,14 @@ const PropertyRow kProperties[] = {
             s.maskAlpha = v == "alpha";
             return v == "alpha" || v == "luminance";
         }, RV_INHERIT(maskAlpha)},
+    {"image-rendering", RV_APPLY {
+            for (const auto& [name, value] : kImageRenderings)
+                if (v == name) {
+                    s.imageRendering = value;
+                    return true;
+                }
+            return false;
+        }, RV_INHERIT(imageRendering)},
     RV_REFERENCE("filter"),
     RV_REFERENCE("marker-start"),
     RV_REFERENCE("marker-mid"),
@@ -349,6 +365,13 @@ void inheritOne(Style& s, const Style& parent, std::string_view name) {
 }
 
 } // namespace
+
+const char* imageRenderingName(ImageRendering rendering) {
+    for (const auto& [name, value] : kImageRenderings)
+        if (value == rendering)
+            return name;
+    return "auto";
+}
 
 void Notes::add(const QString& kind) {
     if (seen_.contains(kind))

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/kinds/image_body.h"
 #include "document/kinds/path_body.h"
 #include "host/types.h"
 #include "svg_colour.h"
@@ -63,6 +64,7 @@ struct Style {
     double letterSpacing = 0;
     bool visible = true;
     FillRule fillRule = FillRule::NonZero;
+    ImageRendering imageRendering = ImageRendering::Auto;
     // Not inherited.
     bool display = true;
     double baselineShift = 0;
@@ -84,6 +86,9 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
 // One property (a presentation attribute or a style declaration); unknown names are ignored.
 void applyProperty(Style& style, const Style& parent, std::string_view name, std::string_view value,
                    const Viewport& viewport, Notes& notes);
+
+// The keyword of an image-rendering value, as the property is written.
+const char* imageRenderingName(ImageRendering rendering);
 
 // The colour a paint stands for (currentColor resolved); no value for none.
 std::optional<Rgb> resolvePaint(const Paint& paint, const Style& style);

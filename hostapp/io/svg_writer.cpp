@@ -1,5 +1,6 @@
 #include "svg_writer.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <map>
@@ -32,23 +33,23 @@ void writeGroupArt(ArtWriter& w, ArtHandle art) {
 // How each kind of art is written.
 KindTable<ArtWriteFn>& artWriters() {
     static KindTable<ArtWriteFn> table{
-        {ai::ArtType::Group, &writeGroupArt},
-        {ai::ArtType::Path, &writePathArt},
-        {ai::ArtType::CompoundPath, &writePathArt},
-        {ai::ArtType::Text, &writeTextArt},
+        {ai::ArtType::Group, &writeGroupArt},       {ai::ArtType::Path, &writePathArt},
+        {ai::ArtType::CompoundPath, &writePathArt}, {ai::ArtType::Text, &writeTextArt},
+        {ai::ArtType::Image, &writeImageArt},
     };
     return table;
 }
 
 class Writer : public ArtWriter {
   public:
-    Writer(const Document& doc, QIODevice& device, SvgFlavour flavour)
+    Writer(const Document& doc, QIODevice& device, SvgFlavour flavour, const QString& folder)
         : doc_(doc), ownXml_(&device), x_(ownXml_), ids_(ownIds_),
-          native_(flavour == SvgFlavour::Native), height_(doc.pageHeight()) {}
+          native_(flavour == SvgFlavour::Native), height_(doc.pageHeight()), folder_(folder) {}
     // Writes the art of another document (a pattern's content) into `outer`'s file, in the
     // plain flavour.
     Writer(const Document& doc, Writer& outer)
-        : doc_(doc), x_(outer.x_), ids_(outer.ids_), native_(false), height_(doc.pageHeight()) {}
+        : doc_(doc), x_(outer.x_), ids_(outer.ids_), native_(false), height_(doc.pageHeight()),
+          folder_(outer.folder_) {}
 
     void writeContentOf(const Document& content, bool clipContent) override {
         Writer inner(content, *this);
@@ -88,6 +89,7 @@ class Writer : public ArtWriter {
     }
 
     const Document& doc() const override { return doc_; }
+    QString folder() const override { return folder_; }
     QXmlStreamWriter& xml() override { return x_; }
     void attr(const char* name, const std::string& value) override {
         x_.writeAttribute(QLatin1String(name), q(value));
@@ -216,6 +218,7 @@ class Writer : public ArtWriter {
     // The ids of the clip and mask written for the art whose element comes next.
     ArtHandle pendingArt_;
     ClipMaskIds pending_;
+    QString folder_;
 };
 
 } // namespace
@@ -227,11 +230,11 @@ void registerSvgArtWriter(ai::ArtType type, ArtWriteFn write) {
 } // namespace svg
 
 IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavour,
-                  const svg::WriteLimits& limits) {
+                  const svg::WriteLimits& limits, const QString& folder) {
     if (const QString refusal = svg::writeRefusal(document, limits); !refusal.isEmpty())
         return IoResult::failure(refusal);
     svg::CappedDevice capped(device, limits.maxFileSize);
-    IoResult r = Writer(document, capped, flavour).run();
+    IoResult r = Writer(document, capped, flavour, folder).run();
     if (capped.exceeded())
         return IoResult::failure(capped.errorString() +
                                  QStringLiteral(", more than can be opened"));
@@ -243,7 +246,7 @@ IoResult saveSvg(const Document& document, const QString& path, SvgFlavour flavo
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return saveFailure(file, verb);
-    const IoResult written = writeSvg(document, file, flavour);
+    const IoResult written = writeSvg(document, file, flavour, {}, QFileInfo(path).absolutePath());
     if (!written.ok() && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
         const IoResult r = saveFailure(file, verb, written.message);
