@@ -59,10 +59,8 @@ ai::Err copyInto(const Document& from, ArtHandle art, Document& to, ai::PaintOrd
     if (!body)
         return ai::kBadArtErr;
     std::shared_ptr<ArtBody> copy = body->clone();
-    if (auto* path = dynamic_cast<PathBody*>(copy.get())) {
-        path->fillServer = resources(path->fillServer);
-        path->strokeServer = resources(path->strokeServer);
-    }
+    if (copy->usesResources())
+        copy->remapResources([&resources](ResourceHandle h) { return resources(h); });
     if (const ai::Err e = to.placeArt(order, prep, std::move(copy), made))
         return e;
     if (const ai::Err e = copyCommon(from, art, to, *made))

@@ -4,6 +4,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
+#include <algorithm>
 
 #include "document/fonts.h"
 #include "document/kind_table.h"
@@ -76,7 +77,12 @@ class ArtWalk {
             return;
         }
         const ArtDrawer* drawer = drawers().find(body->type());
-        if (drawer == nullptr || !reaches(art, drawer->reachMargin(*body)))
+        if (drawer == nullptr)
+            return;
+        const double margin =
+            std::max(drawer->reachMargin(*body),
+                     body->resourceMargin([this](ResourceHandle h) { return doc_.resource(h); }));
+        if (!reaches(art, margin))
             return;
         item_.step = DrawnArt::Step::Draw;
         item_.type = body->type();
@@ -85,6 +91,7 @@ class ArtWalk {
         item_.fontSize = 0;
         item_.leading = 0;
         item_.fillServer = item_.strokeServer = nullptr;
+        item_.markers = nullptr;
         if (drawer->prepare(doc_, item_))
             draw_(item_);
     }

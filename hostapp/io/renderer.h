@@ -50,6 +50,8 @@ struct DrawnArt {
     std::shared_ptr<const Resource> fillServer, strokeServer;
     // Their tiles, when they are patterns: drawn on the thread that read the document.
     std::shared_ptr<const struct PatternImage> fillTile, strokeTile;
+    // The markers of a path, their content read out of the document with it.
+    std::shared_ptr<const struct MarkerArt> markers;
 };
 
 // How one kind of art is drawn (the table of kinds in renderer.cpp; a new kind adds a row with

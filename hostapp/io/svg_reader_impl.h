@@ -9,6 +9,7 @@
 #include "document/document.h"
 #include "document/gradient.h"
 #include "document/kinds/path_body.h"
+#include "document/marker.h"
 #include "document/pattern.h"
 #include "io/io_result.h"
 #include "io/svg_reader.h"
@@ -90,14 +91,16 @@ class SvgReader {
     void exactText(const XmlNode& node, const std::string& raw, const QPointF& at, TextRead& t);
     bool number(const XmlNode& node, const char* name, Axis axis, const Style& style,
                 double& value);
-    bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out);
+    bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out,
+                       std::vector<PathMarkers::Outline>& vertices);
     bool exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out);
     ai::PathStyle pathStyle(const XmlNode& node, const Style& style, const QTransform& ctm);
     void limit(ai::PathStyle& ps);
     void limit(CharStyle& cs);
     bool transformSubpath(const XmlNode& node, const QTransform& ctm, Subpath& s);
     void makePath(const XmlNode& node, const Context& ctx, const Style& style,
-                  const QTransform& ctm, std::vector<Subpath>& subpaths, const ai::PathStyle& ps);
+                  const QTransform& ctm, std::vector<Subpath>& subpaths,
+                  std::vector<PathMarkers::Outline> vertices, const ai::PathStyle& ps);
     std::string fontFor(const Style& style);
     void usePaintServers(const Style& style, const QTransform& ctm, PathBody& body);
 
@@ -109,7 +112,21 @@ class SvgReader {
     ResourceHandle paintServer(const std::string& id);
     // svg_patterns.cpp.
     std::shared_ptr<const Pattern> readPattern(const XmlNode& node);
-    bool readContent(const XmlNode& container);
+    // `inherited`: the style the container's content inherits besides the container's own.
+    bool readContent(const XmlNode& container, const Style& inherited = {});
+    // The art of `container` (may be null: no art) as a document of its own, read for
+    // `owner` (a pattern, a marker); null on an error.
+    std::shared_ptr<const Document> contentDocument(const XmlNode& owner, const XmlNode* container,
+                                                    const Style& inherited = {});
+    // Content inside content (patterns, markers) stops so deep.
+    bool contentTooDeep() const;
+    // True while the content of `owner` is being read (it would contain itself).
+    bool inContentOf(const XmlNode& owner) const;
+    // svg_markers.cpp.
+    std::shared_ptr<const Marker> readMarker(const XmlNode& node);
+    ResourceHandle markerResource(const std::string& id);
+    void useMarkers(const XmlNode& node, const Style& style, const QTransform& ctm,
+                    std::vector<PathMarkers::Outline> vertices, PathBody& body);
 
     Plan& doc_; // the art read so far
     SvgReadOptions options_;
@@ -119,8 +136,11 @@ class SvgReader {
     QTransform rootCtm_;
     Viewport viewport_;
     std::map<std::string, const XmlNode*> ids_;
+    // The elements around each marker, outermost first.
+    std::shared_ptr<const std::map<const XmlNode*, std::vector<const XmlNode*>>> ancestors_;
     std::vector<const XmlNode*> useStack_;
     std::map<std::string, ResourceHandle> servers_; // by the id that art named
+    std::map<std::string, ResourceHandle> markers_; // by the id that art named
     int patternDepth_ = 0;                          // of patterns inside patterns
     std::vector<const XmlNode*> patternStack_;
     qint64 artCount_ = 0;

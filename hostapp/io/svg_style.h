@@ -63,6 +63,8 @@ struct Style {
     double letterSpacing = 0;
     bool visible = true;
     FillRule fillRule = FillRule::NonZero;
+    // The ids of the markers at the start, the middle vertices and the end (empty: none).
+    std::string markerStart, markerMid, markerEnd;
     // Not inherited.
     bool display = true;
     double baselineShift = 0;
