@@ -22,20 +22,6 @@ QTransform qtMatrix(const ai::RealMatrix& m) {
     return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
 }
 
-// The content's own coordinates (y downwards) to the viewport's (from its corner).
-QTransform viewBoxOf(const Marker& m) {
-    if (!m.hasViewBox)
-        return QTransform();
-    const svg::ViewBox vb{m.viewBox[0], m.viewBox[1], m.viewBox[2], m.viewBox[3]};
-    return svg::viewBoxTransform(vb, m.width, m.height,
-                                 m.preserveAspectRatio.empty() ? nullptr : &m.preserveAspectRatio);
-}
-
-// Where the reference point lies in the viewport, from its corner.
-QPointF referenceInViewport(const Marker& m) {
-    return viewBoxOf(m).map(QPointF(m.refX, m.refY));
-}
-
 // The content's document coordinates (y upwards) to the marker's viewport (its units, y
 // downwards, the reference point at the origin).
 QTransform contentToViewport(const Marker& m) {
@@ -128,6 +114,18 @@ void drawOne(QPainter& painter, const DrawnMarker& drawn, const QTransform& toPa
 }
 
 } // namespace
+
+QTransform viewBoxOf(const Marker& m) {
+    if (!m.hasViewBox)
+        return QTransform();
+    const svg::ViewBox vb{m.viewBox[0], m.viewBox[1], m.viewBox[2], m.viewBox[3]};
+    return svg::viewBoxTransform(vb, m.width, m.height,
+                                 m.preserveAspectRatio.empty() ? nullptr : &m.preserveAspectRatio);
+}
+
+QPointF referenceInViewport(const Marker& m) {
+    return viewBoxOf(m).map(QPointF(m.refX, m.refY));
+}
 
 double markerReach(const Marker& m) {
     if (m.clipped)

@@ -3,6 +3,8 @@
 // vertices, on any thread, reads nothing of the document.
 #pragma once
 
+#include <QPointF>
+#include <QTransform>
 #include <memory>
 #include <vector>
 
@@ -24,6 +26,12 @@ struct DrawnMarker {
 struct MarkerArt {
     std::shared_ptr<const DrawnMarker> start, mid, end;
 };
+
+// The marker's content coordinates (y downwards, as written) to its viewport's (from the
+// viewport's corner, in marker units): its view box fitted into the viewport.
+QTransform viewBoxOf(const Marker& marker);
+// Where the reference point lies in the viewport, from its corner.
+QPointF referenceInViewport(const Marker& marker);
 
 // How far a marker's drawing may reach from its vertex, in marker units (Marker::reach).
 double markerReach(const Marker& marker);
