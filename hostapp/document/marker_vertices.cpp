@@ -85,11 +85,8 @@ void addOutline(const std::vector<ai::PathSegment>& s, bool closed,
     };
     MarkerVertex first;
     first.point = s[0].p;
-    if (curves > 0) {
+    if (curves > 0)
         first.hasOut = walk.out(0, &first.out);
-        if (closed)
-            first.hasIn = walk.in(curves - 1, &first.in);
-    }
     out.push_back(first);
     for (int32_t i = 0; i < curves; ++i) {
         const int32_t anchor = (i + 1) % int32_t(s.size());

@@ -20,8 +20,9 @@ struct MarkerVertex {
 // each of its curves (a closed outline ends back on its first anchor), leaving out the anchors
 // that the path's markers name as inner. The first vertex of the list takes the start marker,
 // the last one the end marker, the others the middle marker. Directions along curves of zero
-// length are looked for on the neighbouring curves of the outline; a closed outline arrives at
-// its first anchor along its closing curve and leaves its last vertex along its first curve.
+// length are looked for on the neighbouring curves of the outline. An outline starts with the
+// direction it leaves with alone; a closed outline's last vertex (back on its first anchor)
+// leaves along its first curve, as the outline goes on there.
 std::vector<MarkerVertex> markerVertices(const PathBody& path);
 
 // The angle of a marker turned along the path at a vertex, in radians, from the directions

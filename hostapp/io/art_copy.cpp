@@ -139,6 +139,24 @@ double widestStroke(const Document& doc, const std::vector<ArtHandle>& objects) 
     return widest;
 }
 
+double resourceReach(const Document& doc, const std::vector<ArtHandle>& objects) {
+    const ResourceLookup lookup = [&doc](ResourceHandle h) { return doc.resource(h); };
+    double reach = 0;
+    for (ArtHandle a : objects) {
+        const std::shared_ptr<const ArtBody> body = doc.artBody(a);
+        if (!body)
+            continue;
+        if (body->container()) {
+            std::vector<ArtHandle> children;
+            doc.forEachChildBottomUp(a, [&](ArtHandle c) { children.push_back(c); });
+            reach = std::max(reach, resourceReach(doc, children));
+            continue;
+        }
+        reach = std::max(reach, body->resourceMargin(lookup));
+    }
+    return reach;
+}
+
 ai::Err copyIntoPage(const Document& from, const std::vector<ArtHandle>& objects,
                      const QRectF& area, Document& to) {
     to.clear();
