@@ -37,6 +37,16 @@ void expectProbes(const QImage& image, double scale, const std::vector<Probe>& p
     }
 }
 
+// Opens the file, saves it and opens the saved file; the saved file's path.
+QString openSaveAndReopen(const QTemporaryDir& dir, const char* svg, Document& opened,
+                          Document& reopened) {
+    const QString saved = dir.filePath("saved.svg");
+    EXPECT_TRUE(openInto(writeFixture(dir, "opened.svg", svg), opened).ok());
+    EXPECT_TRUE(saveSvg(opened, saved).ok());
+    EXPECT_TRUE(openInto(saved, reopened).ok());
+    return saved;
+}
+
 QImage bandImage(const Document& d, double scale) {
     QImage image(int(d.pageWidth() * scale), int(d.pageHeight() * scale), QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -106,12 +116,8 @@ std::vector<Probe> vertexProbes() {
 
 TEST(Markers, SitAtEveryVertexTurnedAlongThePathAndSurviveASave) {
     QTemporaryDir dir;
-    Document d;
-    ASSERT_TRUE(openInto(writeFixture(dir, "v.svg", kVertices), d).ok());
-    const QString saved = dir.filePath("saved.svg");
-    ASSERT_TRUE(saveSvg(d, saved).ok());
-    Document reopened;
-    ASSERT_TRUE(openInto(saved, reopened).ok());
+    Document d, reopened;
+    const QString saved = openSaveAndReopen(dir, kVertices, d, reopened);
     const QImage before = renderToImage(d, 2);
     expectProbes(before, 2, vertexProbes(), "opened");
     EXPECT_EQ(renderToImage(reopened, 2), before);
@@ -205,11 +211,8 @@ TEST(Markers, UnitsViewBoxAndClipping) {
         {82, 52, green},
         {78, 48, green}};
     QTemporaryDir dir;
-    Document d;
-    ASSERT_TRUE(openInto(writeFixture(dir, "u.svg", svg), d).ok());
-    ASSERT_TRUE(saveSvg(d, dir.filePath("saved.svg")).ok());
-    Document reopened;
-    ASSERT_TRUE(openInto(dir.filePath("saved.svg"), reopened).ok());
+    Document d, reopened;
+    openSaveAndReopen(dir, svg, d, reopened);
     expectProbes(renderToImage(d, 4), 4, probes, "opened");
     expectProbes(renderToImage(reopened, 4), 4, probes, "saved and opened");
 }
@@ -231,11 +234,8 @@ TEST(Markers, PlacedForTheSpaceOfTheirPath) {
       </g>
     </svg>)svg";
     QTemporaryDir dir;
-    Document d;
-    ASSERT_TRUE(openInto(writeFixture(dir, "p.svg", svg), d).ok());
-    ASSERT_TRUE(saveSvg(d, dir.filePath("saved.svg")).ok());
-    Document reopened;
-    ASSERT_TRUE(openInto(dir.filePath("saved.svg"), reopened).ok());
+    Document d, reopened;
+    openSaveAndReopen(dir, svg, d, reopened);
     const QImage before = renderToImage(d, 4), after = renderToImage(reopened, 4);
     int differing = 0, coloured = 0;
     for (int y = 0; y < before.height(); ++y)
