@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 
 #include "document/document.h"
 #include "document/marker_vertices.h"
@@ -17,6 +18,11 @@ namespace {
 // Markers whose content has markers: so deep at most (the reader already stops cycles).
 constexpr int kMaxMarkerDepth = 4;
 thread_local int markerDepth = 0;
+// Markers drawn for one path, those inside markers included: markers nested in markers
+// multiply, and a file must not make the drawing run on for ever.
+constexpr long kMaxMarkersDrawn = 100000;
+thread_local int drawDepth = 0;
+thread_local long drawBudget = 0;
 
 QTransform qtMatrix(const ai::RealMatrix& m) {
     return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
@@ -113,6 +119,61 @@ void drawOne(QPainter& painter, const DrawnMarker& drawn, const QTransform& toPa
     painter.restore();
 }
 
+// The space a path's markers are drawn in: the path's user space.
+struct PathSpace {
+    QTransform toPage, toUser;
+    double strokeWidth = 0; // in that space
+};
+
+// The marker's viewport (reference point at the origin) to the page at a vertex of the path,
+// turned and scaled as the marker asks; none when it is scaled to nothing.
+std::optional<QTransform> placedAt(const Marker& m, const MarkerVertex& v, bool first,
+                                   const PathSpace& space) {
+    double angle = m.angle * std::numbers::pi / 180;
+    if (m.orient != Marker::Orient::Angle) {
+        const QPointF in = linear(space.toUser, v.in.h, v.in.v);
+        const QPointF out = linear(space.toUser, v.out.h, v.out.v);
+        angle = markerAngle(v.hasIn, {in.x(), in.y()}, v.hasOut, {out.x(), out.y()});
+        if (first && m.orient == Marker::Orient::AutoStartReverse)
+            angle += std::numbers::pi;
+    }
+    const double scale = m.units == Marker::Units::StrokeWidth ? space.strokeWidth : 1;
+    if (!(scale > 0))
+        return std::nullopt;
+    const QPointF at = space.toUser.map(QPointF(v.point.h, v.point.v));
+    return QTransform::fromScale(scale, scale) * QTransform().rotateRadians(angle) *
+           QTransform::fromTranslate(at.x(), at.y()) * space.toPage;
+}
+
+// Draws the markers at every vertex while the budget lasts.
+void drawMarkersAt(QPainter& painter, const PathBody& path, const MarkerArt& markers) {
+    PathSpace space;
+    space.toPage = qtMatrix(path.markers.placement);
+    bool invertible = false;
+    space.toUser = space.toPage.inverted(&invertible);
+    const double determinant = std::abs(space.toPage.determinant());
+    if (!invertible || !(determinant > 0))
+        return;
+    space.strokeWidth = path.style.width / std::sqrt(determinant);
+    const std::vector<MarkerVertex> vertices = markerVertices(path);
+    for (size_t i = 0; i < vertices.size(); ++i) {
+        const bool first = i == 0, last = i + 1 == vertices.size();
+        for (const DrawnMarker* drawn :
+             {first ? markers.start.get() : nullptr, !first && !last ? markers.mid.get() : nullptr,
+              last ? markers.end.get() : nullptr}) {
+            if (drawn == nullptr)
+                continue;
+            const std::optional<QTransform> toPage =
+                placedAt(*drawn->marker, vertices[i], first, space);
+            if (!toPage)
+                continue;
+            if (--drawBudget < 0)
+                return;
+            drawOne(painter, *drawn, *toPage);
+        }
+    }
+}
+
 } // namespace
 
 QTransform viewBoxOf(const Marker& m) {
@@ -156,41 +217,10 @@ std::shared_ptr<const MarkerArt> prepareMarkers(const Document& doc, const PathB
 }
 
 void drawMarkers(QPainter& painter, const PathBody& path, const MarkerArt& markers) {
-    const QTransform placement = qtMatrix(path.markers.placement);
-    bool invertible = false;
-    const QTransform toUser = placement.inverted(&invertible);
-    const double determinant = std::abs(placement.determinant());
-    if (!invertible || !(determinant > 0))
-        return;
-    const double strokeWidth = path.style.width / std::sqrt(determinant);
-    const std::vector<MarkerVertex> vertices = markerVertices(path);
-    for (size_t i = 0; i < vertices.size(); ++i) {
-        const bool first = i == 0, last = i + 1 == vertices.size();
-        for (const DrawnMarker* drawn :
-             {first ? markers.start.get() : nullptr, !first && !last ? markers.mid.get() : nullptr,
-              last ? markers.end.get() : nullptr}) {
-            if (drawn == nullptr)
-                continue;
-            const Marker& m = *drawn->marker;
-            const MarkerVertex& v = vertices[i];
-            double angle = m.angle * std::numbers::pi / 180;
-            if (m.orient != Marker::Orient::Angle) {
-                const QPointF in = linear(toUser, v.in.h, v.in.v);
-                const QPointF out = linear(toUser, v.out.h, v.out.v);
-                angle = markerAngle(v.hasIn, {in.x(), in.y()}, v.hasOut, {out.x(), out.y()});
-                if (first && m.orient == Marker::Orient::AutoStartReverse)
-                    angle += std::numbers::pi;
-            }
-            const double scale = m.units == Marker::Units::StrokeWidth ? strokeWidth : 1;
-            if (!(scale > 0))
-                continue;
-            const QPointF at = toUser.map(QPointF(v.point.h, v.point.v));
-            const QTransform toPage = QTransform::fromScale(scale, scale) *
-                                      QTransform().rotateRadians(angle) *
-                                      QTransform::fromTranslate(at.x(), at.y()) * placement;
-            drawOne(painter, *drawn, toPage);
-        }
-    }
+    if (drawDepth == 0)
+        drawBudget = kMaxMarkersDrawn;
+    ++drawDepth;
+    drawMarkersAt(painter, path, markers);
+    --drawDepth;
 }
-
 } // namespace rvhost

@@ -275,3 +275,24 @@ TEST(Markers, PaintedAreaTakesInTheMarkers) {
     EXPECT_GE(after.right, 55);
     EXPECT_LE(after.bottom, 60);
 }
+
+// Markers inside markers are drawn (as rsvg-convert draws them), but a file whose markers
+// multiply at every level draws a bounded number of them instead of running on.
+TEST(Markers, NestedMarkersStayBounded) {
+    std::string points;
+    for (int i = 0; i < 50; ++i)
+        points += std::to_string(i % 10 * 2) + "," + std::to_string(i / 10 * 2) + " ";
+    std::string svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="100" height="100">)";
+    for (int level = 0; level < 4; ++level)
+        svg += "<marker id=\"m" + std::to_string(level) +
+               "\" markerUnits=\"userSpaceOnUse\" overflow=\"visible\"><polyline points=\"" +
+               points + "\" fill=\"none\" stroke=\"red\" stroke-width=\"0.1\"" +
+               (level < 3 ? " marker-mid=\"url(#m" + std::to_string(level + 1) + ")\"" : "") +
+               "/></marker>";
+    svg += "<polyline points=\"" + points + "\" fill=\"none\" marker-mid=\"url(#m0)\"/></svg>";
+    QTemporaryDir dir;
+    Document d;
+    ASSERT_TRUE(openInto(writeFixture(dir, "n.svg", QByteArray::fromStdString(svg)), d).ok());
+    const QImage image = renderToImage(d, 1);
+    EXPECT_NE(image.pixelColor(10, 5), QColor(Qt::white));
+}
