@@ -259,6 +259,10 @@ TEST(Markers, PaintedAreaTakesInTheMarkers) {
     QTemporaryDir dir;
     Document d;
     ASSERT_TRUE(openInto(writeFixture(dir, "b.svg", svg), d).ok());
+    // Bands below the path's own band draw the marker too.
+    const QImage whole = renderToImage(d, 4);
+    EXPECT_EQ(whole.pixelColor(4 * 45, 4 * 35), QColor(255, 0, 0));
+    EXPECT_EQ(bandImage(d, 4), whole);
     struct Areas : DocumentObserver {
         std::vector<ai::RealRect> areas;
         void artChanged(const ai::RealRect& area) override { areas.push_back(area); }
