@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace rvhost {
 
@@ -30,7 +31,7 @@ bool firstDirection(std::initializer_list<RealPoint> candidates, RealPoint* out)
 
 class OutlineWalk {
   public:
-    OutlineWalk(const std::vector<ai::PathSegment>& s, bool closed)
+    OutlineWalk(std::span<const ai::PathSegment> s, bool closed)
         : s_(s), n_(int32_t(s.size())), closed_(closed), curves_(n_ < 2   ? 0
                                                                  : closed ? n_
                                                                           : n_ - 1) {}
@@ -67,14 +68,14 @@ class OutlineWalk {
     }
 
   private:
-    const std::vector<ai::PathSegment>& s_;
+    const std::span<const ai::PathSegment> s_;
     const int32_t n_;
     const bool closed_;
     const int32_t curves_;
 };
 
-void addOutline(const std::vector<ai::PathSegment>& s, bool closed,
-                const PathMarkers::Outline* extra, std::vector<MarkerVertex>& out) {
+void addOutline(std::span<const ai::PathSegment> s, bool closed, const PathMarkers::Outline* extra,
+                std::vector<MarkerVertex>& out) {
     if (s.empty())
         return;
     const OutlineWalk walk(s, closed);
@@ -109,9 +110,10 @@ void addOutline(const std::vector<ai::PathSegment>& s, bool closed,
 std::vector<MarkerVertex> markerVertices(const PathBody& path) {
     std::vector<MarkerVertex> out;
     size_t index = 0;
-    path.forEachOutline([&](const std::vector<ai::PathSegment>& s, bool closed) {
+    path.forEachOutline([&](const auto& s, bool closed) {
         const auto& outlines = path.markers.outlines;
-        addOutline(s, closed, index < outlines.size() ? &outlines[index] : nullptr, out);
+        addOutline(std::span<const ai::PathSegment>(s.data(), s.size()), closed,
+                   index < outlines.size() ? &outlines[index] : nullptr, out);
         ++index;
     });
     return out;
