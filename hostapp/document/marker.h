@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "document/resources.h"
@@ -35,6 +36,9 @@ class Marker : public Resource {
     // The content in its own coordinates (y downwards, as the file wrote it), drawn flipped
     // from the content document's page.
     std::shared_ptr<const Document> content;
+    // What a drawing program recorded about the marker in its own namespace (Inkscape's stock
+    // name), by local name, written back as it was.
+    std::vector<std::pair<std::string, std::string>> inkscapeAttributes;
     // How far its drawing may reach from the vertex, in marker units: what the art using it
     // paints beyond its outline. Measured when the marker is made (io/draw_markers.h).
     double reach = 0;

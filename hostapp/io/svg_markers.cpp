@@ -96,6 +96,9 @@ std::shared_ptr<const Marker> SvgReader::readMarker(const XmlNode& node) {
     if (const std::string* par = node.attribute("preserveAspectRatio"))
         m->preserveAspectRatio = *par;
     m->clipped = clippedAtViewport(node);
+    for (const XmlAttribute& a : node.attributes)
+        if (a.ns == Ns::Inkscape)
+            m->inkscapeAttributes.emplace_back(a.name, a.value);
     // The content inherits the style of the elements around the marker, not the path's.
     Style inherited;
     if (ancestors_)

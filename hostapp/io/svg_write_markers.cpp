@@ -65,6 +65,9 @@ void writeContent(ArtWriter& w, const Marker& m, const QTransform& wrap) {
 
 void writeCommonAttributes(ArtWriter& w, const Marker& m, const std::string& id) {
     w.attr("id", id);
+    for (const auto& [name, value] : m.inkscapeAttributes)
+        w.xml().writeAttribute(QLatin1String(kInkscapeNs), QString::fromStdString(name),
+                               QString::fromStdString(value));
     w.attr("markerUnits", m.units == Marker::Units::UserSpace ? "userSpaceOnUse" : "strokeWidth");
     if (!m.clipped)
         w.attr("overflow", "visible");

@@ -57,9 +57,10 @@ QImage bandImage(const Document& d, double scale) {
 // Bars pointing ahead of the vertex along the marker's x axis: red at the start, green in the
 // middle, blue at the end, magenta reversed at the start, cyan at a fixed angle.
 const char* kVertices = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200pt" height="200pt"
-  viewBox="0 0 200 200">
+  viewBox="0 0 200 200" xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape">
   <defs>
-    <marker id="s" markerUnits="userSpaceOnUse" orient="auto" overflow="visible">
+    <marker id="s" markerUnits="userSpaceOnUse" orient="auto" overflow="visible"
+      inkscape:stockid="Bar">
       <rect x="3" y="-1" width="12" height="2" fill="#ff0000"/></marker>
     <marker id="m" markerUnits="userSpaceOnUse" orient="auto" overflow="visible">
       <rect x="3" y="-1" width="12" height="2" fill="#00ff00"/></marker>
@@ -131,6 +132,7 @@ TEST(Markers, SitAtEveryVertexTurnedAlongThePathAndSurviveASave) {
     EXPECT_EQ(text.count(QStringLiteral("<marker ")), 5);
     EXPECT_EQ(text.count(QStringLiteral("marker-start=\"url(#")), 9);
     EXPECT_EQ(text.count(QStringLiteral("<rect")), 0);
+    EXPECT_TRUE(text.contains(QStringLiteral("inkscape:stockid=\"Bar\"")));
 }
 
 TEST(Markers, VerticesOfPathData) {
