@@ -56,8 +56,12 @@ std::string writePaintServer(ArtWriter& writer, ResourceHandle server,
 struct MarkerIds {
     std::string start, mid, end;
 };
-// Writes the definitions of a path's markers (svg_write_markers.cpp), before the path.
+// Writes the definitions of a path's markers not written yet (svg_write_markers.cpp), before
+// the path, and gives their ids.
 MarkerIds writeMarkerDefinitions(ArtWriter& writer, const PathBody& body);
+// Writes the definitions of every marker of the document's paths, at the top of the file: they
+// stay as shallow as they can be, whatever depth the art using them has.
+void writeAllMarkerDefinitions(ArtWriter& writer);
 // The path's marker properties, on its element.
 void writeMarkerProperties(ArtWriter& writer, const PathBody& body, const MarkerIds& ids);
 

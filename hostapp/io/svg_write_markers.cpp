@@ -113,7 +113,30 @@ void writePlaced(ArtWriter& w, const Marker& m, const Placing& p, const std::str
     writeContent(w, m, wrap);
 }
 
-std::string writeMarker(ArtWriter& w, ResourceHandle handle, const Placing& placing) {
+// Opens a <defs> the first time a marker is written into it, and closes it when it goes.
+class Definitions {
+  public:
+    explicit Definitions(ArtWriter& w) : w_(w) {}
+    ~Definitions() {
+        if (open_)
+            w_.xml().writeEndElement();
+    }
+    Definitions(const Definitions&) = delete;
+    Definitions& operator=(const Definitions&) = delete;
+    void open() {
+        if (!open_)
+            w_.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("defs"));
+        open_ = true;
+    }
+
+  private:
+    ArtWriter& w_;
+    bool open_ = false;
+};
+
+// The id of the marker placed for a path's space, the marker written the first time.
+std::string writeMarker(ArtWriter& w, ResourceHandle handle, const Placing& placing,
+                        Definitions& defs) {
     const auto marker = std::dynamic_pointer_cast<const Marker>(w.doc().resource(handle));
     if (!marker)
         return {};
@@ -126,29 +149,54 @@ std::string writeMarker(ArtWriter& w, ResourceHandle handle, const Placing& plac
     const std::string id = w.resourceId(handle, variant, &first);
     if (!first)
         return id;
-    w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("defs"));
+    defs.open();
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("marker"));
     if (keeps)
         writeAsItIs(w, *marker, id);
     else
         writePlaced(w, *marker, placing, id);
     w.xml().writeEndElement();
-    w.xml().writeEndElement();
     return id;
 }
 
-} // namespace
-
-MarkerIds writeMarkerDefinitions(ArtWriter& w, const PathBody& body) {
+MarkerIds definePathMarkers(ArtWriter& w, const PathBody& body, Definitions& defs) {
     MarkerIds ids;
     if (!body.markers.any())
         return ids;
     const Placing placing = placingOf(w, body.markers.placement);
     const PathMarkers& m = body.markers;
-    ids.start = m.start ? writeMarker(w, m.start, placing) : std::string();
-    ids.mid = m.mid ? writeMarker(w, m.mid, placing) : std::string();
-    ids.end = m.end ? writeMarker(w, m.end, placing) : std::string();
+    ids.start = m.start ? writeMarker(w, m.start, placing, defs) : std::string();
+    ids.mid = m.mid ? writeMarker(w, m.mid, placing, defs) : std::string();
+    ids.end = m.end ? writeMarker(w, m.end, placing, defs) : std::string();
     return ids;
+}
+
+} // namespace
+
+MarkerIds writeMarkerDefinitions(ArtWriter& w, const PathBody& body) {
+    Definitions defs(w);
+    return definePathMarkers(w, body, defs);
+}
+
+void writeAllMarkerDefinitions(ArtWriter& w) {
+    const Document& doc = w.doc();
+    Definitions defs(w);
+    std::vector<ArtHandle> todo;
+    for (int32_t i = doc.layerCount() - 1; i >= 0; --i) {
+        ArtHandle group;
+        doc.layerArtGroup(doc.layerAt(i), &group);
+        todo.push_back(group);
+    }
+    // Without recursion: art may be nested deeper than the stack allows.
+    while (!todo.empty()) {
+        const ArtHandle art = todo.back();
+        todo.pop_back();
+        const std::shared_ptr<const ArtBody> body = doc.artBody(art);
+        if (body && body->container())
+            doc.forEachChildBottomUp(art, [&todo](ArtHandle child) { todo.push_back(child); });
+        else if (const auto* path = bodyAs<PathBody>(body.get()))
+            definePathMarkers(w, *path, defs);
+    }
 }
 
 void writeMarkerProperties(ArtWriter& w, const PathBody& body, const MarkerIds& ids) {

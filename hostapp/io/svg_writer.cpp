@@ -77,6 +77,7 @@ class Writer : public ArtWriter {
         x_.writeAttribute(QStringLiteral("height"), q(h + "pt"));
         x_.writeAttribute(QStringLiteral("viewBox"), q("0 0 " + w + " " + h));
         rv("version", "1");
+        writeAllMarkerDefinitions(*this);
         // SVG paints its first child at the bottom; the document lists layers topmost first.
         for (int32_t i = doc_.layerCount() - 1; i >= 0; --i)
             writeLayer(doc_.layerAt(i), i);
