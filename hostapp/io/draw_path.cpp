@@ -122,6 +122,45 @@ bool hairlinePen(const QPen& pen, double pixelRatio) {
     return pen.widthF() * pixelRatio <= 1;
 }
 
+// A stroke of at most one pixel across `lines` (device space): one quadrilateral along each line,
+// all turning the same way so that where they overlap at the joins the winding fill counts them
+// once. The wedges a join leaves out on its outer side and counts twice on its inner side are a
+// small fraction of a pixel on flattened curves and even out, so the ink is the width along the
+// length, at a fraction of the cost of offsetting the lines with joins. A cap adds the length of
+// the same area: half the width (square), the half disc's area over the width (round).
+QPainterPath hairlineOutline(const QPainterPath& lines, double width, Qt::PenCapStyle cap) {
+    const double half = width / 2;
+    const double capReach = cap == Qt::SquareCap  ? half
+                            : cap == Qt::RoundCap ? width * M_PI / 8
+                                                  : 0;
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    const int count = lines.elementCount();
+    for (int start = 0, end = 1; start < count; start = end, end = start + 1) {
+        while (end < count && lines.elementAt(end).type == QPainterPath::LineToElement)
+            ++end;
+        const bool closed =
+            end - start > 2 && QPointF(lines.elementAt(start)) == QPointF(lines.elementAt(end - 1));
+        for (int i = start + 1; i < end; ++i) {
+            QPointF a = lines.elementAt(i - 1), b = lines.elementAt(i);
+            const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+            if (!(length > 0))
+                continue;
+            const QPointF along = (b - a) / length, across(-along.y() * half, along.x() * half);
+            if (!closed && i == start + 1)
+                a -= along * capReach;
+            if (!closed && i == end - 1)
+                b += along * capReach;
+            out.moveTo(a + across);
+            out.lineTo(b + across);
+            out.lineTo(b - across);
+            out.lineTo(a - across);
+            out.closeSubpath();
+        }
+    }
+    return out;
+}
+
 void strokeOnPixels(QPainter& painter, const PathBody& body, QPen pen) {
     const QTransform t = painter.transform();
     const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
@@ -132,7 +171,7 @@ void strokeOnPixels(QPainter& painter, const PathBody& body, QPen pen) {
     if (pen.style() == Qt::CustomDashLine)
         strokeDashed(painter, lines, pen);
     else if (hairlinePen(pen, ratio))
-        painter.fillPath(QPainterPathStroker(pen).createStroke(lines), pen.color());
+        painter.fillPath(hairlineOutline(lines, pen.widthF(), pen.capStyle()), pen.color());
     else
         painter.strokePath(lines, pen);
     painter.restore();
