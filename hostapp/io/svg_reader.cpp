@@ -8,6 +8,7 @@
 
 #include "svg_css.h"
 #include "svg_exact.h"
+#include "svg_gzip.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_transform.h"
@@ -586,6 +587,15 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
 } // namespace svg
 
 IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOptions& options) {
+    if (svg::looksGzipped(data)) {
+        QByteArray plain;
+        QString why;
+        if (!svg::gunzip(data, options.maxFileSize, &plain, &why))
+            return IoResult::failure(why);
+        if (svg::looksGzipped(plain)) // compressed twice: not a file other programs write
+            return IoResult::failure(QStringLiteral("the file is compressed more than once"));
+        return readSvg(plain, document, options);
+    }
     svg::XmlLimits limits;
     limits.maxDepth = options.maxDepth;
     limits.maxElements = std::max(options.maxArt, svg::kMaxElements); // art is counted below
