@@ -233,7 +233,8 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
 }
 
 ArtDrawer pathDrawer() {
-    return {&preparePath, &pathReach, &drawPathArt};
+    return {&preparePath, &pathReach, &drawPathArt,
+            [](const ArtBody& body) { return painterPath(static_cast<const PathBody&>(body)); }};
 }
 
 } // namespace rvhost

@@ -32,12 +32,23 @@ class ArtWriter {
     virtual std::string resourceId(ResourceHandle resource, bool* first) = 0;
     // A fresh id for an element the writer makes up (a gradient placed for one use).
     virtual std::string newId(const char* prefix) = 0;
-    // The art of another document (a pattern's content) where the file is now.
-    virtual void writeContentOf(const Document& content) = 0;
+    // The id written for a definition that `key` names, for the whole file; empty until the
+    // caller, which writes the definition then, sets it.
+    virtual std::string& definitionId(const std::string& key) = 0;
+    // The art of another document (a pattern's content) where the file is now; as a clipping
+    // path's children (their clip rules) when `clipContent`.
+    virtual void writeContentOf(const Document& content, bool clipContent = false) = 0;
     // The folder the file is written to, which relative links start from; empty when it is
     // not known (links are then written as they were read).
     virtual QString folder() const = 0;
 };
+
+// Writes the definitions of the clip and mask of art with `props` (svg_write_clip.cpp) and gives
+// the ids its clip-path and mask refer to; empty for none.
+struct ClipMaskIds {
+    std::string clip, mask;
+};
+ClipMaskIds writeClipAndMask(ArtWriter& writer, const ArtProps& props);
 
 using ArtWriteFn = void (*)(ArtWriter& writer, ArtHandle art);
 

@@ -93,9 +93,9 @@ std::shared_ptr<const Pattern> SvgReader::readPattern(const XmlNode& first) {
 
 // The children of a pattern (or another container of its own space) as the art of this
 // reader's plan, in content coordinates flipped to y upwards.
-bool SvgReader::readContent(const XmlNode& container) {
+bool SvgReader::readContent(const XmlNode& container, const QTransform* space) {
     Context ctx;
-    ctx.ctm = QTransform(1, 0, 0, -1, 0, kContentPage);
+    ctx.ctm = space != nullptr ? *space : QTransform(1, 0, 0, -1, 0, kContentPage);
     rootCtm_ = ctx.ctm;
     ctx.style = computeStyle(container, Style{}, viewport_, notes_);
     ctx.style.display = true;

@@ -69,6 +69,11 @@ struct Style {
     bool display = true;
     double baselineShift = 0;
     double opacity = 1; // 0..1
+    // What clip-path and mask name: the id, without its '#'; empty for none.
+    std::string clipPath, mask;
+    bool maskAlpha = false; // mask-type: alpha
+    // Inherited.
+    FillRule clipRule = FillRule::NonZero;
 };
 
 // The style of an element whose parent has `parent`: the parent's inherited properties, then, each

@@ -51,8 +51,9 @@ class Writer : public ArtWriter {
         : doc_(doc), x_(outer.x_), ids_(outer.ids_), native_(false), height_(doc.pageHeight()),
           folder_(outer.folder_) {}
 
-    void writeContentOf(const Document& content) override {
+    void writeContentOf(const Document& content, bool clipContent) override {
         Writer inner(content, *this);
+        inner.clipContent_ = clipContent;
         for (int32_t i = content.layerCount() - 1; i >= 0; --i) {
             ArtHandle group;
             content.layerArtGroup(content.layerAt(i), &group);
@@ -155,6 +156,18 @@ class Writer : public ArtWriter {
         doc_.artProps(art, &props);
         if (props.opacity < 1)
             attr("opacity", formatNumber(props.opacity));
+        if (pendingArt_ == art) {
+            if (!pending_.clip.empty())
+                attr("clip-path", "url(#" + pending_.clip + ")");
+            if (!pending_.mask.empty())
+                attr("mask", "url(#" + pending_.mask + ")");
+            pendingArt_ = {};
+        }
+        if (clipContent_) {
+            const auto* path = bodyAs<PathBody>(doc_.artBody(art).get());
+            if (path != nullptr && path->fillRule == FillRule::EvenOdd)
+                attr("clip-rule", "evenodd");
+        }
         std::vector<std::pair<std::string, std::string>> tags;
         doc_.tags(art, &tags);
         if (!tags.empty())
@@ -164,6 +177,13 @@ class Writer : public ArtWriter {
     void writeArt(ArtHandle art) {
         ai::ArtType type = ai::ArtType::Unknown;
         doc_.artType(art, &type);
+        // The clip and mask are defined before the element that uses them.
+        ArtProps props;
+        doc_.artProps(art, &props);
+        if (props.clip || props.mask) {
+            pending_ = writeClipAndMask(*this, props);
+            pendingArt_ = art;
+        }
         if (const ArtWriteFn* write = artWriters().find(type))
             (*write)(*this, art);
     }
@@ -177,11 +197,13 @@ class Writer : public ArtWriter {
         return it->second;
     }
     std::string newId(const char* prefix) override { return prefix + std::to_string(++ids_.made); }
+    std::string& definitionId(const std::string& key) override { return ids_.definitions[key]; }
 
   private:
     // Ids the whole file shares, whatever document the art written comes from.
     struct Ids {
         std::map<std::pair<const Document*, uint32_t>, std::string> resources;
+        std::map<std::string, std::string> definitions;
         int made = 0;
     };
 
@@ -193,6 +215,10 @@ class Writer : public ArtWriter {
     bool native_;
     double height_;
     QString folder_;
+    bool clipContent_ = false;
+    // The ids of the clip and mask written for the art whose element comes next.
+    ArtHandle pendingArt_;
+    ClipMaskIds pending_;
 };
 
 } // namespace

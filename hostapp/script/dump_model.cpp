@@ -268,6 +268,10 @@ QJsonObject dumpArt(const Document& doc, ai::ArtHandle art) {
     doc.artProps(art, &props);
     if (props.opacity < 1)
         out["opacity"] = props.opacity;
+    if (props.clip)
+        out["clipped"] = true;
+    if (props.mask)
+        out["masked"] = true;
     out["name"] = utf8(name);
     out["tags"] = tagObject;
     out["locked"] = (attr & ai::kArtLocked) != 0;
