@@ -447,3 +447,22 @@ TEST(Pictures, PicturesPlacingPicturesAreBounded) {
     EXPECT_TRUE(pictureOf(d).problem.find("left for the document") != std::string::npos)
         << pictureOf(d).problem;
 }
+
+// The picture files of the drawing comparison, opened, saved into another folder and opened
+// again, draw the same pixels.
+TEST(Pictures, FidelityFilesSurviveASaveElsewhere) {
+    const QDir inputs(QStringLiteral(ROVAVU_SOURCE_DIR "/tests/fidelity"));
+    const QStringList files = inputs.entryList({QStringLiteral("images-*.svg")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    QTemporaryDir dir;
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        Document d;
+        ASSERT_TRUE(open(inputs.filePath(name), d).ok());
+        const QString moved = dir.filePath(name);
+        ASSERT_TRUE(saveSvg(d, moved).ok());
+        Document reopened;
+        ASSERT_TRUE(open(moved, reopened).ok());
+        EXPECT_EQ(drawn(reopened), drawn(d));
+    }
+}
