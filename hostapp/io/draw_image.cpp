@@ -76,11 +76,12 @@ QRectF shownArea(const QPainter& painter) {
 void drawContent(QPainter& painter, const Document& content, const std::vector<DrawnArt>& art) {
     painter.setTransform(pageTransform(content, kPixelsPerPoint), true);
     const QRectF area = shownArea(painter);
+    ThreadFonts fonts; // this thread may draw a band
     ArtPlayer player(painter);
     for (const DrawnArt& a : art)
         if (a.step != DrawnArt::Step::Draw || area.isNull() || a.reach.isNull() ||
             a.reach.intersects(area))
-            player.play(a, a.face != nullptr ? loadRawFont(*a.face, a.fontSize) : QRawFont());
+            player.play(a, fonts.font(a));
 }
 
 void drawImageArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
