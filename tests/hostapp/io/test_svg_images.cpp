@@ -377,11 +377,19 @@ TEST(Pictures, FramesAreHitAndReadAsClosedPaths) {
 TEST(Pictures, ExportsDrawThemAsTheCanvasDoes) {
     Folder folder;
     const QString more =
-        QStringLiteral("<image x='0' y='0' width='20' height='10' transform='rotate(10)' "
-                       "xlink:href='data:image/png;base64,%1'/>"
-                       "<image x='0' y='30' width='20' height='10' opacity='0.5' "
-                       "xlink:href='pictures/none.png'/>")
+        QStringLiteral(
+            "<image x='0' y='0' width='20' height='10' transform='rotate(10)' "
+            "xlink:href='data:image/png;base64,%1'/>"
+            "<image x='0' y='30' width='20' height='10' opacity='0.5' "
+            "xlink:href='pictures/none.png'/>"
+            "<image x='60' y='2' width='20' height='36' xlink:href='pictures/text.svg'/>")
             .arg(base64(encoded("PNG", 2)));
+    // An SVG picture with a text and a group drawn with an opacity, across several bands.
+    folder.write("pictures/text.svg",
+                 "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='36'>"
+                 "<g opacity='0.5'><rect width='20' height='36' fill='green'/>"
+                 "<circle cx='10' cy='18' r='9' fill='blue'/></g>"
+                 "<text x='2' y='20' font-size='8'>Ab</text></svg>");
     Document d;
     ASSERT_TRUE(open(folder.page("doc.svg", "pictures/two.svg", more), d).ok());
     const QImage single = drawn(d);
