@@ -23,6 +23,9 @@ class HitProbe;
 // test gets back for it.
 using IndexSink = std::function<void(const ai::RealRect& rect, uint32_t part)>;
 
+// The resource a handle names in the art's document; null when there is none.
+using ResourceLookup = std::function<std::shared_ptr<const Resource>(ResourceHandle)>;
+
 // Reserved part numbers of index entries; kinds number their own parts from 0 upwards below
 // these (a path numbers its curves).
 constexpr uint32_t kWholeIndexPart = UINT32_MAX;      // the art as a whole (insides, text)
@@ -67,6 +70,9 @@ class ArtBody {
     virtual bool readOutline(std::vector<ai::PathSegment>* /*segments*/, bool* /*closed*/) const {
         return false;
     }
+    // How far the resources the art refers to (markers) paint beyond its bounds, in points;
+    // `lookup` gives the document's resource for a handle (null when there is none).
+    virtual double resourceMargin(const ResourceLookup& /*lookup*/) const { return 0; }
 };
 
 // The kinds of art the document makes, by art type: the one table to extend with a new kind.

@@ -3,6 +3,7 @@
 #include <QBuffer>
 #include <QDir>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "io/art_copy.h"
@@ -37,7 +38,7 @@ QImage renderFragment(const Document& from, const std::vector<ArtHandle>& object
     const QRectF bounds = boundsOf(from, objects);
     if (bounds.isNull())
         return {};
-    const double pad = widestStroke(from, objects) / 2 + 1;
+    const double pad = std::max(widestStroke(from, objects) / 2, resourceReach(from, objects)) + 1;
     const QRectF area = bounds.adjusted(-pad, -pad, pad, pad);
     Document part;
     if (copyIntoPage(from, objects, area, part) != ai::kNoErr)

@@ -97,17 +97,26 @@ bool SvgReader::countArt(const XmlNode& node) {
     return false;
 }
 
+// Every element by its id; markers also with the elements around them, whose style their
+// content inherits.
 void SvgReader::indexIds(const XmlNode& root) {
-    std::vector<const XmlNode*> todo{&root};
+    auto ancestors = std::make_shared<std::map<const XmlNode*, std::vector<const XmlNode*>>>();
+    std::vector<std::pair<const XmlNode*, size_t>> todo{{&root, 0}};
+    std::vector<const XmlNode*> path; // the elements above the one taken, outermost first
     while (!todo.empty()) {
-        const XmlNode* n = todo.back();
+        const auto [n, depth] = todo.back();
         todo.pop_back();
+        path.resize(depth);
         if (const std::string* id = n->attribute("id"))
             ids_.emplace(*id, n);
+        if (n->is(Ns::Svg, "marker"))
+            ancestors->emplace(n, path);
+        path.push_back(n);
         for (const auto& c : n->children)
             if (!c->isText())
-                todo.push_back(c.get());
+                todo.emplace_back(c.get(), depth + 1);
     }
+    ancestors_ = std::move(ancestors);
 }
 
 bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {

@@ -222,6 +222,26 @@ const std::pair<const char*, ImageRendering> kImageRenderings[] = {
     {"crisp-edges", ImageRendering::CrispEdges},
     {"pixelated", ImageRendering::Pixelated},
 };
+// A marker reference: none, or url(#id) (the id kept); false for anything else.
+bool parseMarkerReference(std::string_view v, std::string& id) {
+    if (v == "none") {
+        id.clear();
+        return true;
+    }
+    const auto p = parsePaint(v);
+    if (!p || !p->reference || p->url.empty())
+        return false;
+    id = p->url;
+    return true;
+}
+
+bool applyMarkers(Style& s, std::string_view v) {
+    std::string id;
+    if (!parseMarkerReference(v, id))
+        return false;
+    s.markerStart = s.markerMid = s.markerEnd = id;
+    return true;
+}
 
 // One row a property: how a declaration's value applies (false when the value is not valid;
 // never "inherit"), and what "inherit" takes from the parent.
@@ -317,6 +337,13 @@ const PropertyRow kProperties[] = {
             s.visible = v == "visible";
             return true;
         }, RV_INHERIT(visible)},
+    {"clip-path", RV_APPLY { return applyReference(s.clipPath, "clip-path", v, notes); }, RV_INHERIT(clipPath)},
+    {"mask", RV_APPLY { return applyReference(s.mask, "mask", v, notes); }, RV_INHERIT(mask)},
+    {"clip-rule", RV_APPLY { return applyRule(s.clipRule, v); }, RV_INHERIT(clipRule)},
+    {"mask-type", RV_APPLY {
+            s.maskAlpha = v == "alpha";
+            return v == "alpha" || v == "luminance";
+        }, RV_INHERIT(maskAlpha)},
     {"image-rendering", RV_APPLY {
             for (const auto& [name, value] : kImageRenderings)
                 if (v == name) {
@@ -325,18 +352,19 @@ const PropertyRow kProperties[] = {
                 }
             return false;
         }, RV_INHERIT(imageRendering)},
-    {"clip-path", RV_APPLY { return applyReference(s.clipPath, "clip-path", v, notes); }, RV_INHERIT(clipPath)},
-    {"mask", RV_APPLY { return applyReference(s.mask, "mask", v, notes); }, RV_INHERIT(mask)},
-    {"clip-rule", RV_APPLY { return applyRule(s.clipRule, v); }, RV_INHERIT(clipRule)},
-    {"mask-type", RV_APPLY {
-            s.maskAlpha = v == "alpha";
-            return v == "alpha" || v == "luminance";
-        }, RV_INHERIT(maskAlpha)},
     RV_REFERENCE("filter"),
-    RV_REFERENCE("marker-start"),
-    RV_REFERENCE("marker-mid"),
-    RV_REFERENCE("marker-end"),
-    RV_REFERENCE("marker"),
+    {"marker-start", RV_APPLY { return parseMarkerReference(v, s.markerStart); },
+        RV_INHERIT(markerStart)},
+    {"marker-mid", RV_APPLY { return parseMarkerReference(v, s.markerMid); },
+        RV_INHERIT(markerMid)},
+    {"marker-end", RV_APPLY { return parseMarkerReference(v, s.markerEnd); },
+        RV_INHERIT(markerEnd)},
+    {"marker", RV_APPLY { return applyMarkers(s, v); },
+        [](Style& s, const Style& parent) {
+            s.markerStart = parent.markerStart;
+            s.markerMid = parent.markerMid;
+            s.markerEnd = parent.markerEnd;
+        }},
 };
 
 #undef RV_APPLY
@@ -441,7 +469,7 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
             continue;
         if (a.name == "style")
             css = &a.value;
-        else
+        else if (a.name != "marker") // a shorthand of style sheets only, not an attribute
             applyProperty(s, parent, a.name, a.value, viewport, notes);
     }
     const std::vector<CssDeclaration> own =

@@ -65,6 +65,8 @@ struct Style {
     bool visible = true;
     FillRule fillRule = FillRule::NonZero;
     ImageRendering imageRendering = ImageRendering::Auto;
+    // The ids of the markers at the start, the middle vertices and the end (empty: none).
+    std::string markerStart, markerMid, markerEnd;
     // Not inherited.
     bool display = true;
     double baselineShift = 0;

@@ -4,6 +4,7 @@
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <map>
+#include <tuple>
 
 #include "document/kind_table.h"
 #include "save_file.h"
@@ -78,6 +79,7 @@ class Writer : public ArtWriter {
         x_.writeAttribute(QStringLiteral("height"), q(h + "pt"));
         x_.writeAttribute(QStringLiteral("viewBox"), q("0 0 " + w + " " + h));
         rv("version", "1");
+        writeAllMarkerDefinitions(*this);
         // SVG paints its first child at the bottom; the document lists layers topmost first.
         for (int32_t i = doc_.layerCount() - 1; i >= 0; --i)
             writeLayer(doc_.layerAt(i), i);
@@ -189,8 +191,10 @@ class Writer : public ArtWriter {
     }
 
     ai::RealPoint flip(ai::RealPoint p) const override { return {p.h, height_ - p.v}; }
-    std::string resourceId(ResourceHandle resource, bool* first) override {
-        auto [it, added] = ids_.resources.emplace(std::make_pair(&doc_, resource.index), "");
+    std::string resourceId(ResourceHandle resource, const std::string& variant,
+                           bool* first) override {
+        auto [it, added] =
+            ids_.resources.emplace(std::make_tuple(&doc_, resource.index, variant), "");
         if (added)
             it->second = "rvpaint" + std::to_string(ids_.resources.size());
         *first = added;
@@ -202,7 +206,7 @@ class Writer : public ArtWriter {
   private:
     // Ids the whole file shares, whatever document the art written comes from.
     struct Ids {
-        std::map<std::pair<const Document*, uint32_t>, std::string> resources;
+        std::map<std::tuple<const Document*, uint32_t, std::string>, std::string> resources;
         std::map<std::string, std::string> definitions;
         int made = 0;
     };
@@ -214,11 +218,11 @@ class Writer : public ArtWriter {
     Ids& ids_;
     bool native_;
     double height_;
-    QString folder_;
     bool clipContent_ = false;
     // The ids of the clip and mask written for the art whose element comes next.
     ArtHandle pendingArt_;
     ClipMaskIds pending_;
+    QString folder_;
 };
 
 } // namespace

@@ -17,6 +17,7 @@
 #include "io/renderer.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
+#include "svg_test_files.h"
 
 using namespace rvhost;
 
@@ -139,6 +140,8 @@ void buildRichDocument(Document& d) {
     d.setLayerEditable(locked, false);
 }
 
+} // namespace
+
 IoResult openInto(const QString& path, Document& d) {
     return openSvg(path, d, quiet());
 }
@@ -179,8 +182,6 @@ std::vector<ai::PathSegment> segmentsOf(const Document& d, ArtHandle a) {
     d.segments(a, &s);
     return s;
 }
-
-} // namespace
 
 TEST(SvgRoundTrip, SavedAndOpenedDocumentIsIdentical) {
     QTemporaryDir dir;
