@@ -9,6 +9,7 @@
 
 #include "document/document.h"
 #include "document/marker_vertices.h"
+#include "io/art_copy.h"
 #include "svg_viewport.h"
 
 namespace rvhost {
@@ -50,40 +51,15 @@ double farthestCorner(const QRectF& r) {
     return far;
 }
 
-// The content's bounds grown by what its art paints beyond them (strokes).
+// The content's bounds grown by what its art paints beyond them (strokes, markers).
 bool contentBounds(const Document& doc, QRectF* out) {
-    bool any = false;
-    double margin = 0;
-    std::function<void(ArtHandle)> walk = [&](ArtHandle group) {
-        doc.forEachChildBottomUp(group, [&](ArtHandle child) {
-            const auto body = doc.artBody(child);
-            if (!body)
-                return;
-            if (body->container()) {
-                walk(child);
-                return;
-            }
-            margin = std::max(
-                {margin, body->paintMargin(),
-                 body->resourceMargin([&doc](ResourceHandle h) { return doc.resource(h); })});
-        });
-    };
-    for (int32_t i = 0; i < doc.layerCount(); ++i) {
-        ArtHandle group;
-        doc.layerArtGroup(doc.layerAt(i), &group);
-        ai::RealRect b;
-        bool has = false;
-        doc.artBounds(group, &b, &has);
-        if (!has)
-            continue;
-        const QRectF r(QPointF(b.left, b.bottom), QPointF(b.right, b.top));
-        *out = any ? out->united(r) : r;
-        any = true;
-        walk(group);
-    }
-    if (any)
-        *out = out->adjusted(-margin, -margin, margin, margin);
-    return any;
+    const std::vector<ArtHandle> all = allObjects(doc, false);
+    const QRectF bounds = boundsOf(doc, all);
+    if (bounds.isNull())
+        return false;
+    const double reach = paintReach(doc, all);
+    *out = bounds.adjusted(-reach, -reach, reach, reach);
+    return true;
 }
 
 std::shared_ptr<const DrawnMarker> prepareOne(const Document& doc, ResourceHandle handle) {
