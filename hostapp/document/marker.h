@@ -58,6 +58,16 @@ struct PathMarkers {
     struct Outline {
         std::vector<int32_t> inner;
         bool repeatedClose = false;
+        // The elliptical arcs among the outline's curves, in the outline's coordinates: from
+        // anchor `first` over `pieces` curves (the anchors between are inner), so that they can
+        // be written as arcs again while the anchors still follow them.
+        struct Arc {
+            int32_t first = 0, pieces = 1;
+            double rx = 0, ry = 0, angle = 0; // radii, and the x axis's turn in degrees
+            bool large = false, sweep = false;
+            bool operator==(const Arc&) const = default;
+        };
+        std::vector<Arc> arcs;
         bool operator==(const Outline&) const = default;
     };
     std::vector<Outline> outlines;
