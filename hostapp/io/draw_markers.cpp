@@ -124,7 +124,7 @@ std::optional<QTransform> placedAt(const Marker& m, const MarkerVertex& v, bool 
 // Draws the markers at every vertex while the budget lasts.
 void drawMarkersAt(QPainter& painter, const PathBody& path, const MarkerArt& markers) {
     PathSpace space;
-    space.toPage = qtMatrix(path.markers.placement);
+    space.toPage = qtMatrix(path.markerSet().placement);
     bool invertible = false;
     space.toUser = space.toPage.inverted(&invertible);
     const double determinant = std::abs(space.toPage.determinant());
@@ -175,11 +175,11 @@ double markerReach(const Marker& m) {
 }
 
 std::shared_ptr<const MarkerArt> prepareMarkers(const Document& doc, const PathBody& path) {
-    if (!path.markers.any() || markerDepth >= kMaxMarkerDepth)
+    if (!path.markerSet().any() || markerDepth >= kMaxMarkerDepth)
         return nullptr;
     ++markerDepth;
     auto art = std::make_shared<MarkerArt>();
-    const PathMarkers& m = path.markers;
+    const PathMarkers& m = path.markerSet();
     art->start = m.start ? prepareOne(doc, m.start) : nullptr;
     art->mid = m.mid == m.start ? art->start : m.mid ? prepareOne(doc, m.mid) : nullptr;
     art->end = m.end == m.start ? art->start

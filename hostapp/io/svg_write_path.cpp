@@ -89,9 +89,9 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
             s.out = w.flip(s.out);
         }
         // Where the path's markers need vertices other than its anchors, its arcs flipped too.
-        PathMarkers::Outline vertices = index < body->markers.outlines.size()
-                                            ? body->markers.outlines[index]
-                                            : PathMarkers::Outline();
+        const std::vector<PathMarkers::Outline>& outlines = body->markerSet().outlines;
+        PathMarkers::Outline vertices =
+            index < outlines.size() ? outlines[index] : PathMarkers::Outline();
         for (PathMarkers::Outline::Arc& arc : vertices.arcs)
             arc = transformArc(arc, 1, 0, 0, -1);
         ++index;
