@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "document/resources.h"
 #include "host/types.h"
@@ -64,6 +65,11 @@ class ArtBody {
     // the art moves to another document.
     virtual bool usesResources() const { return false; }
     virtual void remapResources(const std::function<ResourceHandle(ResourceHandle)>& /*map*/) {}
+    // The outline that the path suites read of art that is not a path but shows one (a
+    // picture's frame): its anchors and whether it is closed. False for art without one.
+    virtual bool readOutline(std::vector<ai::PathSegment>* /*segments*/, bool* /*closed*/) const {
+        return false;
+    }
     // How far the resources the art refers to (markers) paint beyond its bounds, in points;
     // `lookup` gives the document's resource for a handle (null when there is none).
     virtual double resourceMargin(const ResourceLookup& /*lookup*/) const { return 0; }

@@ -41,13 +41,16 @@ struct Paint {
 };
 
 // Properties that any art may carry besides its kind's own: kept apart from its children and
-// its geometry. Null handles mean no clip and no mask.
+// its geometry. Null handles mean no clip and no mask (see clip_mask.h).
 struct ArtProps {
     double opacity = 1; // 0..1, the art drawn as a whole then composited
     ResourceHandle clip;
     ResourceHandle mask;
+    // The content coordinates of the clip and the mask to artwork coordinates: it follows the
+    // art when the art is transformed.
+    ai::RealMatrix placement;
     bool operator==(const ArtProps& o) const {
-        return opacity == o.opacity && clip == o.clip && mask == o.mask;
+        return opacity == o.opacity && clip == o.clip && mask == o.mask && placement == o.placement;
     }
     bool isDefault() const { return *this == ArtProps(); }
 };

@@ -2,6 +2,7 @@
 // uses, and the table of kinds (a new kind adds its row with registerSvgArtWriter).
 #pragma once
 
+#include <QString>
 #include <QTransform>
 #include <QXmlStreamWriter>
 #include <string>
@@ -37,9 +38,23 @@ class ArtWriter {
                                    bool* first) = 0;
     // A fresh id for an element the writer makes up (a gradient placed for one use).
     virtual std::string newId(const char* prefix) = 0;
-    // The art of another document (a pattern's content) where the file is now.
-    virtual void writeContentOf(const Document& content) = 0;
+    // The id written for a definition that `key` names, for the whole file; empty until the
+    // caller, which writes the definition then, sets it.
+    virtual std::string& definitionId(const std::string& key) = 0;
+    // The art of another document (a pattern's content) where the file is now; as a clipping
+    // path's children (their clip rules) when `clipContent`.
+    virtual void writeContentOf(const Document& content, bool clipContent = false) = 0;
+    // The folder the file is written to, which relative links start from; empty when it is
+    // not known (links are then written as they were read).
+    virtual QString folder() const = 0;
 };
+
+// Writes the definitions of the clip and mask of art with `props` (svg_write_clip.cpp) and gives
+// the ids its clip-path and mask refer to; empty for none.
+struct ClipMaskIds {
+    std::string clip, mask;
+};
+ClipMaskIds writeClipAndMask(ArtWriter& writer, const ArtProps& props);
 
 using ArtWriteFn = void (*)(ArtWriter& writer, ArtHandle art);
 
@@ -68,5 +83,6 @@ void writeMarkerProperties(ArtWriter& writer, const PathBody& body, const Marker
 // The built-in kinds (svg_write_path.cpp, svg_write_text.cpp).
 void writePathArt(ArtWriter& writer, ArtHandle art);
 void writeTextArt(ArtWriter& writer, ArtHandle art);
+void writeImageArt(ArtWriter& writer, ArtHandle art); // svg_write_image.cpp
 
 } // namespace rvhost::svg

@@ -1,6 +1,7 @@
 #include "io/svg_fragment.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QPainter>
 #include <algorithm>
 #include <cmath>
@@ -26,7 +27,9 @@ QByteArray writeSvgFragment(const Document& from, const std::vector<ArtHandle>& 
         return {};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!writeSvg(part, buffer, SvgFlavour::Native).ok())
+    // Links to pictures are written from the root folder and read back from it (the fragment
+    // has no folder of its own), so that a pasted picture still finds its file.
+    if (!writeSvg(part, buffer, SvgFlavour::Native, {}, QDir::rootPath()).ok())
         return {};
     return buffer.data();
 }
@@ -60,6 +63,7 @@ FragmentRead readSvgFragment(const QByteArray& data, Document& into, ArtHandle g
     Document part;
     SvgReadOptions options;
     options.printNotes = false;
+    options.folder = QDir::rootPath();
     out.result = readSvg(data, part, options);
     if (!out.result.ok())
         return out;

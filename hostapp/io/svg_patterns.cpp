@@ -109,9 +109,10 @@ SvgReader::contentDocument(const XmlNode& owner, const XmlNode* container, const
 
 // The children of a pattern (or another container of its own space) as the art of this
 // reader's plan, in content coordinates flipped to y upwards.
-bool SvgReader::readContent(const XmlNode& container, const Style& inherited) {
+bool SvgReader::readContent(const XmlNode& container, const Style& inherited,
+                            const QTransform* space) {
     Context ctx;
-    ctx.ctm = QTransform(1, 0, 0, -1, 0, kContentPage);
+    ctx.ctm = space != nullptr ? *space : QTransform(1, 0, 0, -1, 0, kContentPage);
     rootCtm_ = ctx.ctm;
     ctx.style = computeStyle(container, inherited, viewport_, notes_);
     ctx.style.display = true;

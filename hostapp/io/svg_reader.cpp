@@ -8,6 +8,7 @@
 
 #include "svg_css.h"
 #include "svg_exact.h"
+#include "svg_gzip.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_transform.h"
@@ -59,6 +60,16 @@ bool isSilentlySkipped(const std::string& name) {
         "defs",           "symbol", "title",    "desc", "metadata",  "linearGradient",
         "radialGradient", "script", "clipPath", "mask", "marker",    "pattern",
         "filter",         "cursor", "view",     "font", "font-face", "color-profile"};
+    for (const char* n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
+// What a clip path's children may be: shapes, texts and uses of them.
+bool isClipContent(const std::string& name) {
+    static const char* const names[] = {"path",     "rect",    "circle", "ellipse", "line",
+                                        "polyline", "polygon", "text",   "use"};
     for (const char* n : names)
         if (name == n)
             return true;
@@ -220,7 +231,15 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
     Context inLayer = ctx;
     if (atRoot)
         inLayer.group = looseGroup();
-    if (const ElementRead read = elementReader(name))
+    const ElementRead read = elementReader(name);
+    if (read != nullptr && clipContent_ && !isClipContent(name)) {
+        notes_.add(
+            QStringLiteral("<%1> inside clip paths (ignored)").arg(QString::fromStdString(name)));
+        return;
+    }
+    if (read != nullptr && (!style.clipPath.empty() || !style.mask.empty()))
+        readClipped(node, inLayer, style, ctm, read);
+    else if (read != nullptr)
         (this->*read)(node, inLayer, style, ctm);
     else
         notes_.add(QStringLiteral("<%1> elements (left out)").arg(QString::fromStdString(name)));
@@ -236,6 +255,7 @@ SvgReader::ElementRead SvgReader::elementReader(const std::string& name) {
         {"ellipse", &SvgReader::readShape},  {"line", &SvgReader::readShape},
         {"polyline", &SvgReader::readShape}, {"polygon", &SvgReader::readShape},
         {"text", &SvgReader::readText},      {"style", &SvgReader::readStyleSheet},
+        {"image", &SvgReader::readImage},
     };
     for (const auto& [element, read] : rows)
         if (name == element)
@@ -255,10 +275,6 @@ QTransform SvgReader::viewportSpace(const XmlNode& element, double x, double y, 
             *inside = {box->width, box->height};
         }
     }
-    // The viewport would clip what reaches out of it.
-    const std::string* overflow = element.attribute("overflow");
-    if (overflow == nullptr || (*overflow != "visible" && *overflow != "auto"))
-        notes_.add(QStringLiteral("clipping to nested viewports (not clipped)"));
     return t;
 }
 
@@ -275,8 +291,11 @@ void SvgReader::readNestedSvg(const XmlNode& node, const Context& ctx, const Sty
     const QTransform space = viewportSpace(node, x, y, w, h, &inside);
     const Viewport outside = viewport_;
     viewport_ = inside;
+    const ArtHandle before = doc_.newestChild(ctx.group);
     readGroup(node, ctx, style, space * ctm);
     viewport_ = outside;
+    if (const ArtHandle made = doc_.newestChild(ctx.group); made != before)
+        clipToViewport(node, made, QRectF(x, y, w, h), ctm);
 }
 
 // Style sheets apply to the elements before the walk (applyStyleSheets); nothing is left here.
@@ -377,6 +396,8 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     ++layersRead_;
     looseGroup_ = ArtHandle{};
     Style style = computeStyle(node, ctx.style, viewport_, notes_);
+    if (!style.clipPath.empty() || !style.mask.empty())
+        notes_.add(QStringLiteral("clips and masks of layers (ignored)"));
     const std::string* label = labelOf(node);
     const std::string* exact = native_ ? node.attribute(Ns::Rovavu, "title") : nullptr;
     std::string title = label != nullptr ? *label : "";
@@ -511,6 +532,10 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
         return;
     }
     const XmlNode& target = *it->second;
+    if (clipContent_ && (target.ns != Ns::Svg || !isClipContent(target.name))) {
+        notes_.add(QStringLiteral("<use> of groups inside clip paths (ignored)"));
+        return;
+    }
     for (const XmlNode* n : useStack_)
         if (n == &target) {
             notes_.add(QStringLiteral("recursive <use> (left out)"));
@@ -529,6 +554,19 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     Viewport inside = viewport_;
     if (symbol)
         space = viewportSpace(target, 0, 0, w, h, &inside) * space;
+    if (clipContent_) {
+        // A clip path holds no groups: the shape or text used is read in the use's place.
+        if (!style.display)
+            return;
+        Context inner = ctx;
+        inner.style = style;
+        inner.ctm = space * ctm;
+        inner.depth = ctx.depth + 1;
+        useStack_.push_back(&target);
+        readElement(target, inner, false);
+        useStack_.pop_back();
+        return;
+    }
     Context inner;
     if (!openGroup(node, ctx, style, space * ctm, &inner))
         return;
@@ -542,11 +580,22 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     viewport_ = outside;
     useStack_.pop_back();
     closeGroup(node, inner, style);
+    if (symbol)
+        clipToViewport(target, inner.group, QRectF(x, y, w, h), ctm);
 }
 
 } // namespace svg
 
 IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOptions& options) {
+    if (svg::looksGzipped(data)) {
+        QByteArray plain;
+        QString why;
+        if (!svg::gunzip(data, options.maxFileSize, &plain, &why))
+            return IoResult::failure(why);
+        if (svg::looksGzipped(plain)) // compressed twice: not a file other programs write
+            return IoResult::failure(QStringLiteral("the file is compressed more than once"));
+        return readSvg(plain, document, options);
+    }
     svg::XmlLimits limits;
     limits.maxDepth = options.maxDepth;
     limits.maxElements = std::max(options.maxArt, svg::kMaxElements); // art is counted below
@@ -584,7 +633,10 @@ IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& 
     if (file.error() != QFileDevice::NoError)
         return IoResult::failure(
             QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-    IoResult r = readSvg(data, document, options);
+    SvgReadOptions inFolder = options;
+    if (inFolder.folder.isEmpty())
+        inFolder.folder = QFileInfo(path).absolutePath();
+    IoResult r = readSvg(data, document, inFolder);
     if (!r.ok()) {
         r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
         return r;

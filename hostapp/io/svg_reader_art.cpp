@@ -351,7 +351,7 @@ void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& s
                          std::vector<PathMarkers::Outline> vertices, const ai::PathStyle& ps) {
     auto body = std::make_shared<PathBody>();
     body->style = ps;
-    body->fillRule = style.fillRule;
+    body->fillRule = clipContent_ ? style.clipRule : style.fillRule;
     body->fillOpacity = std::clamp(paintOpacity(style, PaintRole::Fill), 0.0, 1.0);
     body->strokeOpacity = std::clamp(paintOpacity(style, PaintRole::Stroke), 0.0, 1.0);
     body->closed = subpaths.front().closed;
