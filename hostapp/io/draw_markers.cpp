@@ -77,7 +77,8 @@ QPointF linear(const QTransform& t, double x, double y) {
     return QPointF(t.m11() * x + t.m21() * y, t.m12() * x + t.m22() * y);
 }
 
-void drawOne(QPainter& painter, const DrawnMarker& drawn, const QTransform& toPage) {
+void drawOne(QPainter& painter, const DrawnMarker& drawn, const QTransform& toPage,
+             ThreadFonts& fonts) {
     const Marker& m = *drawn.marker;
     const QTransform device = painter.transform();
     painter.save();
@@ -90,7 +91,7 @@ void drawOne(QPainter& painter, const DrawnMarker& drawn, const QTransform& toPa
     {
         ArtPlayer player(painter);
         for (const DrawnArt& art : drawn.art)
-            player.play(art, drawnArtFont(art));
+            player.play(art, fonts.font(art));
     }
     painter.restore();
 }
@@ -131,6 +132,8 @@ void drawMarkersAt(QPainter& painter, const PathBody& path, const MarkerArt& mar
     if (!invertible || !(determinant > 0))
         return;
     space.strokeWidth = path.style.width / std::sqrt(determinant);
+    // Texts of the markers share their fonts across the vertices of the path.
+    ThreadFonts fonts;
     const std::vector<MarkerVertex> vertices = markerVertices(path);
     for (size_t i = 0; i < vertices.size(); ++i) {
         const bool first = i == 0, last = i + 1 == vertices.size();
@@ -145,7 +148,7 @@ void drawMarkersAt(QPainter& painter, const PathBody& path, const MarkerArt& mar
                 continue;
             if (--drawBudget < 0)
                 return;
-            drawOne(painter, *drawn, *toPage);
+            drawOne(painter, *drawn, *toPage, fonts);
         }
     }
 }
