@@ -190,7 +190,7 @@ std::shared_ptr<const Document> SvgReader::readDefinition(const XmlNode& node,
     sub.clipStack_ = clipStack_;
     sub.maskStack_ = maskStack_;
     (clip ? sub.clipStack_ : sub.maskStack_).push_back(&node);
-    if (!sub.readContent(node, &space))
+    if (!sub.readContent(node, {}, &space))
         return nullptr;
     for (const QString& note : sub.notes().list())
         notes_.add(note);

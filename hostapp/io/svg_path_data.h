@@ -17,6 +17,9 @@ using Subpath = rvhost::Subpath;
 
 struct PathData {
     std::vector<Subpath> subpaths;
+    // For each subpath, where its vertices differ from its anchors: the anchors inside an arc
+    // and a closing anchor that the data repeated before Z.
+    std::vector<PathMarkers::Outline> vertices;
     // False when the data has a syntax error: subpaths hold what came before it, as SVG viewers
     // draw it.
     bool complete = true;
@@ -33,8 +36,15 @@ PathData parsePathData(std::string_view d);
 // True when the anchor's incoming and outgoing handles are opposite and collinear.
 bool isSmoothAnchor(const ai::PathSegment& s);
 
-// Path data of one subpath in the given coordinates; straight segments become L, curves C.
-// Numbers are written with the shortest exact text.
-std::string writePathData(const std::vector<ai::PathSegment>& segments, bool closed);
+// Path data of one subpath in the given coordinates; straight segments become L, curves C, and
+// the curves of the vertices' arcs that still follow their arc A; a closing point repeated
+// before Z is written again. Numbers are written with the shortest exact text.
+std::string writePathData(const std::vector<ai::PathSegment>& segments, bool closed,
+                          const PathMarkers::Outline& vertices = {});
+
+// An arc of an outline whose points a linear map (a b c d, as in a matrix) moves: the radii and
+// turn of the ellipse it lies on, moved; the sweep turns round with a mirror.
+PathMarkers::Outline::Arc transformArc(const PathMarkers::Outline::Arc& arc, double a, double b,
+                                       double c, double d);
 
 } // namespace rvhost::svg

@@ -151,7 +151,8 @@ bool SvgReader::number(const XmlNode& node, const char* name, Axis axis, const S
     return true;
 }
 
-bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out) {
+bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out,
+                              std::vector<PathMarkers::Outline>& vertices) {
     const std::string& name = node.name;
     if (name == "path") {
         const std::string* d = node.attribute("d");
@@ -165,6 +166,7 @@ bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vect
         if (!data.complete)
             notes_.add(QStringLiteral("path data errors (read up to the error)"));
         out = std::move(data.subpaths);
+        vertices = std::move(data.vertices);
         return true;
     }
     if (name == "polyline" || name == "polygon") {
@@ -217,8 +219,8 @@ bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vect
 // Our own paths keep their exact anchors in rv:segments (the first outline) and rv:subpaths
 // (the further outlines of a compound path); they are used while the path data is still what we
 // wrote for them (another program may have edited the drawing).
-bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm,
-                              std::vector<Subpath>& out) {
+bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out,
+                              std::vector<PathMarkers::Outline>& vertices) {
     if (!native_ || !(ctm == rootCtm_))
         return false;
     const std::string* exact = node.attribute(Ns::Rovavu, "segments");
@@ -246,15 +248,21 @@ bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm,
         }
     }
     const QTransform toSvg = rootCtm_.inverted();
+    if (const std::string* v = node.attribute(Ns::Rovavu, "vertices"))
+        vertices = decodeMarkerVertices(*v);
     std::string written;
-    for (const Subpath& outline : outlines) {
+    for (size_t k = 0; k < outlines.size(); ++k) {
+        const Subpath& outline = outlines[k];
         std::vector<ai::PathSegment> flipped = outline.segments;
         for (auto& s : flipped) {
             s.p = map(toSvg, s.p);
             s.in = map(toSvg, s.in);
             s.out = map(toSvg, s.out);
         }
-        const std::string data = writePathData(flipped, outline.closed);
+        PathMarkers::Outline shown = k < vertices.size() ? vertices[k] : PathMarkers::Outline();
+        for (PathMarkers::Outline::Arc& arc : shown.arcs)
+            arc = transformArc(arc, toSvg.m11(), toSvg.m12(), toSvg.m21(), toSvg.m22());
+        const std::string data = writePathData(flipped, outline.closed, shown);
         if (!written.empty() && !data.empty())
             written += ' ';
         written += data;
@@ -340,7 +348,7 @@ void SvgReader::usePaintServers(const Style& style, const QTransform& ctm, PathB
 // One path, with all its outlines: a path of several subpaths is one compound path.
 void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& style,
                          const QTransform& ctm, std::vector<Subpath>& subpaths,
-                         const ai::PathStyle& ps) {
+                         std::vector<PathMarkers::Outline> vertices, const ai::PathStyle& ps) {
     auto body = std::make_shared<PathBody>();
     body->style = ps;
     body->fillRule = clipContent_ ? style.clipRule : style.fillRule;
@@ -351,6 +359,7 @@ void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& s
     body->subpaths.assign(std::make_move_iterator(subpaths.begin() + 1),
                           std::make_move_iterator(subpaths.end()));
     usePaintServers(style, ctm, *body);
+    useMarkers(node, style, ctm, std::move(vertices), *body);
     ArtHandle path;
     if (!countArt(node) || doc_.addArt(ctx.group, std::move(body), &path) != ai::kNoErr)
         return fail(node, QStringLiteral("cannot make a path"));
@@ -360,19 +369,24 @@ void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& s
 void SvgReader::readShape(const XmlNode& node, const Context& ctx, const Style& style,
                           const QTransform& ctm) {
     std::vector<Subpath> subpaths;
-    if (!exactOutlines(node, ctm, subpaths)) {
-        if (!shapeSubpaths(node, style, subpaths))
+    std::vector<PathMarkers::Outline> vertices;
+    if (!exactOutlines(node, ctm, subpaths, vertices)) {
+        vertices.clear();
+        if (!shapeSubpaths(node, style, subpaths, vertices))
             return;
         for (Subpath& s : subpaths)
             if (!transformSubpath(node, ctm, s))
                 return;
+        for (PathMarkers::Outline& o : vertices)
+            for (PathMarkers::Outline::Arc& arc : o.arcs)
+                arc = transformArc(arc, ctm.m11(), ctm.m12(), ctm.m21(), ctm.m22());
         if (native_ && node.name == "path" && node.attribute("d") != nullptr &&
             node.attribute("d")->empty())
             subpaths.push_back(Subpath{}); // an empty path of our own stays an empty path
     }
     if (subpaths.empty())
         return;
-    makePath(node, ctx, style, ctm, subpaths, pathStyle(node, style, ctm));
+    makePath(node, ctx, style, ctm, subpaths, std::move(vertices), pathStyle(node, style, ctm));
 }
 
 // The face of the font list for a family, weight and slant; empty for the default face.
