@@ -354,12 +354,14 @@ void KeptWriter::rootNamespaces() {
         xml_.writeAttribute(qualified("xmlns", prefix), QString::fromStdString(uri));
 }
 
-void KeptWriter::attributes(const KeptMarkup* kept) {
+void KeptWriter::attributes(const KeptMarkup* kept,
+                            const std::function<bool(const KeptAttribute&)>& skip) {
     if (kept == nullptr)
         return;
     Scope scope = root_;
     for (const KeptAttribute& a : kept->attributes)
-        writeAttribute(xml_, scope, a);
+        if (!skip || !skip(a))
+            writeAttribute(xml_, scope, a);
 }
 
 void KeptWriter::node(const KeptNode& node) {

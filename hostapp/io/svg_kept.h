@@ -58,8 +58,9 @@ class KeptWriter {
     // On the root element, after the writer's own declarations.
     void rootNamespaces();
     // The kept attributes of the element being started (none of them is one the writer writes
-    // from the document: see keepAttributes).
-    void attributes(const KeptMarkup* kept);
+    // from the document: see keepAttributes), but those `skip` says are written already.
+    void attributes(const KeptMarkup* kept,
+                    const std::function<bool(const KeptAttribute&)>& skip = {});
     void node(const KeptNode& node);
     // The kept children placed before the child art of number `child` (file order), from
     // `next` on; UINT32_MAX writes all that are left. Those other programs draw get the user

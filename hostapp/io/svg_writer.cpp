@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
+#include <algorithm>
 #include <map>
 #include <tuple>
 
@@ -119,15 +120,28 @@ class Writer : public ArtWriter {
             return;
         }
         x_.writeAttribute(QLatin1String(name), q(value));
+        if (keptPending_)
+            written_.emplace_back(name);
     }
     bool explicitStyle() const override { return explicit_; }
     void endAttributes() override {
-        if (!styleOpen_)
+        if (styleOpen_) {
+            styleOpen_ = false;
+            if (!style_.empty())
+                x_.writeAttribute(QStringLiteral("style"), q(style_));
+            style_.clear();
+        }
+        if (!keptPending_)
             return;
-        styleOpen_ = false;
-        if (!style_.empty())
-            x_.writeAttribute(QStringLiteral("style"), q(style_));
-        style_.clear();
+        // Last, so that an attribute the art's kind wrote from the document is not written
+        // twice.
+        const std::shared_ptr<const KeptMarkup> kept = std::move(keptPending_);
+        keptPending_ = nullptr;
+        kept_.attributes(kept.get(), [this](const KeptAttribute& a) {
+            return a.uri.empty() &&
+                   std::find(written_.begin(), written_.end(), a.name) != written_.end();
+        });
+        written_.clear();
     }
     void rv(const char* name, const std::string& value) override {
         if (native_)
@@ -144,6 +158,7 @@ class Writer : public ArtWriter {
     }
 
     void writeLayer(LayerHandle layer, int32_t index) {
+        keptPending_ = nullptr;
         std::string title;
         bool editable = true, visible = true;
         ai::RGBColour16 colour;
@@ -216,6 +231,8 @@ class Writer : public ArtWriter {
     }
 
     void writeCommon(ArtHandle art) override {
+        keptPending_ = nullptr;
+        written_.clear();
         std::string name;
         doc_.artName(art, &name);
         writeLabel(name);
@@ -245,10 +262,11 @@ class Writer : public ArtWriter {
         doc_.tags(art, &tags);
         if (!tags.empty())
             rv("tags", encodeTags(tags));
-        kept_.attributes(props.kept.get());
+        keptPending_ = props.kept; // endAttributes writes them
     }
 
     void writeArt(ArtHandle art) {
+        keptPending_ = nullptr; // a kind that never ended its attributes leaves nothing behind
         ai::ArtType type = ai::ArtType::Unknown;
         doc_.artType(art, &type);
         // The clip and mask are defined before the element that uses them.
@@ -293,6 +311,9 @@ class Writer : public ArtWriter {
     bool explicit_;          // styles in style attributes, defaults included (explicitStyle)
     bool styleOpen_ = false; // the current element's style attribute is not written yet
     std::string style_;      // its declarations so far
+    // The kept attributes of the current element, and the plain attributes written on it.
+    std::shared_ptr<const KeptMarkup> keptPending_;
+    std::vector<std::string> written_;
     bool native_;
     double height_;
     bool clipContent_ = false;

@@ -244,4 +244,24 @@ TEST(SvgKept, KeptMarkupFollowsItsArtThroughCopiesAndUndo) {
     EXPECT_EQ(props.kept->attributes.size(), kept.attributes.size() - 1);
 }
 
+// Kept markup never makes an attribute twice, even one the writer writes itself.
+TEST(SvgKept, AnAttributeIsWrittenOnce) {
+    Document d;
+    ArtHandle path;
+    ASSERT_EQ(d.newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, {}, &path), ai::kNoErr);
+    d.setSegments(path, {{{0, 0}, {0, 0}, {0, 0}, true}, {{10, 10}, {10, 10}, {10, 10}, true}});
+    auto kept = std::make_shared<KeptMarkup>();
+    kept->attributes = {
+        {"", "", "d", "M5 5"}, {"", "", "stroke-width", "9"}, {"", "", "data-x", "1"}};
+    ArtProps props;
+    props.kept = kept;
+    ASSERT_EQ(d.setArtProps(path, props), ai::kNoErr);
+    const svg::XmlResult xml = svg::readXml(saved(d));
+    ASSERT_TRUE(xml.root) << xml.error.toStdString();
+    const XmlNode* written = named(*xml.root, "path");
+    EXPECT_NE(attributeOf(written, "", "d"), "M5 5");
+    EXPECT_EQ(attributeOf(written, "", "stroke-width"), "1");
+    EXPECT_EQ(attributeOf(written, "", "data-x"), "1");
+}
+
 } // namespace
