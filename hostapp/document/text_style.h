@@ -20,6 +20,15 @@ struct CharStyle {
     bool strokePaint = false;
     ai::Colour stroke{ai::ColourKind::Gray, {1, 0, 0, 0}};
     double strokeWidth = 0; // points
+    // Typeset texts (read from drawings) only; the text suites leave these as they are.
+    std::string families; // the family list asked for ("Verdana, sans-serif"); empty: `font`
+    int32_t weight = 400; // 1..1000
+    bool italic = false;
+    int32_t stretch = 100;    // percent of the normal width
+    double wordSpacing = 0;   // points, added to every space
+    uint8_t decoration = 0;   // underline 1, overline 2, line-through 4
+    bool rightToLeft = false; // runs its characters from right to left
+    double fillOpacity = 1, strokeOpacity = 1;
     bool operator==(const CharStyle&) const = default;
 };
 

@@ -84,6 +84,7 @@ class ArtWalk {
         item_.face = nullptr;
         item_.fontSize = 0;
         item_.leading = 0;
+        item_.laid = nullptr;
         item_.fillServer = item_.strokeServer = nullptr;
         if (drawer->prepare(doc_, item_))
             draw_(item_);

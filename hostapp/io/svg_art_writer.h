@@ -8,6 +8,7 @@
 
 #include "document/document.h"
 #include "document/kinds/path_body.h"
+#include "document/kinds/text_body.h"
 
 namespace rvhost::svg {
 
@@ -49,5 +50,10 @@ std::string writePaintServer(ArtWriter& writer, ResourceHandle server,
 // The built-in kinds (svg_write_path.cpp, svg_write_text.cpp).
 void writePathArt(ArtWriter& writer, ArtHandle art);
 void writeTextArt(ArtWriter& writer, ArtHandle art);
+// A text read from a drawing, with its spans, lines and paths (svg_write_typeset.cpp).
+void writeTypesetText(ArtWriter& writer, ArtHandle art, const TextBody& text);
+// Shared by both: text-anchor's name for a justification; a turned text's transform attribute.
+const char* textAnchorName(ai::Justification justification);
+void writeTextFrame(ArtWriter& writer, const TextBody& text);
 
 } // namespace rvhost::svg

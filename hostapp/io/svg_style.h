@@ -42,6 +42,9 @@ NumberStatus parseLength(std::string_view text, double fontSize, const Viewport&
 
 enum class TextAnchor { Start, Middle, End };
 
+// The lines text-decoration draws.
+enum TextDecoration : uint8_t { kUnderline = 1, kOverline = 2, kLineThrough = 4 };
+
 struct Style {
     // Inherited.
     Paint fill{Paint::Type::Colour, {0, 0, 0}, 1, false, {}};
@@ -61,6 +64,11 @@ struct Style {
     bool italic = false;
     TextAnchor anchor = TextAnchor::Start;
     double letterSpacing = 0;
+    int weight = 400;  // 1..1000; bold follows it (600 and above)
+    int stretch = 100; // font-stretch as a percentage of the normal width
+    double wordSpacing = 0;
+    uint8_t decoration = 0;   // TextDecoration bits; drawn over the children's text too
+    bool rightToLeft = false; // direction: rtl
     bool visible = true;
     FillRule fillRule = FillRule::NonZero;
     // Not inherited.
