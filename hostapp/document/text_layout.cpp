@@ -9,6 +9,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 
 #include "document/fonts.h"
 #include "document/kinds/text_body.h"
@@ -151,21 +152,10 @@ class Typesetter {
             return;
         const double unit = run.chars.size / kLayoutPixels;
         const QFont font = fontOf(run.chars, unit);
-        QTextLayout layout(s, font);
-        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
-        option.setWrapMode(QTextOption::NoWrap);
-        option.setUseDesignMetrics(true);
-        option.setTextDirection(run.chars.rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
-        layout.setTextOption(option);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        if (!line.isValid()) {
-            layout.endLayout();
+        const auto layout = shape(s, font, run.chars.rightToLeft);
+        if (layout->lineCount() == 0)
             return;
-        }
-        line.setLineWidth(1e7);
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
+        const QTextLine line = layout->lineAt(0);
 
         const QFontMetricsF metrics(font);
         Shaped shaped{r,
@@ -186,10 +176,12 @@ class Typesetter {
             shaped.pathStart =
                 tp.percent ? tp.startOffset / 100 * shaped.pathLength : tp.startOffset;
             if (p.path != lastPath_) {
-                // A path starts the text anew at its beginning.
+                // A path starts the text anew at its beginning, moved back by its alignment.
                 closeChunk();
                 pen_ = QPointF(0, 0);
+                pathAlign_ = alignmentOnPath(r);
             }
+            shaped.pathStart += pathAlign_;
         }
         lastPath_ = p.path;
 
@@ -215,6 +207,48 @@ class Typesetter {
             const QList<QGlyphRun> glyphs = line.glyphRuns(offsets[i], offsets[i + 1] - offsets[i]);
             place(shaped, glyphs, std::min(x0, x1), std::abs(x1 - x0), valueAt(p.rotate, i));
         }
+    }
+
+    // A run's characters shaped on one line from x = 0, at kLayoutPixels.
+    static std::unique_ptr<QTextLayout> shape(const QString& s, const QFont& font,
+                                              bool rightToLeft) {
+        auto layout = std::make_unique<QTextLayout>(s, font);
+        QTextOption option(Qt::AlignLeft | Qt::AlignAbsolute);
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setUseDesignMetrics(true);
+        option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        layout->setTextOption(option);
+        layout->beginLayout();
+        QTextLine line = layout->createLine();
+        if (line.isValid()) {
+            line.setLineWidth(1e7);
+            line.setPosition(QPointF(0, 0));
+        }
+        layout->endLayout();
+        return layout;
+    }
+
+    // How far back along its path a text on a path starts for its alignment: the advance of
+    // the runs from `first` on that path, whole or half.
+    double alignmentOnPath(size_t first) const {
+        const int32_t path = text_.runs[first].place.path;
+        const ai::Justification align = text_.runs[first].place.align;
+        if (align == ai::Justification::Left)
+            return 0;
+        double advance = 0;
+        for (size_t r = first; r < text_.runs.size() && text_.runs[r].place.path == path; ++r) {
+            const TextRun& run = text_.runs[r];
+            if (!(run.chars.size > 0))
+                continue;
+            const double unit = run.chars.size / kLayoutPixels;
+            const auto layout = shape(QString::fromStdString(run.contents),
+                                      fontOf(run.chars, unit), run.chars.rightToLeft);
+            if (layout->lineCount() > 0)
+                advance += layout->lineAt(0).horizontalAdvance() * unit;
+            for (double dx : run.place.dx)
+                advance += std::isnan(dx) ? 0 : dx;
+        }
+        return align == ai::Justification::Centre ? -advance / 2 : -advance;
     }
 
     // Moves the current position as a character asks before it is set.
@@ -263,7 +297,9 @@ class Typesetter {
             return; // beyond the path's ends: not drawn
         const double t = s.path->percentAtLength(middle);
         const QPointF point = s.path->pointAtPercent(t);
-        const double angle = -s.path->angleAtPercent(t);
+        // Qt counts angles anticlockwise from 0 to 360; glyphs turn clockwise on the page.
+        const double anticlockwise = s.path->angleAtPercent(t);
+        const double angle = anticlockwise > 180 ? 360 - anticlockwise : -anticlockwise;
         QTransform toFrame;
         toFrame.translate(point.x(), point.y());
         toFrame.rotate(angle);
@@ -281,18 +317,19 @@ class Typesetter {
             const QRawFont font = g.rawFont();
             const QString family = font.familyName(), style = font.styleName();
             const double size = font.pixelSize() * s.unit;
-            const bool mergeable = angle == 0 && out_.glyphs.size() > chunk_.firstGlyphs;
             LaidGlyphs* into = nullptr;
-            if (mergeable) {
+            if (out_.glyphs.size() > chunk_.firstGlyphs) {
                 LaidGlyphs& last = out_.glyphs.back();
-                if (last.run == run && last.angles.isEmpty() && last.family == family &&
-                    last.style == style && last.pixelSize == size)
+                if (last.run == run && last.family == family && last.style == style &&
+                    last.pixelSize == size)
                     into = &last;
             }
             if (into == nullptr) {
                 out_.glyphs.push_back(LaidGlyphs{family, style, size, {}, {}, {}, run});
                 into = &out_.glyphs.back();
             }
+            if (angle != 0 && into->angles.isEmpty())
+                into->angles.fill(0, into->glyphs.size()); // upright so far
             const QList<quint32> indexes = g.glyphIndexes();
             const QList<QPointF> positions = g.positions();
             for (qsizetype k = 0; k < indexes.size(); ++k) {
@@ -353,6 +390,7 @@ class Typesetter {
     bool open_ = false;
     Chunk chunk_;
     int32_t lastPath_ = -1;
+    double pathAlign_ = 0;
 };
 
 } // namespace

@@ -386,6 +386,11 @@ QString installedFamily(QString family) {
         (family.front() == QLatin1Char('"') || family.front() == QLatin1Char('\'')))
         family = family.mid(1, family.size() - 2);
     const FontCatalog& catalog = FontCatalog::instance();
+    // fontconfig's short names for the generic families.
+    if (family == QLatin1String("sans"))
+        family = QStringLiteral("sans-serif");
+    else if (family == QLatin1String("mono"))
+        family = QStringLiteral("monospace");
     if (family.compare(QLatin1String("sans-serif"), Qt::CaseInsensitive) == 0)
         return catalog.defaultFace() != nullptr
                    ? QString::fromStdString(catalog.defaultFace()->family)

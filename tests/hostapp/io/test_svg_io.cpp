@@ -17,6 +17,7 @@
 #include "io/renderer.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
+#include "svg_test_files.h"
 
 using namespace rvhost;
 
@@ -139,6 +140,8 @@ void buildRichDocument(Document& d) {
     d.setLayerEditable(locked, false);
 }
 
+} // namespace
+
 IoResult openInto(const QString& path, Document& d) {
     return openSvg(path, d, quiet());
 }
@@ -173,6 +176,8 @@ ArtHandle findNamed(const Document& d, const std::string& name) {
     }
     return {};
 }
+
+namespace {
 
 std::vector<ai::PathSegment> segmentsOf(const Document& d, ArtHandle a) {
     std::vector<ai::PathSegment> s;
