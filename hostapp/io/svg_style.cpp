@@ -173,6 +173,15 @@ bool applyWeight(Style& s, const Style& parent, std::string_view v) {
     return true;
 }
 
+// letter-spacing and word-spacing: normal or a length.
+bool applySpacing(const Style& s, std::string_view v, const Viewport& vp, double& out) {
+    if (v == "normal") {
+        out = 0;
+        return true;
+    }
+    return parseLength(v, s.fontSize, vp, Axis::Other, out) == NumberStatus::Ok;
+}
+
 bool applyStretch(Style& s, std::string_view v) {
     static const std::pair<std::string_view, int> keywords[] = {
         {"ultra-condensed", 50}, {"extra-condensed", 62}, {"condensed", 75},
@@ -360,14 +369,8 @@ const PropertyRow kProperties[] = {
             return true;
         }, RV_INHERIT(italic)},
     {"text-anchor", RV_APPLY { return applyAnchor(s, v); }, RV_INHERIT(anchor)},
-    {"letter-spacing", RV_APPLY {
-            if (v == "normal") {
-                s.letterSpacing = 0;
-                return true;
-            }
-            return parseLength(v, s.fontSize, vp, Axis::Other, s.letterSpacing) ==
-                   NumberStatus::Ok;
-        }, RV_INHERIT(letterSpacing)},
+    {"letter-spacing", RV_APPLY { return applySpacing(s, v, vp, s.letterSpacing); },
+        RV_INHERIT(letterSpacing)},
     {"baseline-shift", RV_APPLY { return applyBaselineShift(s, v, vp); },
         RV_INHERIT(baselineShift)},
     {"display", RV_APPLY {
@@ -388,14 +391,8 @@ const PropertyRow kProperties[] = {
             s.stretch = parent.stretch;
         }},
     {"font-stretch", RV_APPLY { return applyStretch(s, v); }, RV_INHERIT(stretch)},
-    {"word-spacing", RV_APPLY {
-            if (v == "normal") {
-                s.wordSpacing = 0;
-                return true;
-            }
-            return parseLength(v, s.fontSize, vp, Axis::Other, s.wordSpacing) ==
-                   NumberStatus::Ok;
-        }, RV_INHERIT(wordSpacing)},
+    {"word-spacing", RV_APPLY { return applySpacing(s, v, vp, s.wordSpacing); },
+        RV_INHERIT(wordSpacing)},
     {"text-decoration", RV_APPLY { return applyDecoration(s, v); }, RV_INHERIT(decoration)},
     {"direction", RV_APPLY {
             s.rightToLeft = v == "rtl";

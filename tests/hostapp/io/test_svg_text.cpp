@@ -59,6 +59,16 @@ bool hasFamily(const char* family) {
     return QFontDatabase::hasFamily(QLatin1String(family));
 }
 
+// The layout of a one-run typeset text in DejaVu Sans.
+LaidText layOutDejaVu(const char* utf8, double size) {
+    TextBody text;
+    text.setting = TextSetting::Typeset;
+    text.runs[0].contents = utf8;
+    text.runs[0].chars.families = "DejaVu Sans";
+    text.runs[0].chars.size = size;
+    return layOutText(text);
+}
+
 } // namespace
 
 // Inkscape's multi-line text: one text with its lines, each line where its tspan puts it, the
@@ -136,12 +146,7 @@ TEST(TypesetTexts, ASpanKeepsItsOwnStyle) {
 TEST(TypesetTexts, KerningIsTheFontsOwn) {
     if (!hasFamily("DejaVu Sans"))
         GTEST_SKIP() << "DejaVu Sans is not installed";
-    TextBody text;
-    text.setting = TextSetting::Typeset;
-    text.runs[0].contents = "AV";
-    text.runs[0].chars.families = "DejaVu Sans";
-    text.runs[0].chars.size = 100;
-    const LaidText laid = layOutText(text);
+    const LaidText laid = layOutDejaVu("AV", 100);
     ASSERT_EQ(laid.glyphs.size(), 1u);
     ASSERT_EQ(laid.glyphs[0].positions.size(), 2);
     QRawFont font = QRawFont::fromFont(QFont(QStringLiteral("DejaVu Sans")));
@@ -164,12 +169,7 @@ TEST(TypesetTexts, ACharacterTheFontLacksComesFromAnother) {
             holder = family;
     if (!hasFamily("DejaVu Sans") || holder.isEmpty())
         GTEST_SKIP() << "no installed font has U+6F22";
-    TextBody text;
-    text.setting = TextSetting::Typeset;
-    text.runs[0].contents = "A\xE6\xBC\xA2";
-    text.runs[0].chars.families = "DejaVu Sans";
-    text.runs[0].chars.size = 20;
-    const LaidText laid = layOutText(text);
+    const LaidText laid = layOutDejaVu("A\xE6\xBC\xA2", 20);
     bool own = false, fallback = false;
     for (const LaidGlyphs& g : laid.glyphs) {
         const bool dejaVu = g.family == QLatin1String("DejaVu Sans");
