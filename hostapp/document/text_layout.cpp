@@ -89,6 +89,28 @@ QFont fontOf(const CharStyle& chars, double unit) {
     return font;
 }
 
+// How far down the glyphs go for their baseline to stand where the alphabetic one would.
+double baselineOffset(Baseline baseline, const QFontMetricsF& m, double unit) {
+    switch (baseline) {
+    case Baseline::Alphabetic:
+        break;
+    case Baseline::Middle:
+        return m.xHeight() / 2 * unit;
+    case Baseline::Central:
+        return (m.ascent() - m.descent()) / 2 * unit;
+    case Baseline::Hanging:
+        return m.ascent() * 0.8 * unit;
+    case Baseline::TextTop:
+        return m.ascent() * unit;
+    case Baseline::TextBottom:
+    case Baseline::Ideographic:
+        return -m.descent() * unit;
+    case Baseline::Mathematical:
+        return m.ascent() / 2 * unit;
+    }
+    return 0;
+}
+
 double valueAt(const std::vector<double>& list, size_t i) {
     return i < list.size() ? list[i] : kNoValue;
 }
@@ -163,7 +185,7 @@ class Typesetter {
                       unit,
                       line.ascent() * unit,
                       line.descent() * unit,
-                      -run.chars.baselineShift,
+                      -run.chars.baselineShift + baselineOffset(run.chars.baseline, metrics, unit),
                       run.chars.rightToLeft,
                       &metrics};
         const RunPlacement& p = run.place;
@@ -241,8 +263,8 @@ class Typesetter {
             if (!(run.chars.size > 0))
                 continue;
             const double unit = run.chars.size / kLayoutPixels;
-            const auto layout = shape(QString::fromStdString(run.contents),
-                                      fontOf(run.chars, unit), run.chars.rightToLeft);
+            const auto layout = shape(QString::fromStdString(run.contents), fontOf(run.chars, unit),
+                                      run.chars.rightToLeft);
             if (layout->lineCount() > 0)
                 advance += layout->lineAt(0).horizontalAdvance() * unit;
             for (double dx : run.place.dx)

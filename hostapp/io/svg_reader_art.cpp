@@ -462,6 +462,7 @@ CharStyle SvgReader::charStyleOf(const Style& style, double scale) {
     cs.wordSpacing = std::clamp(style.wordSpacing * scale, -kMaxLineWidth, kMaxLineWidth);
     cs.decoration = style.decoration;
     cs.rightToLeft = style.rightToLeft;
+    cs.baseline = style.baseline;
     const auto fill = drawnPaint(style, PaintRole::Fill);
     if (fill)
         cs.fill = rgbColour(*fill);
@@ -573,6 +574,8 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
             readTypeset(node, ctx, style, {QPointF(x, y), at, frame, scale});
             return;
         }
+        notes_.add(QStringLiteral("vertical texts (set as one run, one character under the "
+                                  "other)"));
     }
     CharStyle cs = charStyleOf(style, scale);
     ParaStyle ps;

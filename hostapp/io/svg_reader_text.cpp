@@ -110,6 +110,8 @@ class TextWalk {
     std::vector<const XmlNode*> paths; // the textPath elements, by index
 
     void element(const XmlNode& node, const Leaf& leaf, Space space, int depth) {
+        if (node.attribute("textLength") != nullptr)
+            notes_.add(QStringLiteral("text lengths (textLength: set at their own length)"));
         const size_t index = g_.leaves.size();
         g_.leaves.push_back(leaf);
         const size_t slot = g_.lists.size();

@@ -182,6 +182,27 @@ bool applySpacing(const Style& s, std::string_view v, const Viewport& vp, double
     return parseLength(v, s.fontSize, vp, Axis::Other, out) == NumberStatus::Ok;
 }
 
+// The keywords of dominant-baseline and alignment-baseline, in the order of Baseline.
+constexpr std::string_view kBaselineNames[] = {"alphabetic",  "middle",           "central",
+                                               "hanging",     "text-before-edge", "text-after-edge",
+                                               "ideographic", "mathematical"};
+
+bool applyBaseline(Style& s, std::string_view v) {
+    if (v == "auto" || v == "baseline") {
+        s.baseline = Baseline::Alphabetic;
+        return true;
+    }
+    const std::string_view name = v == "text-top"      ? "text-before-edge"
+                                  : v == "text-bottom" ? "text-after-edge"
+                                                       : v;
+    for (size_t i = 0; i < std::size(kBaselineNames); ++i)
+        if (name == kBaselineNames[i]) {
+            s.baseline = static_cast<Baseline>(i);
+            return true;
+        }
+    return false;
+}
+
 bool applyStretch(Style& s, std::string_view v) {
     static const std::pair<std::string_view, int> keywords[] = {
         {"ultra-condensed", 50}, {"extra-condensed", 62}, {"condensed", 75},
@@ -394,6 +415,8 @@ const PropertyRow kProperties[] = {
     {"word-spacing", RV_APPLY { return applySpacing(s, v, vp, s.wordSpacing); },
         RV_INHERIT(wordSpacing)},
     {"text-decoration", RV_APPLY { return applyDecoration(s, v); }, RV_INHERIT(decoration)},
+    {"dominant-baseline", RV_APPLY { return applyBaseline(s, v); }, RV_INHERIT(baseline)},
+    {"alignment-baseline", RV_APPLY { return applyBaseline(s, v); }, RV_INHERIT(baseline)},
     {"direction", RV_APPLY {
             s.rightToLeft = v == "rtl";
             return v == "rtl" || v == "ltr";
@@ -433,6 +456,10 @@ void inheritOne(Style& s, const Style& parent, std::string_view name) {
 }
 
 } // namespace
+
+std::string_view baselineName(Baseline baseline) {
+    return kBaselineNames[static_cast<size_t>(baseline)];
+}
 
 void Notes::add(const QString& kind) {
     if (seen_.contains(kind))

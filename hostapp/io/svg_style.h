@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "document/kinds/path_body.h"
+#include "document/text_style.h"
 #include "host/types.h"
 #include "svg_colour.h"
 #include "svg_number.h"
@@ -42,6 +43,9 @@ NumberStatus parseLength(std::string_view text, double fontSize, const Viewport&
 
 enum class TextAnchor { Start, Middle, End };
 
+// The keyword of dominant-baseline for a baseline.
+std::string_view baselineName(Baseline baseline);
+
 // The lines text-decoration draws.
 enum TextDecoration : uint8_t { kUnderline = 1, kOverline = 2, kLineThrough = 4 };
 
@@ -69,6 +73,7 @@ struct Style {
     double wordSpacing = 0;
     uint8_t decoration = 0;   // TextDecoration bits; drawn over the children's text too
     bool rightToLeft = false; // direction: rtl
+    Baseline baseline = Baseline::Alphabetic;
     bool visible = true;
     FillRule fillRule = FillRule::NonZero;
     // Not inherited.

@@ -9,6 +9,7 @@
 #include "svg_colour.h"
 #include "svg_exact.h"
 #include "svg_number.h"
+#include "svg_style.h"
 #include "svg_xml.h"
 
 namespace rvhost::svg {
@@ -77,6 +78,8 @@ void writeRunStyle(ArtWriter& w, const TextRun& run) {
         w.attr("baseline-shift", formatNumber(cs.baselineShift));
     if (cs.rightToLeft)
         w.attr("direction", "rtl");
+    if (cs.baseline != Baseline::Alphabetic)
+        w.attr("dominant-baseline", std::string(baselineName(cs.baseline)));
     w.attr("text-anchor", textAnchorName(run.place.align));
 }
 
