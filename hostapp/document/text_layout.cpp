@@ -48,7 +48,7 @@ QString genericFamily(const QString& name) {
 // The installed families of a family list, in its order, generic names resolved; the default
 // sans-serif family when none is installed. Characters none of them has come from fontconfig's
 // fallbacks.
-QStringList familiesOf(const CharStyle& chars) {
+QStringList resolveFamilies(const CharStyle& chars) {
     QString list = QString::fromStdString(chars.families);
     if (list.isEmpty()) {
         const FontFace* face = faceFor(chars.font);
@@ -70,6 +70,19 @@ QStringList familiesOf(const CharStyle& chars) {
     if (out.isEmpty())
         out.append(genericFamily(QStringLiteral("sans-serif")));
     return out;
+}
+
+// The same, kept: a drawing asks for a few lists many times.
+QStringList familiesOf(const CharStyle& chars) {
+    static std::map<std::pair<std::string, std::string>, QStringList> known;
+    const auto key = std::make_pair(chars.families, chars.families.empty() ? chars.font : "");
+    auto it = known.find(key);
+    if (it == known.end()) {
+        if (known.size() > 1024)
+            known.clear();
+        it = known.emplace(key, resolveFamilies(chars)).first;
+    }
+    return it->second;
 }
 
 // The font a run is laid out with, at kLayoutPixels; `unit` is the size of a layout pixel.

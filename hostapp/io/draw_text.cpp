@@ -185,7 +185,7 @@ void drawTypeset(QPainter& painter, const TextBody& text, const LaidText& laid) 
 bool prepareText(const Document&, DrawnArt& art) {
     const auto& text = static_cast<const TextBody&>(*art.body);
     if (text.setting == TextSetting::Typeset) {
-        art.laid = std::make_shared<const LaidText>(layOutText(text));
+        art.laid = text.laidOut();
         return !art.laid->glyphs.empty() || !art.laid->lines.empty();
     }
     art.face = faceFor(text.chars().font);

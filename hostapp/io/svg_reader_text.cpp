@@ -147,6 +147,8 @@ class TextWalk {
         if (const std::string* role = child.attribute(Ns::Sodipodi, "role");
             role != nullptr && *role == "line")
             inner.line = ++lines_;
+        if (child.name == "a" && hrefOf(child) != nullptr)
+            notes_.add(QStringLiteral("links inside texts (kept as plain spans)"));
         if (child.name == "textPath") {
             inner.path = int32_t(paths.size());
             paths.push_back(&child);

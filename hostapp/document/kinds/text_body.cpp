@@ -18,6 +18,16 @@ ai::RealPoint apply(const ai::RealMatrix& m, const ai::RealPoint& p) {
 
 } // namespace
 
+bool RunPlacement::operator==(const RunPlacement& o) const {
+    auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](double u, double v) {
+            return u == v || (std::isnan(u) && std::isnan(v));
+        });
+    };
+    return same(x, o.x) && same(y, o.y) && same(dx, o.dx) && same(dy, o.dy) &&
+           same(rotate, o.rotate) && align == o.align && line == o.line && path == o.path;
+}
+
 bool TextBody::validChars(const CharStyle& s) {
     return std::isfinite(s.size) && s.size >= 0 && s.size <= 10000 && std::isfinite(s.tracking) &&
            std::abs(s.tracking) <= 1e6 && std::isfinite(s.baselineShift) &&
@@ -113,9 +123,22 @@ bool TextBody::bounds(ai::RealRect* r) const {
     return frameBounds(r);
 }
 
+struct TextBody::LayoutCache {
+    std::vector<TextRun> runs;
+    std::vector<TextPath> paths;
+    std::shared_ptr<const LaidText> laid;
+};
+
+std::shared_ptr<const LaidText> TextBody::laidOut() const {
+    if (!layout_ || layout_->runs != runs || layout_->paths != paths)
+        layout_ = std::make_shared<const LayoutCache>(
+            LayoutCache{runs, paths, std::make_shared<const LaidText>(layOutText(*this))});
+    return layout_->laid;
+}
+
 // The box of the laid out glyphs, placed from the anchor (the layout's y goes downwards).
 bool TextBody::typesetBounds(ai::RealRect* r) const {
-    const QRectF box = layOutText(*this).box;
+    const QRectF box = laidOut()->box;
     if (box.isNull()) {
         *r = {anchor.h, anchor.v, anchor.h, anchor.v};
         return true;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QPainterPath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "document/text_style.h"
 
 namespace rvhost {
+
+struct LaidText;
 
 // Where a typeset run's characters go. Lengths are points in the text's own frame, from the
 // anchor, x to the right and y downwards (as in the file); a list holds one value per character
@@ -23,7 +26,8 @@ struct RunPlacement {
     ai::Justification align = ai::Justification::Left;
     int32_t line = -1; // the numbered line of a multi-line text it belongs to; -1: none
     int32_t path = -1; // the path of TextBody::paths it follows; -1: none
-    bool operator==(const RunPlacement&) const = default;
+    // Positions not given (NaN) are alike.
+    bool operator==(const RunPlacement& other) const;
 };
 
 struct TextRun {
@@ -87,7 +91,13 @@ class TextBody : public ArtBody {
     // ending there). Runs left empty go, but the text keeps one.
     void splice(size_t start, size_t end, const std::u32string& insert);
 
+    // The layout of a typeset text, kept while its runs and paths stay as they were laid out.
+    // On the application's thread only (it reads fonts).
+    std::shared_ptr<const LaidText> laidOut() const;
+
   private:
+    struct LayoutCache;
+    mutable std::shared_ptr<const LayoutCache> layout_;
     bool typesetBounds(ai::RealRect* bounds) const;
     bool frameBounds(ai::RealRect* bounds) const;
 };
