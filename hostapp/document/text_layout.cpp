@@ -175,6 +175,7 @@ class Typesetter {
         double ascent = 0, descent = 0, shift = 0;
         bool rightToLeft = false;
         const QFontMetricsF* metrics = nullptr;
+        QFont font;
         const QPainterPath* path = nullptr;
         double pathStart = 0, pathLength = 0;
     };
@@ -200,7 +201,8 @@ class Typesetter {
                       line.descent() * unit,
                       -run.chars.baselineShift + baselineOffset(run.chars.baseline, metrics, unit),
                       run.chars.rightToLeft,
-                      &metrics};
+                      &metrics,
+                      font};
         const RunPlacement& p = run.place;
         QPainterPath followed;
         if (p.path >= 0 && size_t(p.path) < text_.paths.size()) {
@@ -381,13 +383,41 @@ class Typesetter {
         if (decoration == 0 || advance <= 0)
             return;
         const QFontMetricsF& m = *s.metrics;
-        const double offsets[] = {m.underlinePos() * s.unit, -m.overlinePos() * s.unit,
-                                  -m.strikeOutPos() * s.unit};
-        for (int k = 0; k < 3; ++k)
-            if (decoration & (1 << k))
-                out_.lines.push_back(LaidLine{QPointF(origin, baseline + offsets[k]),
-                                              QPointF(origin + advance, baseline + offsets[k]),
-                                              m.lineWidth() * s.unit, s.run});
+        const double width = m.lineWidth() * s.unit;
+        // The tops of the lines: under the baseline by the font's underline position, at the
+        // ascent, and at the font's strikeout position (its centre as Qt gives it otherwise).
+        const Strikeout strike = strikeout(s);
+        const double tops[] = {m.underlinePos() * s.unit, -s.ascent, -strike.position};
+        const double widths[] = {width, width, strike.size};
+        for (int k = 0; k < 3; ++k) {
+            if (!(decoration & (1 << k)))
+                continue;
+            const double middle = baseline + tops[k] + widths[k] / 2;
+            out_.lines.push_back(LaidLine{QPointF(origin, middle),
+                                          QPointF(origin + advance, middle), widths[k], s.run});
+        }
+    }
+
+    struct Strikeout {
+        double position = 0, size = 0; // the top above the baseline, the thickness; points
+    };
+
+    // The strikeout of the run's font from its OS/2 table, as other renderers take it.
+    static Strikeout strikeout(const Shaped& s) {
+        const QFontMetricsF& m = *s.metrics;
+        Strikeout out{(m.strikeOutPos() + m.lineWidth() / 2) * s.unit, m.lineWidth() * s.unit};
+        const QRawFont raw = QRawFont::fromFont(s.font);
+        const QByteArray os2 = raw.fontTable("OS/2");
+        if (os2.size() < 30 || !(raw.unitsPerEm() > 0))
+            return out;
+        auto at = [&os2](int offset) {
+            return double(int16_t(uint16_t(uchar(os2[offset])) << 8 | uchar(os2[offset + 1])));
+        };
+        const double size = at(26), position = at(28);
+        if (size <= 0)
+            return out;
+        const double em = s.unit * kLayoutPixels / raw.unitsPerEm();
+        return {position * em, size * em};
     }
 
     // A chunk stands on its start position as its alignment says.

@@ -122,7 +122,7 @@ class TextWalk {
         } else {
             for (const auto& child : node.children)
                 if (child->isText())
-                    g_.add(child->text, index, space);
+                    g_.add(ownText(node, *child, space), index, space);
                 else
                     childElement(*child, leaf, space, depth);
         }
@@ -130,6 +130,22 @@ class TextWalk {
     }
 
   private:
+    // Character data of an element as drawings set it: white space at the start of its first
+    // child and at the end of its last goes, as rsvg-convert and Inkscape drop it.
+    static std::string ownText(const XmlNode& element, const XmlNode& child, Space space) {
+        std::string_view text = child.text;
+        if (space == Space::Preserve)
+            return std::string(text);
+        const char* const blank = " \t\r\n";
+        if (&child == element.children.front().get())
+            text.remove_prefix(std::min(text.find_first_not_of(blank), text.size()));
+        if (&child == element.children.back().get()) {
+            const size_t last = text.find_last_not_of(blank);
+            text = last == std::string_view::npos ? std::string_view() : text.substr(0, last + 1);
+        }
+        return std::string(text);
+    }
+
     void childElement(const XmlNode& child, const Leaf& leaf, Space space, int depth) {
         static const char* const spans[] = {"tspan", "a", "textPath", "tref"};
         if (child.ns != Ns::Svg || std::none_of(std::begin(spans), std::end(spans),
