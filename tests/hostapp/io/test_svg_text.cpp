@@ -216,3 +216,35 @@ TEST(TypesetTexts, TextOnAPathFollowsItAndIsSaved) {
     EXPECT_EQ(inkIn(image, QRect(0, 0, 19, 200), dark), 0);
     EXPECT_EQ(renderToImage(trip.second, 1), image);
 }
+
+// White space as drawings set it: runs collapsed across spans, the text's ends and each span's
+// own ends trimmed, kept where xml:space says so.
+TEST(TypesetTexts, WhiteSpaceAsOtherRenderersSetIt) {
+    struct Case {
+        const char* content;
+        const char* contents; // all runs
+        size_t runs;
+    };
+    const Case cases[] = {
+        {"  Front <tspan>wheel</tspan>\n   hub  ", "Front wheel hub", 3},
+        {"A <tspan>bbb </tspan>ccc", "A bbbccc", 3},
+        {"A<tspan> bbb</tspan>ccc", "Abbbccc", 3},
+        {"A <tspan>bbb </tspan> ccc", "A bbb ccc", 3},
+        {"<tspan>one</tspan>\n  <tspan x=\"5\">two</tspan>", "one two", 3},
+        {"<tspan xml:space=\"preserve\">  two  spaces </tspan>", "  two  spaces ", 1},
+        {"tab\tand\nline", "tab andline", 1},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QByteArray svg = QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" width="200"
+            height="50"><text id="t" x="1" y="30" font-size="10">%1</text></svg>)")
+                                   .arg(QLatin1String(c.content))
+                                   .toUtf8();
+        Document d;
+        ASSERT_TRUE(openInto(writeFixture(dir, "w.svg", svg), d).ok()) << c.content;
+        const auto text = textNamed(d, "t");
+        ASSERT_TRUE(text) << c.content;
+        EXPECT_EQ(text->contents(), c.contents) << c.content;
+        EXPECT_EQ(text->runs.size(), c.runs) << c.content;
+    }
+}
