@@ -23,6 +23,8 @@ constexpr double kNoValue = std::numeric_limits<double>::quiet_NaN();
 // Runs are laid out at this many pixels an em and scaled to their size: Qt's text layout
 // rounds font sizes to whole pixels, which would make a 37.5-point text 1.3 % too wide.
 constexpr int kLayoutPixels = 2048;
+// Characters placed one by one are shaped in blocks of at most this many.
+constexpr size_t kBlockCharacters = 256;
 
 // The installed family a generic family name stands for; empty when the name is not generic.
 QString genericFamily(const QString& name) {
@@ -237,12 +239,28 @@ class Typesetter {
             place(shaped, line.glyphRuns(), 0, width, kNoValue);
             return;
         }
-        for (size_t i = 0; i + 1 < offsets.size(); ++i) {
-            startCharacter(run, i);
-            const double x0 = line.cursorToX(offsets[i]) * unit;
-            const double x1 = line.cursorToX(offsets[i + 1]) * unit;
-            const QList<QGlyphRun> glyphs = line.glyphRuns(offsets[i], offsets[i + 1] - offsets[i]);
-            place(shaped, glyphs, std::min(x0, x1), std::abs(x1 - x0), valueAt(p.rotate, i));
+        // Finding a character's glyphs takes longer the longer the line: a long run is shaped
+        // anew in blocks, each character placed from its block's line.
+        const size_t count = size_t(codes.size());
+        for (size_t from = 0; from < count; from += kBlockCharacters) {
+            const size_t to = std::min(count, from + kBlockCharacters);
+            std::unique_ptr<QTextLayout> block;
+            QTextLine blockLine = line;
+            if (count > kBlockCharacters) {
+                block = shape(s.mid(offsets[from], offsets[to] - offsets[from]), font,
+                              run.chars.rightToLeft);
+                if (block->lineCount() == 0)
+                    continue;
+                blockLine = block->lineAt(0);
+            }
+            for (size_t i = from; i < to; ++i) {
+                startCharacter(run, i);
+                const int start = offsets[i] - offsets[from], end = offsets[i + 1] - offsets[from];
+                const double x0 = blockLine.cursorToX(start) * unit;
+                const double x1 = blockLine.cursorToX(end) * unit;
+                place(shaped, blockLine.glyphRuns(start, end - start), std::min(x0, x1),
+                      std::abs(x1 - x0), valueAt(p.rotate, i));
+            }
         }
     }
 
