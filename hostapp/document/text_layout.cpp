@@ -169,10 +169,9 @@ class Typesetter {
         QRectF box;
     };
 
-    // One laid out run: its shaped line and what placing it needs.
+    // What placing the glyphs of one shaped run needs.
     struct Shaped {
         size_t run = 0;
-        const QTextLine* line = nullptr;
         double unit = 1; // points a layout pixel
         double ascent = 0, descent = 0, shift = 0;
         bool rightToLeft = false;
@@ -197,7 +196,6 @@ class Typesetter {
 
         const QFontMetricsF metrics(font);
         Shaped shaped{r,
-                      &line,
                       unit,
                       line.ascent() * unit,
                       line.descent() * unit,
