@@ -16,6 +16,7 @@
 #include "renderer.h"
 #include "save_file.h"
 #include "svg_writer.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -47,8 +48,14 @@ IoResult exportPdf(const Document& document, const QString& path) {
         if (!painter.begin(&writer))
             return cannot(path, QStringLiteral("the PDF could not be started"));
         painter.setTransform(pageTransform(document, writer.resolution() / 72.0));
-        renderDocument(painter, document, pageArea(document));
+        RenderOptions drawing;
+        drawing.cancellable = true;
+        renderDocument(painter, document, pageArea(document), drawing);
         painter.end();
+    }
+    if (workCancelled()) {
+        file.cancelWriting();
+        return cannot(path, QStringLiteral("cancelled"));
     }
     return finishSave(file, kVerb);
 }
