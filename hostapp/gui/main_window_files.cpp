@@ -174,7 +174,9 @@ std::optional<IoResult> openWithProgress(QMainWindow& window, Host& host, const 
         [path, data]() { return readWholeFile(path, SvgReadOptions().maxFileSize, data.get()); });
     if (!read || !read->ok())
         return read;
-    IoResult r = readSvg(*data, host.document());
+    SvgReadOptions options;
+    options.folder = QFileInfo(path).absolutePath(); // where linked pictures are found
+    IoResult r = readSvg(*data, host.document(), options);
     if (progress.cancelled())
         return std::nullopt; // the reader stopped before it touched the document
     if (!r.ok())
@@ -187,7 +189,8 @@ std::optional<IoResult> saveWithProgress(QMainWindow& window, Host& host, const 
     QBuffer buffer(bytes.get());
     buffer.open(QIODevice::WriteOnly);
     FileProgress progress(window, host, QObject::tr("Saving %1").arg(QFileInfo(path).fileName()));
-    const IoResult written = writeSvg(host.document(), buffer, SvgFlavour::Native);
+    const IoResult written =
+        writeSvg(host.document(), buffer, SvgFlavour::Native, {}, QFileInfo(path).absolutePath());
     if (progress.cancelled())
         return std::nullopt;
     if (!written.ok())
