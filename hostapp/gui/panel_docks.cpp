@@ -297,10 +297,13 @@ void PanelDocks::mainWindowShown() {
 }
 
 bool PanelDocks::eventFilter(QObject* watched, QEvent* event) {
-    // The window reads as exposed from the moment its expose event comes.
+    // The window reads as exposed from the moment its expose event comes. Only the first one
+    // matters: later ones come with every uncovered part of the window.
     if (event->type() == QEvent::Expose && watched == window_.windowHandle() &&
-        window_.windowHandle()->isExposed())
+        window_.windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
         refreshAll();
+    }
     return QObject::eventFilter(watched, event);
 }
 
