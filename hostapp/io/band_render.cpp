@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "parallel.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -42,9 +43,14 @@ void drawBand(const Page& page, int top, int bottom) {
     // Raw fonts are bound to the thread that made them: each band keeps its own.
     ThreadFonts fonts;
     ArtPlayer player(painter);
-    for (const DrawnArt& art : page.art)
+    for (const DrawnArt& art : page.art) {
+        // A cancelled export stops; the bands draw from their own copy of the art, so the
+        // window may turn its event loop meanwhile.
+        if (page.options.cancellable && !workGoesOn())
+            break;
         if (art.step != DrawnArt::Step::Draw || art.reach.isNull() || art.reach.intersects(area))
             player.play(art, fonts.font(art));
+    }
 }
 
 } // namespace

@@ -88,7 +88,9 @@ PngImage renderPng(const Document& document, const PngOptions& options) {
         const int dotsPerMetre = int(std::lround(options.dpi / 0.0254));
         image.setDotsPerMeterX(dotsPerMetre);
         image.setDotsPerMeterY(dotsPerMetre);
-        renderPageInBands(image, document, scale);
+        RenderOptions drawing;
+        drawing.cancellable = true;
+        renderPageInBands(image, document, scale, drawing);
         out.image = std::move(image);
     } catch (const std::bad_alloc&) {
         out.why = QStringLiteral("not enough memory for the image");
