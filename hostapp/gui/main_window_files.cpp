@@ -21,6 +21,7 @@
 #include "io/export.h"
 #include "io/file_kind.h"
 #include "io/save_file.h"
+#include "io/svg_gzip.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 #include "suites/host.h"
@@ -34,7 +35,7 @@ constexpr const char* kRecentKey = "RecentFiles";
 constexpr int kMaxRecent = 8;
 
 QString svgFilter() {
-    return QObject::tr("SVG documents (*.svg)");
+    return QObject::tr("SVG documents (*.svg *.svgz)");
 }
 
 } // namespace
@@ -195,10 +196,13 @@ std::optional<IoResult> saveWithProgress(QMainWindow& window, Host& host, const 
         return std::nullopt;
     if (!written.ok())
         return written;
-    return writeWithProgress(progress, path, QStringLiteral("Cannot save"),
-                             [bytes](const QString& part) {
-                                 return writePartFile(part, *bytes, QStringLiteral("Cannot save"));
-                             });
+    // Compressing is plain work on bytes: the worker does it, with the bar alive.
+    const bool compressed = svg::savesCompressed(path);
+    return writeWithProgress(
+        progress, path, QStringLiteral("Cannot save"), [bytes, compressed](const QString& part) {
+            return writePartFile(part, compressed ? svg::gzipBytes(*bytes) : *bytes,
+                                 QStringLiteral("Cannot save"));
+        });
 }
 
 std::optional<IoResult> exportWithProgress(QMainWindow& window, Host& host, const QString& path,
