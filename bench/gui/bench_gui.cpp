@@ -65,6 +65,15 @@ rvhost::HostOptions options(const QTemporaryDir& dir) {
     return o;
 }
 
+// The host's main window at 1200 x 900 on the screen (the benchmark fails when it cannot be).
+void showWindow(benchmark::State& state, rvhost::Host& host, rvhost::MainWindow& window) {
+    host.setWindow(&window);
+    window.resize(1200, 900);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        state.SkipWithError("the window was not shown");
+}
+
 void BM_CursorMoveOver100kPaths(benchmark::State& state) {
     QTemporaryDir dir;
     rvtest::resetLineToolPlugin();
@@ -73,11 +82,7 @@ void BM_CursorMoveOver100kPaths(benchmark::State& state) {
     host.start();
     fillWithPaths(host.document(), 100000);
     rvhost::MainWindow window(host);
-    host.setWindow(&window);
-    window.resize(1200, 900);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        state.SkipWithError("the window was not shown");
+    showWindow(state, host, window);
     host.selectTool(rvtest::kLineToolName);
     QWidget* viewport = window.canvas()->viewport();
     viewport->repaint(); // the artwork cache is drawn once here
@@ -101,11 +106,7 @@ struct CurvesWindow {
     explicit CurvesWindow(benchmark::State& state) : host(options(dir)), window(host) {
         host.start();
         fillWithCurves(host.document(), int(state.range(0)));
-        host.setWindow(&window);
-        window.resize(1200, 900);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            state.SkipWithError("the window was not shown");
+        showWindow(state, host, window);
         window.canvas()->fitPage();
         window.canvas()->refreshAll();
         viewport()->repaint(); // the whole view drawn once
@@ -224,11 +225,7 @@ void BM_OpenFileInTheWindow(benchmark::State& state) {
     rvhost::Host host(options(dir));
     host.start();
     rvhost::MainWindow window(host);
-    host.setWindow(&window);
-    window.resize(1200, 900);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        state.SkipWithError("the window was not shown");
+    showWindow(state, host, window);
     for (auto _ : state) {
         if (!window.openFile(file))
             state.SkipWithError("the file was not opened");
