@@ -4,6 +4,7 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMutex>
 #include <QProgressBar>
@@ -103,10 +104,12 @@ FileProgress::FileProgress(QMainWindow& window, Host& host, const QString& what)
             waiting_->quit();
     });
     host_.holdToolMessages(true);
+    host_.document().addObserver(this);
     clock_.start();
 }
 
 FileProgress::~FileProgress() {
+    host_.document().removeObserver(this);
     blocker_.reset();
     if (strip_) {
         window_.statusBar()->removeWidget(strip_);
@@ -120,6 +123,25 @@ void FileProgress::showWhenDue() {
         return;
     window_.statusBar()->addPermanentWidget(strip_);
     strip_->show();
+}
+
+void FileProgress::documentReset() {
+    if (strip_)
+        strip_->cancel->setEnabled(false);
+    artChanged({});
+}
+
+void FileProgress::artChanged(const ai::RealRect&) {
+    constexpr qint64 kRepaintMilliseconds = 100;
+    if (!strip_ || clock_.elapsed() - lastRepaint_ < kRepaintMilliseconds)
+        return;
+    lastRepaint_ = clock_.elapsed();
+    showWhenDue();
+    // Only the status bar is drawn: the bar and its disabled Cancel, nothing of the document.
+    QStatusBar* bar = window_.statusBar();
+    if (bar->layout() != nullptr)
+        bar->layout()->activate();
+    bar->repaint();
 }
 
 void FileProgress::tick() {

@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QString>
 
+#include "document/document.h"
 #include "io/io_result.h"
 #include "io/work_ticker.h"
 
@@ -27,7 +28,7 @@ class Host;
 // How long the work runs before the progress bar shows (tests shorten it).
 void setProgressDelay(int milliseconds);
 
-class FileProgress : public WorkTicker {
+class FileProgress : public WorkTicker, private DocumentObserver {
   public:
     FileProgress(QMainWindow& window, Host& host, const QString& what);
     ~FileProgress() override;
@@ -46,6 +47,12 @@ class FileProgress : public WorkTicker {
     class Strip;
     class InputBlocker;
     void showWhenDue();
+    // The document is being replaced by what was read: that last step cannot be cancelled, and
+    // the event loop does not turn while the document is half built. The bar stays on the
+    // screen, its Cancel disabled, repainted now and then.
+    void documentReset() override;
+    void artChanged(const ai::RealRect&) override;
+    void layersChanged() override { artChanged({}); }
 
     QMainWindow& window_;
     Host& host_;
@@ -53,6 +60,7 @@ class FileProgress : public WorkTicker {
     std::unique_ptr<InputBlocker> blocker_;
     QElapsedTimer clock_;
     QEventLoop* waiting_ = nullptr;
+    qint64 lastRepaint_ = 0;
 };
 
 } // namespace rvhost

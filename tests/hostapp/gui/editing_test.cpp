@@ -411,7 +411,28 @@ TEST_F(EditingTest, CancelWhileTheDocumentIsReadWrittenOrDrawn) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(manyRectangles(30000, fill));
     }
+    rvhost::setProgressDelay(0);
+    // Once the document is being replaced the bar stays, but Cancel no longer takes.
+    struct Watch : rvhost::DocumentObserver {
+        explicit Watch(rvhost::MainWindow& w) : window(w) {}
+        void documentReset() override {
+            cancel = window.findChild<QPushButton*>("RovavuProgressCancel");
+        }
+        void artChanged(const ai::RealRect&) override {
+            if (cancel == nullptr || !cancel->isVisible())
+                return;
+            ++shown;
+            enabled += cancel->isEnabled() ? 1 : 0;
+        }
+        rvhost::MainWindow& window;
+        QPushButton* cancel = nullptr; // from the moment the document is replaced
+        int shown = 0, enabled = 0;
+    } watch(*window);
+    doc().addObserver(&watch);
     ASSERT_TRUE(window->openFile(opened));
+    doc().removeObserver(&watch);
+    EXPECT_GT(watch.shown, 0);
+    EXPECT_EQ(watch.enabled, 0);
     const QJsonObject before = rvhost::dumpDocument(doc());
     const QByteArray old = "kept as it was";
     const QString saved = dir.filePath(QStringLiteral("saved.svg"));
@@ -421,18 +442,20 @@ TEST_F(EditingTest, CancelWhileTheDocumentIsReadWrittenOrDrawn) {
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(old);
     }
-    rvhost::setProgressDelay(0);
+    // The export of the drawing gathers it first: the click is there when the drawing starts.
+    rvhost::ExportOptions drawing;
+    drawing.area = rvhost::ExportArea::Drawing;
     const struct {
         const char* what;
         std::function<bool()> run;
     } cases[] = {
         {"open", [&] { return window->openFile(other); }},
         {"save", [&] { return window->saveTo(saved); }},
-        {"export", [&] { return window->exportTo(pdf); }},
+        {"export", [&] { return window->exportTo(pdf, drawing); }},
     };
     for (const auto& c : cases) {
-        // Later than the bytes take to read: the click comes while the document is worked on.
-        CancelClicker clicker(*window, 25);
+        // The click lands at the first tick, while the document is read, written or drawn.
+        CancelClicker clicker(*window, 10);
         EXPECT_FALSE(c.run()) << c.what;
         EXPECT_TRUE(clicker.clicked) << c.what;
         EXPECT_EQ(rvhost::dumpDocument(doc()), before) << c.what;
