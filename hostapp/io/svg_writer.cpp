@@ -18,6 +18,7 @@
 #include "svg_path_data.h"
 #include "svg_style.h"
 #include "svg_xml.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -108,6 +109,8 @@ class Writer : public ArtWriter {
         x_.writeEndDocument();
         if (x_.hasError())
             return IoResult::failure(QStringLiteral("writing failed"));
+        if (workCancelled())
+            return IoResult::failure(QStringLiteral("cancelled"));
         return {};
     }
 
@@ -266,6 +269,8 @@ class Writer : public ArtWriter {
     }
 
     void writeArt(ArtHandle art) {
+        if (!workGoesOn())
+            return;             // the user cancelled: what is written goes
         keptPending_ = nullptr; // a kind that never ended its attributes leaves nothing behind
         ai::ArtType type = ai::ArtType::Unknown;
         doc_.artType(art, &type);
