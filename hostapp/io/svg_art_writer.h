@@ -28,6 +28,9 @@ class ArtWriter {
     // Ends the attributes of the element writeCommon began: writes its style attribute. Kinds
     // call it (or writeChildren, writeKeptChildren, which call it) before the element's content.
     virtual void endAttributes() = 0;
+    // Begins the style attribute of an element inside art (a text's span) for the properties
+    // attr() writes, which endAttributes ends; nothing unless explicitStyle().
+    virtual void beginStyle() = 0;
     // An attribute of our own namespace, written only in our own flavour of SVG.
     virtual void rv(const char* name, const std::string& value) = 0;
     // What every art writes on its element: name, locked and hidden state, tags.

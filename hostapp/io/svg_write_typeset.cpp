@@ -45,19 +45,23 @@ std::string familiesOf(const CharStyle& cs) {
     return face != nullptr ? face->family : std::string("sans-serif");
 }
 
+// With style sheets in the file (explicitStyle), every property is written, defaults too, in
+// the span's style attribute, so that no sheet rule changes the span.
 void writeRunStyle(ArtWriter& w, const TextRun& run) {
     const CharStyle& cs = run.chars;
+    const bool all = w.explicitStyle();
+    w.beginStyle();
     w.attr("font-family", familiesOf(cs));
     w.attr("font-size", formatNumber(cs.size));
-    if (cs.weight != 400)
+    if (cs.weight != 400 || all)
         w.attr("font-weight", std::to_string(cs.weight));
-    if (cs.italic)
-        w.attr("font-style", "italic");
+    if (cs.italic || all)
+        w.attr("font-style", cs.italic ? "italic" : "normal");
     if (const char* stretch = stretchName(cs.stretch))
         w.attr("font-stretch", stretch);
     if (cs.fillOpacity > 0) {
         w.attr("fill", hexColour(cs.fill));
-        if (cs.fillOpacity < 1)
+        if (cs.fillOpacity < 1 || all)
             w.attr("fill-opacity", formatNumber(cs.fillOpacity));
     } else {
         w.attr("fill", "none");
@@ -65,22 +69,25 @@ void writeRunStyle(ArtWriter& w, const TextRun& run) {
     if (cs.strokePaint) {
         w.attr("stroke", hexColour(cs.stroke));
         w.attr("stroke-width", formatNumber(cs.strokeWidth));
-        if (cs.strokeOpacity < 1)
+        if (cs.strokeOpacity < 1 || all)
             w.attr("stroke-opacity", formatNumber(cs.strokeOpacity));
+    } else if (all) {
+        w.attr("stroke", "none");
     }
-    if (cs.tracking != 0)
+    if (cs.tracking != 0 || all)
         w.attr("letter-spacing", formatNumber(cs.tracking / 1000 * cs.size));
-    if (cs.wordSpacing != 0)
+    if (cs.wordSpacing != 0 || all)
         w.attr("word-spacing", formatNumber(cs.wordSpacing));
-    if (cs.decoration != 0)
-        w.attr("text-decoration", decorationText(cs.decoration));
-    if (cs.baselineShift != 0)
+    if (cs.decoration != 0 || all)
+        w.attr("text-decoration", cs.decoration != 0 ? decorationText(cs.decoration) : "none");
+    if (cs.baselineShift != 0 || all)
         w.attr("baseline-shift", formatNumber(cs.baselineShift));
-    if (cs.rightToLeft)
-        w.attr("direction", "rtl");
-    if (cs.baseline != Baseline::Alphabetic)
+    if (cs.rightToLeft || all)
+        w.attr("direction", cs.rightToLeft ? "rtl" : "ltr");
+    if (cs.baseline != Baseline::Alphabetic || all)
         w.attr("dominant-baseline", std::string(baselineName(cs.baseline)));
     w.attr("text-anchor", textAnchorName(run.place.align));
+    w.endAttributes();
 }
 
 bool given(const std::vector<double>& list, size_t i) {

@@ -127,6 +127,12 @@ class Writer : public ArtWriter {
             written_.emplace_back(name);
     }
     bool explicitStyle() const override { return explicit_; }
+    void beginStyle() override {
+        if (!explicit_)
+            return;
+        styleOpen_ = true;
+        style_.clear();
+    }
     void endAttributes() override {
         if (styleOpen_) {
             styleOpen_ = false;
