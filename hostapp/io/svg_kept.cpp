@@ -216,13 +216,20 @@ Scope writerScope(const KeptMarkup* documentKept) {
 // An attribute as the file named it; an attribute of a namespace the scope does not hold gets
 // its declaration on the element first (attributes without a prefix have no namespace).
 void writeAttribute(QXmlStreamWriter& xml, Scope& scope, const KeptAttribute& a) {
+    const QString value = QString::fromStdString(a.value);
+    // A prefix the element already uses for another namespace (the writer's xlink, say) is not
+    // taken over: the attribute gets a prefix made up for it, as one without a prefix does.
+    const bool taken = !a.prefix.empty() && a.prefix != "xml" &&
+                       std::any_of(scope.begin(), scope.end(),
+                                   [&](const auto& d) { return d.first == a.prefix; }) &&
+                       !inScope(scope, a.prefix, a.uri);
+    if (!a.uri.empty() && (a.prefix.empty() || taken)) {
+        xml.writeAttribute(QString::fromStdString(a.uri), QString::fromStdString(a.name), value);
+        return;
+    }
     if (!a.uri.empty() && !a.prefix.empty() && a.prefix != "xml")
         declare(xml, scope, a.prefix, a.uri);
-    const QString value = QString::fromStdString(a.value);
-    if (!a.uri.empty() && a.prefix.empty()) // a namespace without a prefix: give it one
-        xml.writeAttribute(QString::fromStdString(a.uri), QString::fromStdString(a.name), value);
-    else
-        xml.writeAttribute(qualified(a.prefix, a.name), value);
+    xml.writeAttribute(qualified(a.prefix, a.name), value);
 }
 
 void writeNode(QXmlStreamWriter& xml, Scope& scope, const KeptNode& node) {
@@ -323,13 +330,13 @@ std::vector<std::pair<std::string, std::string>> declaredNamespaces(const XmlNod
     while (!todo.empty()) {
         const XmlNode* n = todo.back();
         todo.pop_back();
-        for (const auto& [prefix, uri] : n->namespaces) {
-            if (prefix.empty())
+        for (const auto& declaration : n->namespaces) {
+            if (declaration.first.empty())
                 continue;
-            const auto samePrefix = [&](const auto& d) { return d.first == prefix; };
+            const auto samePrefix = [&](const auto& d) { return d.first == declaration.first; };
             if (std::none_of(own.begin(), own.end(), samePrefix) &&
                 std::none_of(found.begin(), found.end(), samePrefix))
-                found.emplace_back(prefix, uri);
+                found.push_back(declaration);
         }
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
             if (!(*it)->isText())

@@ -262,6 +262,20 @@ TEST(SvgKept, AnAttributeIsWrittenOnce) {
     EXPECT_NE(attributeOf(written, "", "d"), "M5 5");
     EXPECT_EQ(attributeOf(written, "", "stroke-width"), "1");
     EXPECT_EQ(attributeOf(written, "", "data-x"), "1");
+
+    // A prefix the writer uses for its own namespace, which the file gave to another one.
+    const QByteArray borrowed = R"svg(<svg xmlns="http://www.w3.org/2000/svg"
+        xmlns:xlink="urn:example:not-xlink" width="40" height="20">
+      <image xmlns:x="http://www.w3.org/1999/xlink" width="10" height="5" xlink:title="t"
+        x:href="data:image/gif;base64,R0lGODlhAgABAPAAAP7AAAAA/yH5BAAAAAAALAAAAAACAAEAAAICRAoAOw=="/>
+    </svg>)svg";
+    Document pictured;
+    ASSERT_TRUE(readSvg(borrowed, pictured, quiet()).ok());
+    const svg::XmlResult back = svg::readXml(saved(pictured));
+    ASSERT_TRUE(back.root) << back.error.toStdString();
+    const XmlNode* image = named(*back.root, "image");
+    EXPECT_EQ(attributeOf(image, "urn:example:not-xlink", "title"), "t");
+    EXPECT_NE(attributeOf(image, svg::namespaceUri(Ns::XLink), "href"), "(none)");
 }
 
 } // namespace
