@@ -1,6 +1,9 @@
 #include "doc_dump.h"
 
+#include <QBuffer>
 #include <cstdio>
+
+#include "io/svg_writer.h"
 
 using namespace rvhost;
 
@@ -128,4 +131,13 @@ std::string dumpDocument(const Document& d) {
         }
     }
     return out;
+}
+
+QByteArray svgOf(const Document& d) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!writeSvg(d, buffer, SvgFlavour::Native).ok())
+        return {};
+    return bytes;
 }

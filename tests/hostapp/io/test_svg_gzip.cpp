@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include "doc_dump.h"
 #include "io/svg_gzip.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
@@ -19,14 +20,6 @@ const QByteArray kDrawing = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width=
   <rect x="10" y="10" width="30" height="20" fill="#c00"/>
   <text x="10" y="60" font-size="12">Gear</text>
 </svg>)svg";
-
-QByteArray plainSvgOf(const Document& d) {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(writeSvg(d, buffer, SvgFlavour::Native).ok());
-    return bytes;
-}
 
 QByteArray fileBytes(const QString& path) {
     QFile f(path);
@@ -42,7 +35,7 @@ TEST(SvgGzip, ACompressedFileOpensAsItsPlainTwinAndSavesCompressedUnderItsName) 
     ASSERT_TRUE(openInto(writeFixture(dir, "plain.svg", kDrawing), plain).ok());
     // The name does not matter on opening: an .svg file may hold gzip data.
     ASSERT_TRUE(openInto(writeFixture(dir, "packed.svg", svg::gzipBytes(kDrawing)), packed).ok());
-    EXPECT_EQ(plainSvgOf(plain), plainSvgOf(packed));
+    EXPECT_EQ(svgOf(plain), svgOf(packed));
 
     const QString svgz = dir.filePath("saved.SVGZ"), svgFile = dir.filePath("saved.svg");
     ASSERT_TRUE(saveSvg(packed, svgz).ok());
@@ -51,7 +44,7 @@ TEST(SvgGzip, ACompressedFileOpensAsItsPlainTwinAndSavesCompressedUnderItsName) 
     EXPECT_FALSE(svg::looksGzipped(fileBytes(svgFile)));
     Document reopened;
     ASSERT_TRUE(openInto(svgz, reopened).ok());
-    EXPECT_EQ(plainSvgOf(reopened), plainSvgOf(plain));
+    EXPECT_EQ(svgOf(reopened), svgOf(plain));
 }
 
 TEST(SvgGzip, BadStreamsAreRefusedWithTheirReasonAndLeaveTheDocument) {
@@ -72,13 +65,13 @@ TEST(SvgGzip, BadStreamsAreRefusedWithTheirReasonAndLeaveTheDocument) {
     };
     for (const Case& c : cases) {
         Document d;
-        const QByteArray before = plainSvgOf(d);
+        const QByteArray before = svgOf(d);
         SvgReadOptions options;
         options.maxFileSize = c.limit;
         const IoResult r = readSvg(c.data, d, options);
         EXPECT_FALSE(r.ok()) << c.what;
         EXPECT_TRUE(r.message.contains(QLatin1String(c.reason)))
             << c.what << ": " << r.message.toStdString();
-        EXPECT_EQ(plainSvgOf(d), before) << c.what;
+        EXPECT_EQ(svgOf(d), before) << c.what;
     }
 }

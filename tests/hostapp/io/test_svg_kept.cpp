@@ -3,10 +3,10 @@
 // copies, the clipboard and undo.
 #include <gtest/gtest.h>
 
-#include <QBuffer>
 #include <algorithm>
 #include <functional>
 
+#include "doc_dump.h"
 #include "io/art_copy.h"
 #include "io/svg_fragment.h"
 #include "io/svg_reader.h"
@@ -106,14 +106,6 @@ std::string attributeOf(const XmlNode* n, const std::string& uri, const char* na
     return "(none)";
 }
 
-QByteArray saved(const Document& d) {
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    EXPECT_TRUE(writeSvg(d, buffer, SvgFlavour::Native).ok());
-    return out;
-}
-
 SvgReadOptions quiet() {
     SvgReadOptions o;
     o.printNotes = false;
@@ -132,7 +124,7 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
     EXPECT_TRUE(r.notes.contains(QStringLiteral("mix-blend-mode (kept, drawn without it)")));
 
     // Twice: what a saved file kept, its save keeps again.
-    QByteArray file = saved(d);
+    QByteArray file = svgOf(d);
     for (int trip = 1; trip <= 2; ++trip) {
         SCOPED_TRACE(trip);
         const svg::XmlResult xml = svg::readXml(file);
@@ -198,7 +190,7 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
 
         Document reopened;
         ASSERT_TRUE(readSvg(file, reopened, quiet()).ok());
-        file = saved(reopened);
+        file = svgOf(reopened);
     }
 }
 
@@ -230,7 +222,7 @@ TEST(SvgKept, KeptMarkupFollowsItsArtThroughCopiesAndUndo) {
     const FragmentRead read = readSvgFragment(writeSvgFragment(d, {b}), pasted, into);
     ASSERT_TRUE(read.result.ok()) << read.result.message.toStdString();
     ASSERT_EQ(read.made.size(), 1u);
-    const svg::XmlResult xml = svg::readXml(saved(pasted));
+    const svg::XmlResult xml = svg::readXml(svgOf(pasted));
     ASSERT_TRUE(xml.root) << xml.error.toStdString();
     const XmlNode* circle = named(*xml.root, "path");
     EXPECT_EQ(attributeOf(circle, "urn:example:foo", "x"), "1");
@@ -256,7 +248,7 @@ TEST(SvgKept, AnAttributeIsWrittenOnce) {
     ArtProps props;
     props.kept = kept;
     ASSERT_EQ(d.setArtProps(path, props), ai::kNoErr);
-    const svg::XmlResult xml = svg::readXml(saved(d));
+    const svg::XmlResult xml = svg::readXml(svgOf(d));
     ASSERT_TRUE(xml.root) << xml.error.toStdString();
     const XmlNode* written = named(*xml.root, "path");
     EXPECT_NE(attributeOf(written, "", "d"), "M5 5");
@@ -271,7 +263,7 @@ TEST(SvgKept, AnAttributeIsWrittenOnce) {
     </svg>)svg";
     Document pictured;
     ASSERT_TRUE(readSvg(borrowed, pictured, quiet()).ok());
-    const svg::XmlResult back = svg::readXml(saved(pictured));
+    const svg::XmlResult back = svg::readXml(svgOf(pictured));
     ASSERT_TRUE(back.root) << back.error.toStdString();
     const XmlNode* image = named(*back.root, "image");
     EXPECT_EQ(attributeOf(image, "urn:example:not-xlink", "title"), "t");
