@@ -537,11 +537,11 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
 
 } // namespace svg
 
-IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOptions& options) {
+IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& options) {
     svg::XmlLimits limits;
     limits.maxDepth = options.maxDepth;
     limits.maxElements = std::max(options.maxArt, svg::kMaxElements); // art is counted below
-    svg::XmlResult xml = svg::readXml(data, limits);
+    svg::XmlResult xml = svg::readXml(std::move(data), limits);
     if (!xml.root)
         return IoResult::failure(QStringLiteral("not a readable SVG file: %1").arg(xml.error));
     // Hand-written files often leave out xmlns; their elements are read as SVG all the same.
@@ -571,11 +571,11 @@ IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& 
         return IoResult::failure(QStringLiteral("Cannot open \"%1\": the file is larger than %2 MB")
                                      .arg(path)
                                      .arg(options.maxFileSize >> 20));
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return IoResult::failure(
             QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-    IoResult r = readSvg(data, document, options);
+    IoResult r = readSvg(std::move(data), document, options);
     if (!r.ok()) {
         r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
         return r;

@@ -1,31 +1,281 @@
 #include "svg_xml.h"
 
-#include <QXmlStreamReader>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+
+#include "svg_xml_entities.h"
 
 namespace rvhost::svg {
 
 namespace {
 
-Ns namespaceOf(QStringView uri) {
-    if (uri.isEmpty())
+Ns namespaceOf(std::string_view uri) {
+    if (uri.empty())
         return Ns::None;
-    if (uri == QLatin1String(kSvgNs))
+    if (uri == kSvgNs)
         return Ns::Svg;
-    if (uri == QLatin1String(kXLinkNs))
+    if (uri == kXLinkNs)
         return Ns::XLink;
-    if (uri == QLatin1String(kInkscapeNs))
+    if (uri == kInkscapeNs)
         return Ns::Inkscape;
-    if (uri == QLatin1String(kSodipodiNs))
+    if (uri == kSodipodiNs)
         return Ns::Sodipodi;
-    if (uri == QLatin1String(kRovavuNs))
+    if (uri == kRovavuNs)
         return Ns::Rovavu;
-    if (uri == QLatin1String("http://www.w3.org/XML/1998/namespace"))
+    if (uri == "http://www.w3.org/XML/1998/namespace")
         return Ns::Xml;
     return Ns::Other;
 }
 
-QString at(const QXmlStreamReader& r, const QString& what) {
-    return QStringLiteral("line %1: %2").arg(r.lineNumber()).arg(what);
+// Line numbers of byte offsets, from where the lines of the file start (found before parsing
+// in place changes the bytes).
+class Lines {
+  public:
+    explicit Lines(const QByteArray& data) {
+        const char* begin = data.constData();
+        const char* end = begin + data.size();
+        for (const char* p = begin;
+             (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
+            breaks_.push_back(p - begin);
+    }
+    qint64 at(std::ptrdiff_t offset) const {
+        return qint64(std::upper_bound(breaks_.begin(), breaks_.end(), offset - 1) -
+                      breaks_.begin()) +
+               1;
+    }
+
+  private:
+    std::vector<std::ptrdiff_t> breaks_;
+};
+
+QString at(qint64 line, const QString& what) {
+    return QStringLiteral("line %1: %2").arg(line).arg(what);
+}
+
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool allSpace(const char* s) {
+    for (; *s != 0; ++s)
+        if (!isXmlSpace(*s))
+            return false;
+    return true;
+}
+
+// The namespaces in scope: prefix → namespace, innermost last.
+struct Binding {
+    std::string_view prefix; // empty: the default namespace
+    std::string_view uri;
+    Ns ns;
+};
+
+class TreeBuilder {
+  public:
+    TreeBuilder(const char* buffer, const Lines& lines, const XmlLimits& limits)
+        : buffer_(buffer), lines_(lines), limits_(limits) {
+        bindings_.push_back({"xml", "http://www.w3.org/XML/1998/namespace", Ns::Xml});
+    }
+    std::unique_ptr<XmlNode> build(const pugi::xml_document& doc);
+    const QString& error() const { return error_; }
+
+  private:
+    qint64 lineOf(const char* p) const { return lines_.at(p - buffer_); }
+    bool fail(const char* p, const QString& what) {
+        if (error_.isEmpty())
+            error_ = at(lineOf(p), what);
+        return false;
+    }
+    const Binding* lookup(std::string_view prefix) const {
+        for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it)
+            if (it->prefix == prefix)
+                return &*it;
+        return nullptr;
+    }
+    bool bind(const pugi::xml_node& element);
+    bool fill(const pugi::xml_node& element, XmlNode& node);
+    bool noDuplicates(const pugi::xml_node& element, const XmlNode& node);
+    std::unique_ptr<XmlNode> textNode(const pugi::xml_node& data, const XmlNode& parent);
+
+    const char* buffer_;
+    const Lines& lines_;
+    const XmlLimits& limits_;
+    QString error_;
+    std::vector<Binding> bindings_;
+    qint64 elements_ = 0;
+};
+
+// The namespace declarations of the element enter the scope (the caller pops them).
+bool TreeBuilder::bind(const pugi::xml_node& element) {
+    for (const pugi::xml_attribute& a : element.attributes()) {
+        const std::string_view name = a.name();
+        if (name == "xmlns")
+            bindings_.push_back({"", a.value(), namespaceOf(a.value())});
+        else if (name.size() > 6 && name.compare(0, 6, "xmlns:") == 0)
+            bindings_.push_back({name.substr(6), a.value(), namespaceOf(a.value())});
+    }
+    return true;
+}
+
+bool TreeBuilder::fill(const pugi::xml_node& element, XmlNode& node) {
+    const char* tag = element.name();
+    node.line = lineOf(tag);
+    std::string_view qname = tag;
+    const size_t colon = qname.find(':');
+    const std::string_view prefix = colon == std::string_view::npos ? "" : qname.substr(0, colon);
+    const Binding* b = lookup(prefix);
+    if (b == nullptr && !prefix.empty())
+        return fail(tag, QStringLiteral("Namespace prefix '%1' not declared")
+                             .arg(QString::fromUtf8(prefix.data(), qsizetype(prefix.size()))));
+    node.ns = b != nullptr ? b->ns : Ns::None;
+    node.name = std::string(colon == std::string_view::npos ? qname : qname.substr(colon + 1));
+    for (const pugi::xml_attribute& a : element.attributes()) {
+        const std::string_view name = a.name();
+        if (name == "xmlns" || name.compare(0, 6, "xmlns:") == 0)
+            continue;
+        const size_t c = name.find(':');
+        Ns ns = Ns::None;
+        if (c != std::string_view::npos) {
+            const Binding* ab = lookup(name.substr(0, c));
+            if (ab == nullptr)
+                return fail(tag, QStringLiteral("Namespace prefix '%1' not declared")
+                                     .arg(QString::fromUtf8(name.data(), qsizetype(c))));
+            ns = ab->ns;
+        }
+        node.attributes.push_back(
+            {ns, std::string(c == std::string_view::npos ? name : name.substr(c + 1)),
+             std::string(a.value())});
+    }
+    return noDuplicates(element, node);
+}
+
+bool TreeBuilder::noDuplicates(const pugi::xml_node& element, const XmlNode& node) {
+    const auto& attrs = node.attributes;
+    auto same = [](const XmlAttribute& a, const XmlAttribute& b) {
+        return a.ns == b.ns && a.name == b.name;
+    };
+    const XmlAttribute* twice = nullptr;
+    if (attrs.size() <= 16) {
+        for (size_t i = 0; i < attrs.size() && twice == nullptr; ++i)
+            for (size_t j = i + 1; j < attrs.size(); ++j)
+                if (same(attrs[i], attrs[j])) {
+                    twice = &attrs[i];
+                    break;
+                }
+    } else {
+        std::vector<const XmlAttribute*> sorted;
+        sorted.reserve(attrs.size());
+        for (const auto& a : attrs)
+            sorted.push_back(&a);
+        std::sort(sorted.begin(), sorted.end(), [](const XmlAttribute* a, const XmlAttribute* b) {
+            return a->ns != b->ns ? a->ns < b->ns : a->name < b->name;
+        });
+        const auto it = std::adjacent_find(sorted.begin(), sorted.end(),
+                                           [&](auto* a, auto* b) { return same(*a, *b); });
+        if (it != sorted.end())
+            twice = *it;
+    }
+    if (twice == nullptr)
+        return true;
+    return fail(
+        element.name(),
+        QStringLiteral("Attribute '%1' redefined.").arg(QString::fromStdString(twice->name)));
+}
+
+std::unique_ptr<XmlNode> TreeBuilder::textNode(const pugi::xml_node& data, const XmlNode& parent) {
+    // Indentation is dropped, except inside texts where it separates words.
+    const char* value = data.value();
+    if (data.type() == pugi::node_pcdata && allSpace(value) && parent.name != "text" &&
+        parent.name != "tspan")
+        return nullptr;
+    auto text = std::make_unique<XmlNode>();
+    text->text = value;
+    text->line = lineOf(value);
+    return text;
+}
+
+std::unique_ptr<XmlNode> TreeBuilder::build(const pugi::xml_document& doc) {
+    pugi::xml_node rootElement;
+    for (const pugi::xml_node& n : doc.children()) {
+        if (n.type() == pugi::node_element && !rootElement)
+            rootElement = n;
+        else if (n.type() == pugi::node_element ||
+                 (n.type() == pugi::node_pcdata && !allSpace(n.value())) ||
+                 n.type() == pugi::node_cdata) {
+            fail(n.type() == pugi::node_element ? n.name() : n.value(),
+                 QStringLiteral("Extra content at end of document."));
+            return nullptr;
+        }
+    }
+    if (!rootElement) {
+        error_ = QStringLiteral("the file has no elements");
+        return nullptr;
+    }
+    // Depth first without recursion: the depth limit is checked here, not by the stack.
+    struct Open {
+        pugi::xml_node source;
+        XmlNode* node;
+        size_t bindings;
+        pugi::xml_node next; // the child to read next
+    };
+    std::vector<Open> stack;
+    auto root = std::make_unique<XmlNode>();
+    auto enter = [&](const pugi::xml_node& element, XmlNode* node) {
+        if (int(stack.size()) >= limits_.maxDepth)
+            return fail(element.name(),
+                        QStringLiteral("elements nested more than %1 deep").arg(limits_.maxDepth));
+        if (++elements_ > limits_.maxElements)
+            return fail(element.name(),
+                        QStringLiteral("more than %1 elements").arg(limits_.maxElements));
+        const size_t scope = bindings_.size();
+        bind(element);
+        if (!fill(element, *node))
+            return false;
+        stack.push_back({element, node, scope, element.first_child()});
+        return true;
+    };
+    if (!enter(rootElement, root.get()))
+        return nullptr;
+    while (!stack.empty()) {
+        Open& top = stack.back();
+        if (!top.next) {
+            bindings_.resize(top.bindings);
+            stack.pop_back();
+            continue;
+        }
+        const pugi::xml_node child = top.next;
+        top.next = child.next_sibling();
+        XmlNode* parent = top.node;
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            if (auto text = textNode(child, *parent))
+                parent->children.push_back(std::move(text));
+            continue;
+        }
+        if (child.type() != pugi::node_element)
+            continue;
+        auto node = std::make_unique<XmlNode>();
+        XmlNode* raw = node.get();
+        parent->children.push_back(std::move(node));
+        if (!enter(child, raw))
+            return nullptr;
+    }
+    return root;
+}
+
+// Why pugixml stopped, in the words of a reader that streams: a file cut short ends too early.
+QString parseError(const pugi::xml_parse_result& parsed, const QByteArray& data,
+                   const Lines& lines) {
+    qsizetype end = data.size();
+    while (end > 0 && isXmlSpace(data[end - 1]))
+        --end;
+    const bool cut = parsed.offset >= end - 1 && parsed.status != pugi::status_out_of_memory;
+    if (parsed.status == pugi::status_no_document_element)
+        return QStringLiteral("the file has no elements");
+    if (cut)
+        return at(lines.at(parsed.offset), QStringLiteral("Premature end of document."));
+    return at(lines.at(parsed.offset), QString::fromUtf8(parsed.description()));
 }
 
 } // namespace
@@ -49,79 +299,27 @@ void adoptSvgNamespace(XmlNode& root) {
     }
 }
 
-XmlResult readXml(const QByteArray& data, const XmlLimits& limits) {
+XmlResult readXml(QByteArray data, const XmlLimits& limits) {
     XmlResult result;
-    QXmlStreamReader r(data);
-    std::vector<XmlNode*> stack;
-    std::unique_ptr<XmlNode> root;
-    qint64 elements = 0;
-    while (!r.atEnd()) {
-        switch (r.readNext()) {
-        case QXmlStreamReader::DTD:
-            // Entities are where "billion laughs" documents hide; SVG needs at most a few.
-            if (r.entityDeclarations().size() > limits.maxEntityDeclarations) {
-                result.error = at(r, QStringLiteral("too many entity declarations"));
-                return result;
-            }
-            break;
-        case QXmlStreamReader::StartElement: {
-            if (int(stack.size()) >= limits.maxDepth) {
-                result.error =
-                    at(r, QStringLiteral("elements nested more than %1 deep").arg(limits.maxDepth));
-                return result;
-            }
-            if (++elements > limits.maxElements) {
-                result.error =
-                    at(r, QStringLiteral("more than %1 elements").arg(limits.maxElements));
-                return result;
-            }
-            auto node = std::make_unique<XmlNode>();
-            node->ns = namespaceOf(r.namespaceUri());
-            node->name = r.name().toUtf8().toStdString();
-            node->line = r.lineNumber();
-            const auto attrs = r.attributes();
-            node->attributes.reserve(size_t(attrs.size()));
-            for (const auto& a : attrs)
-                node->attributes.push_back({namespaceOf(a.namespaceUri()),
-                                            a.name().toUtf8().toStdString(),
-                                            a.value().toUtf8().toStdString()});
-            XmlNode* raw = node.get();
-            if (stack.empty())
-                root = std::move(node);
-            else
-                stack.back()->children.push_back(std::move(node));
-            stack.push_back(raw);
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            stack.pop_back();
-            break;
-        case QXmlStreamReader::Characters: {
-            if (stack.empty())
-                break;
-            // Indentation is dropped, except inside texts where it separates words.
-            const std::string& parent = stack.back()->name;
-            if (r.isWhitespace() && parent != "text" && parent != "tspan")
-                break;
-            auto text = std::make_unique<XmlNode>();
-            text->text = r.text().toUtf8().toStdString();
-            text->line = r.lineNumber();
-            stack.back()->children.push_back(std::move(text));
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    if (r.hasError()) {
-        result.error = at(r, r.errorString());
+    result.error = expandEntities(data, limits);
+    if (!result.error.isEmpty())
+        return result;
+    const Lines lines(data);
+    pugi::xml_document doc;
+    // In place: element names and values stay in the file's own bytes until they are copied.
+    char* bytes = data.data();
+    const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
+                             pugi::parse_eol | pugi::parse_ws_pcdata;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer_inplace(bytes, size_t(data.size()), options, pugi::encoding_auto);
+    if (!parsed) {
+        result.error = parseError(parsed, data, lines);
         return result;
     }
-    if (!root) {
-        result.error = QStringLiteral("the file has no elements");
-        return result;
-    }
-    result.root = std::move(root);
+    TreeBuilder builder(bytes, lines, limits);
+    result.root = builder.build(doc);
+    if (!result.root)
+        result.error = builder.error();
     return result;
 }
 
