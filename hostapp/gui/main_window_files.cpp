@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "gui/canvas.h"
 #include "gui/export_dialog.h"
@@ -183,7 +184,11 @@ bool MainWindow::openFile(const QString& path) {
         return false;
     IoResult r = *read;
     if (r.ok()) {
-        r = readSvg(*data, host_.document());
+        try {
+            r = readSvg(std::move(*data), host_.document());
+        } catch (const std::bad_alloc&) {
+            r = IoResult::failure(QStringLiteral("not enough memory"));
+        }
         if (!r.ok())
             r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
     }
