@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <deque>
 
+#include "parallel.h"
 #include "svg_xml_entities.h"
 
 namespace rvhost::svg {
@@ -65,93 +67,132 @@ bool allSpace(const char* s) {
     return true;
 }
 
-// The namespaces in scope: prefix → namespace, innermost last.
-struct Binding {
-    std::string_view prefix; // empty: the default namespace
-    std::string_view uri;
-    Ns ns;
+// The namespaces an element declares, and those of its parent scope. Elements that declare none
+// share their parent's scope.
+struct Scope {
+    const Scope* parent = nullptr;
+    struct Binding {
+        std::string_view prefix; // empty: the default namespace
+        std::string_view uri;
+        Ns ns;
+    };
+    std::vector<Binding> bindings;
+
+    const Binding* lookup(std::string_view prefix) const {
+        for (const Scope* s = this; s != nullptr; s = s->parent)
+            for (auto it = s->bindings.rbegin(); it != s->bindings.rend(); ++it)
+                if (it->prefix == prefix)
+                    return &*it;
+        return nullptr;
+    }
 };
 
+bool isNamespaceDeclaration(std::string_view name) {
+    return name == "xmlns" || name.compare(0, 6, "xmlns:") == 0;
+}
+
+std::string_view localName(std::string_view qualified) {
+    const size_t colon = qualified.find(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+// Builds the element tree from pugixml's in two passes: one walk in document order that checks
+// the depth and element limits and makes the nodes, then the names and attributes of the
+// elements copied and resolved on every core.
 class TreeBuilder {
   public:
     TreeBuilder(const char* buffer, const Lines& lines, const XmlLimits& limits)
         : buffer_(buffer), lines_(lines), limits_(limits) {
-        bindings_.push_back({"xml", "http://www.w3.org/XML/1998/namespace", Ns::Xml});
+        scopes_.push_back({nullptr, {{"xml", "http://www.w3.org/XML/1998/namespace", Ns::Xml}}});
     }
     std::unique_ptr<XmlNode> build(const pugi::xml_document& doc);
     const QString& error() const { return error_; }
 
   private:
+    // An element whose name and attributes are still to be filled in.
+    struct Pending {
+        pugi::xml_node source;
+        XmlNode* node;
+        const Scope* scope;
+    };
+
     qint64 lineOf(const char* p) const { return lines_.at(p - buffer_); }
+    QString failure(const char* p, const QString& what) const { return at(lineOf(p), what); }
     bool fail(const char* p, const QString& what) {
         if (error_.isEmpty())
-            error_ = at(lineOf(p), what);
+            error_ = failure(p, what);
         return false;
     }
-    const Binding* lookup(std::string_view prefix) const {
-        for (auto it = bindings_.rbegin(); it != bindings_.rend(); ++it)
-            if (it->prefix == prefix)
-                return &*it;
-        return nullptr;
-    }
-    bool bind(const pugi::xml_node& element);
-    bool fill(const pugi::xml_node& element, XmlNode& node);
-    bool noDuplicates(const pugi::xml_node& element, const XmlNode& node);
-    std::unique_ptr<XmlNode> textNode(const pugi::xml_node& data, const XmlNode& parent);
+    pugi::xml_node rootElement(const pugi::xml_document& doc);
+    bool makeNodes(const pugi::xml_node& root, XmlNode& top);
+    const Scope* scopeOf(const pugi::xml_node& element, const Scope* parent);
+    std::unique_ptr<XmlNode> textNode(const pugi::xml_node& data,
+                                      const pugi::xml_node& parent) const;
+    // Empty, or why the element cannot be read.
+    QString fill(const Pending& p) const;
+    QString duplicates(const pugi::xml_node& element, const XmlNode& node) const;
+    bool fillAll();
 
     const char* buffer_;
     const Lines& lines_;
     const XmlLimits& limits_;
     QString error_;
-    std::vector<Binding> bindings_;
-    qint64 elements_ = 0;
+    std::deque<Scope> scopes_; // stable addresses
+    std::vector<Pending> pending_;
 };
 
-// The namespace declarations of the element enter the scope (the caller pops them).
-bool TreeBuilder::bind(const pugi::xml_node& element) {
+const Scope* TreeBuilder::scopeOf(const pugi::xml_node& element, const Scope* parent) {
+    Scope own{parent, {}};
     for (const pugi::xml_attribute& a : element.attributes()) {
         const std::string_view name = a.name();
         if (name == "xmlns")
-            bindings_.push_back({"", a.value(), namespaceOf(a.value())});
+            own.bindings.push_back({"", a.value(), namespaceOf(a.value())});
         else if (name.size() > 6 && name.compare(0, 6, "xmlns:") == 0)
-            bindings_.push_back({name.substr(6), a.value(), namespaceOf(a.value())});
+            own.bindings.push_back({name.substr(6), a.value(), namespaceOf(a.value())});
     }
-    return true;
+    if (own.bindings.empty())
+        return parent;
+    scopes_.push_back(std::move(own));
+    return &scopes_.back();
 }
 
-bool TreeBuilder::fill(const pugi::xml_node& element, XmlNode& node) {
+QString TreeBuilder::fill(const Pending& p) const {
+    const pugi::xml_node& element = p.source;
+    XmlNode& node = *p.node;
     const char* tag = element.name();
     node.line = lineOf(tag);
-    std::string_view qname = tag;
+    const std::string_view qname = tag;
     const size_t colon = qname.find(':');
     const std::string_view prefix = colon == std::string_view::npos ? "" : qname.substr(0, colon);
-    const Binding* b = lookup(prefix);
+    const Scope::Binding* b = p.scope->lookup(prefix);
     if (b == nullptr && !prefix.empty())
-        return fail(tag, QStringLiteral("Namespace prefix '%1' not declared")
-                             .arg(QString::fromUtf8(prefix.data(), qsizetype(prefix.size()))));
+        return failure(tag, QStringLiteral("Namespace prefix '%1' not declared")
+                                .arg(QString::fromUtf8(prefix.data(), qsizetype(prefix.size()))));
     node.ns = b != nullptr ? b->ns : Ns::None;
-    node.name = std::string(colon == std::string_view::npos ? qname : qname.substr(colon + 1));
+    node.name = std::string(localName(qname));
+    size_t count = 0;
+    for (const pugi::xml_attribute& a : element.attributes())
+        count += isNamespaceDeclaration(a.name()) ? 0 : 1;
+    node.attributes.reserve(count);
     for (const pugi::xml_attribute& a : element.attributes()) {
         const std::string_view name = a.name();
-        if (name == "xmlns" || name.compare(0, 6, "xmlns:") == 0)
+        if (isNamespaceDeclaration(name))
             continue;
         const size_t c = name.find(':');
         Ns ns = Ns::None;
         if (c != std::string_view::npos) {
-            const Binding* ab = lookup(name.substr(0, c));
+            const Scope::Binding* ab = p.scope->lookup(name.substr(0, c));
             if (ab == nullptr)
-                return fail(tag, QStringLiteral("Namespace prefix '%1' not declared")
-                                     .arg(QString::fromUtf8(name.data(), qsizetype(c))));
+                return failure(tag, QStringLiteral("Namespace prefix '%1' not declared")
+                                        .arg(QString::fromUtf8(name.data(), qsizetype(c))));
             ns = ab->ns;
         }
-        node.attributes.push_back(
-            {ns, std::string(c == std::string_view::npos ? name : name.substr(c + 1)),
-             std::string(a.value())});
+        node.attributes.push_back({ns, std::string(localName(name)), std::string(a.value())});
     }
-    return noDuplicates(element, node);
+    return duplicates(element, node);
 }
 
-bool TreeBuilder::noDuplicates(const pugi::xml_node& element, const XmlNode& node) {
+QString TreeBuilder::duplicates(const pugi::xml_node& element, const XmlNode& node) const {
     const auto& attrs = node.attributes;
     auto same = [](const XmlAttribute& a, const XmlAttribute& b) {
         return a.ns == b.ns && a.name == b.name;
@@ -178,17 +219,19 @@ bool TreeBuilder::noDuplicates(const pugi::xml_node& element, const XmlNode& nod
             twice = *it;
     }
     if (twice == nullptr)
-        return true;
-    return fail(
+        return {};
+    return failure(
         element.name(),
         QStringLiteral("Attribute '%1' redefined.").arg(QString::fromStdString(twice->name)));
 }
 
-std::unique_ptr<XmlNode> TreeBuilder::textNode(const pugi::xml_node& data, const XmlNode& parent) {
+std::unique_ptr<XmlNode> TreeBuilder::textNode(const pugi::xml_node& data,
+                                               const pugi::xml_node& parent) const {
     // Indentation is dropped, except inside texts where it separates words.
     const char* value = data.value();
-    if (data.type() == pugi::node_pcdata && allSpace(value) && parent.name != "text" &&
-        parent.name != "tspan")
+    const std::string_view parentName = localName(parent.name());
+    if (data.type() == pugi::node_pcdata && allSpace(value) && parentName != "text" &&
+        parentName != "tspan")
         return nullptr;
     auto text = std::make_unique<XmlNode>();
     text->text = value;
@@ -196,52 +239,51 @@ std::unique_ptr<XmlNode> TreeBuilder::textNode(const pugi::xml_node& data, const
     return text;
 }
 
-std::unique_ptr<XmlNode> TreeBuilder::build(const pugi::xml_document& doc) {
-    pugi::xml_node rootElement;
+pugi::xml_node TreeBuilder::rootElement(const pugi::xml_document& doc) {
+    pugi::xml_node root;
     for (const pugi::xml_node& n : doc.children()) {
-        if (n.type() == pugi::node_element && !rootElement)
-            rootElement = n;
-        else if (n.type() == pugi::node_element ||
-                 (n.type() == pugi::node_pcdata && !allSpace(n.value())) ||
-                 n.type() == pugi::node_cdata) {
+        if (n.type() == pugi::node_element && !root) {
+            root = n;
+        } else if (n.type() == pugi::node_element ||
+                   (n.type() == pugi::node_pcdata && !allSpace(n.value())) ||
+                   n.type() == pugi::node_cdata) {
             fail(n.type() == pugi::node_element ? n.name() : n.value(),
                  QStringLiteral("Extra content at end of document."));
-            return nullptr;
+            return {};
         }
     }
-    if (!rootElement) {
+    if (!root && error_.isEmpty())
         error_ = QStringLiteral("the file has no elements");
-        return nullptr;
-    }
-    // Depth first without recursion: the depth limit is checked here, not by the stack.
+    return root;
+}
+
+// Depth first without recursion: the depth limit is checked here, not by the stack.
+bool TreeBuilder::makeNodes(const pugi::xml_node& rootSource, XmlNode& root) {
     struct Open {
         pugi::xml_node source;
         XmlNode* node;
-        size_t bindings;
+        const Scope* scope;
         pugi::xml_node next; // the child to read next
     };
     std::vector<Open> stack;
-    auto root = std::make_unique<XmlNode>();
-    auto enter = [&](const pugi::xml_node& element, XmlNode* node) {
+    qint64 elements = 0;
+    auto enter = [&](const pugi::xml_node& element, XmlNode* node, const Scope* parent) {
         if (int(stack.size()) >= limits_.maxDepth)
             return fail(element.name(),
                         QStringLiteral("elements nested more than %1 deep").arg(limits_.maxDepth));
-        if (++elements_ > limits_.maxElements)
+        if (++elements > limits_.maxElements)
             return fail(element.name(),
                         QStringLiteral("more than %1 elements").arg(limits_.maxElements));
-        const size_t scope = bindings_.size();
-        bind(element);
-        if (!fill(element, *node))
-            return false;
+        const Scope* scope = scopeOf(element, parent);
+        pending_.push_back({element, node, scope});
         stack.push_back({element, node, scope, element.first_child()});
         return true;
     };
-    if (!enter(rootElement, root.get()))
-        return nullptr;
+    if (!enter(rootSource, &root, &scopes_.front()))
+        return false;
     while (!stack.empty()) {
         Open& top = stack.back();
         if (!top.next) {
-            bindings_.resize(top.bindings);
             stack.pop_back();
             continue;
         }
@@ -249,18 +291,51 @@ std::unique_ptr<XmlNode> TreeBuilder::build(const pugi::xml_document& doc) {
         top.next = child.next_sibling();
         XmlNode* parent = top.node;
         if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
-            if (auto text = textNode(child, *parent))
+            if (auto text = textNode(child, top.source))
                 parent->children.push_back(std::move(text));
             continue;
         }
         if (child.type() != pugi::node_element)
             continue;
+        const Scope* scope = top.scope;
         auto node = std::make_unique<XmlNode>();
         XmlNode* raw = node.get();
         parent->children.push_back(std::move(node));
-        if (!enter(child, raw))
-            return nullptr;
+        if (!enter(child, raw, scope))
+            return false;
     }
+    return true;
+}
+
+// The elements in pieces of consecutive ones; the first failure in document order is the one
+// reported, as a reader that streams would.
+bool TreeBuilder::fillAll() {
+    constexpr size_t kPiece = 2048;
+    const int pieces = int((pending_.size() + kPiece - 1) / kPiece);
+    std::vector<QString> errors(static_cast<size_t>(pieces));
+    runInParallel(pieces, 0, [&](int piece) {
+        const size_t end = std::min(pending_.size(), size_t(piece + 1) * kPiece);
+        for (size_t i = size_t(piece) * kPiece; i < end; ++i) {
+            errors[size_t(piece)] = fill(pending_[i]);
+            if (!errors[size_t(piece)].isEmpty())
+                return;
+        }
+    });
+    for (const QString& e : errors)
+        if (!e.isEmpty()) {
+            error_ = e;
+            return false;
+        }
+    return true;
+}
+
+std::unique_ptr<XmlNode> TreeBuilder::build(const pugi::xml_document& doc) {
+    const pugi::xml_node source = rootElement(doc);
+    if (!source)
+        return nullptr;
+    auto root = std::make_unique<XmlNode>();
+    if (!makeNodes(source, *root) || !fillAll())
+        return nullptr;
     return root;
 }
 
