@@ -29,8 +29,8 @@ bool hasElementChildren(const XmlNode& node) {
 } // namespace
 
 SvgReader::SvgReader(Plan& plan, const SvgReader& outer)
-    : doc_(plan), options_(outer.options_), native_(false), viewport_(outer.viewport_),
-      ids_(outer.ids_), patternDepth_(outer.patternDepth_ + 1) {
+    : doc_(plan), prepared_(outer.prepared_), options_(outer.options_), native_(false),
+      viewport_(outer.viewport_), ids_(outer.ids_), patternDepth_(outer.patternDepth_ + 1) {
     options_.printNotes = false;
 }
 

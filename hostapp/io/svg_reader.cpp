@@ -157,7 +157,8 @@ bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
     return true;
 }
 
-QString SvgReader::read(const XmlNode& root) {
+QString SvgReader::read(const XmlNode& root, PreparedPaths* prepared) {
+    prepared_ = prepared;
     initialLayer_ = doc_.layerAt(0);
     Context ctx;
     if (!readRoot(root, ctx))
@@ -549,9 +550,10 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
         svg::adoptSvgNamespace(*xml.root);
     svg::Notes cssNotes;
     KeptStyling styling = svg::applyStyleSheets(*xml.root, cssNotes);
+    svg::PreparedPaths prepared(*xml.root);
     svg::Plan plan;
     svg::SvgReader reader(plan, options);
-    const QString error = reader.read(*xml.root);
+    const QString error = reader.read(*xml.root, &prepared);
     if (!error.isEmpty())
         return IoResult::failure(error);
     xml.root.reset(); // the element tree is no longer needed while the document is built

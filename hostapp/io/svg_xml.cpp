@@ -107,6 +107,9 @@ class TreeBuilder {
     }
     std::unique_ptr<XmlNode> build(const pugi::xml_document& doc);
     const QString& error() const { return error_; }
+    qint64 errorLine() const { return errorLine_; }
+    // Whether the error is that of the last element in reading order.
+    bool failedOnLastElement() const { return failedOnLast_; }
 
   private:
     // An element whose name and attributes are still to be filled in.
@@ -119,8 +122,10 @@ class TreeBuilder {
     qint64 lineOf(const char* p) const { return lines_.at(p - buffer_); }
     QString failure(const char* p, const QString& what) const { return at(lineOf(p), what); }
     bool fail(const char* p, const QString& what) {
-        if (error_.isEmpty())
+        if (error_.isEmpty()) {
             error_ = failure(p, what);
+            errorLine_ = lineOf(p);
+        }
         return false;
     }
     pugi::xml_node rootElement(const pugi::xml_document& doc);
@@ -137,6 +142,8 @@ class TreeBuilder {
     const Lines& lines_;
     const XmlLimits& limits_;
     QString error_;
+    qint64 errorLine_ = 0;
+    bool failedOnLast_ = false;
     std::deque<Scope> scopes_; // stable addresses
     std::vector<Pending> pending_;
 };
@@ -156,18 +163,31 @@ const Scope* TreeBuilder::scopeOf(const pugi::xml_node& element, const Scope* pa
     return &scopes_.back();
 }
 
+// Where the start tag ends (its '>'), the position a reader that streams is at when it reports
+// the element. pugixml ended the name or the last value with a zero in place; only spaces and a
+// '/' come between that and the '>' (which the zero replaced when nothing came between).
+const char* tagEnd(const pugi::xml_node& element) {
+    const pugi::xml_attribute last = element.last_attribute();
+    const char* p = last ? last.value() : element.name();
+    p += std::strlen(p);
+    const char* q = p + 1;
+    while (*q == ' ' || *q == '\t' || *q == '\n' || *q == '\r' || *q == '/')
+        ++q;
+    return *q == '>' ? q : p;
+}
+
 QString TreeBuilder::fill(const Pending& p) const {
     const pugi::xml_node& element = p.source;
     XmlNode& node = *p.node;
     const char* tag = element.name();
-    node.line = lineOf(tag);
+    node.line = lineOf(tagEnd(element));
     const std::string_view qname = tag;
     const size_t colon = qname.find(':');
     const std::string_view prefix = colon == std::string_view::npos ? "" : qname.substr(0, colon);
     const Scope::Binding* b = p.scope->lookup(prefix);
     if (b == nullptr && !prefix.empty())
-        return failure(tag, QStringLiteral("Namespace prefix '%1' not declared")
-                                .arg(QString::fromUtf8(prefix.data(), qsizetype(prefix.size()))));
+        return at(node.line, QStringLiteral("Namespace prefix '%1' not declared")
+                                 .arg(QString::fromUtf8(prefix.data(), qsizetype(prefix.size()))));
     node.ns = b != nullptr ? b->ns : Ns::None;
     node.name = std::string(localName(qname));
     size_t count = 0;
@@ -183,8 +203,8 @@ QString TreeBuilder::fill(const Pending& p) const {
         if (c != std::string_view::npos) {
             const Scope::Binding* ab = p.scope->lookup(name.substr(0, c));
             if (ab == nullptr)
-                return failure(tag, QStringLiteral("Namespace prefix '%1' not declared")
-                                        .arg(QString::fromUtf8(name.data(), qsizetype(c))));
+                return at(node.line, QStringLiteral("Namespace prefix '%1' not declared")
+                                         .arg(QString::fromUtf8(name.data(), qsizetype(c))));
             ns = ab->ns;
         }
         node.attributes.push_back({ns, std::string(localName(name)), std::string(a.value())});
@@ -312,18 +332,28 @@ bool TreeBuilder::makeNodes(const pugi::xml_node& rootSource, XmlNode& root) {
 bool TreeBuilder::fillAll() {
     constexpr size_t kPiece = 2048;
     const int pieces = int((pending_.size() + kPiece - 1) / kPiece);
-    std::vector<QString> errors(static_cast<size_t>(pieces));
+    struct Failure {
+        QString message;
+        qint64 line = 0;
+        bool last = false;
+    };
+    std::vector<Failure> errors(static_cast<size_t>(pieces));
     runInParallel(pieces, 0, [&](int piece) {
         const size_t end = std::min(pending_.size(), size_t(piece + 1) * kPiece);
         for (size_t i = size_t(piece) * kPiece; i < end; ++i) {
-            errors[size_t(piece)] = fill(pending_[i]);
-            if (!errors[size_t(piece)].isEmpty())
+            Failure& f = errors[size_t(piece)];
+            f.message = fill(pending_[i]);
+            f.line = pending_[i].node->line;
+            f.last = i + 1 == pending_.size();
+            if (!f.message.isEmpty())
                 return;
         }
     });
-    for (const QString& e : errors)
-        if (!e.isEmpty()) {
-            error_ = e;
+    for (const Failure& f : errors)
+        if (!f.message.isEmpty()) {
+            error_ = f.message;
+            errorLine_ = f.line;
+            failedOnLast_ = f.last;
             return false;
         }
     return true;
@@ -339,17 +369,72 @@ std::unique_ptr<XmlNode> TreeBuilder::build(const pugi::xml_document& doc) {
     return root;
 }
 
-// Why pugixml stopped, in the words of a reader that streams: a file cut short ends too early.
-QString parseError(const pugi::xml_parse_result& parsed, const QByteArray& data,
+// The offset of the first byte that is not part of valid UTF-8; -1 when all are.
+qsizetype invalidUtf8(const QByteArray& data) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype n = data.size();
+    for (qsizetype i = 0; i < n;) {
+        // Runs of ASCII eight bytes at a time.
+        uint64_t word = 0;
+        if (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ull) == 0)) {
+            i += 8;
+            continue;
+        }
+        const unsigned c = p[i];
+        const int more = c < 0x80         ? 0
+                         : (c >> 5) == 6  ? 1
+                         : (c >> 4) == 14 ? 2
+                         : (c >> 3) == 30 ? 3
+                                          : -1;
+        if (more < 0 || (more > 0 && i + more >= n))
+            return i;
+        for (int k = 1; k <= more; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        i += more + 1;
+    }
+    return -1;
+}
+
+// Whether the text is to be read as UTF-8: no byte order mark of UTF-16 and no other encoding
+// declared (pugixml converts those).
+bool readAsUtf8(const QByteArray& data) {
+    if (data.startsWith("\xFE\xFF") || data.startsWith("\xFF\xFE"))
+        return false;
+    const QByteArray head = data.left(200);
+    const qsizetype e = head.indexOf("encoding=");
+    return e < 0 || head.mid(e + 10, 5).compare("UTF-8", Qt::CaseInsensitive) == 0 ||
+           head.mid(e + 10, 4).compare("UTF8", Qt::CaseInsensitive) == 0;
+}
+
+// Where the text starts and ends, seen before pugixml parses it in place (it writes into it).
+struct Extent {
+    qsizetype first = 0; // the first byte that is not a space
+    qsizetype end = 0;   // after the last byte that is not a space
+    bool markupFirst = false;
+
+    explicit Extent(const QByteArray& data) {
+        while (first < data.size() && isXmlSpace(data[first]))
+            ++first;
+        end = data.size();
+        while (end > first && isXmlSpace(data[end - 1]))
+            --end;
+        markupFirst =
+            first < data.size() && (data[first] == '<' || data.startsWith("\xEF\xBB\xBF"));
+    }
+};
+
+// Why pugixml stopped, in the words of a reader that streams: a file cut short (or holding no
+// element) ends too early.
+QString parseError(const pugi::xml_parse_result& parsed, const Extent& extent, qsizetype size,
                    const Lines& lines) {
-    qsizetype end = data.size();
-    while (end > 0 && isXmlSpace(data[end - 1]))
-        --end;
-    const bool cut = parsed.offset >= end - 1 && parsed.status != pugi::status_out_of_memory;
-    if (parsed.status == pugi::status_no_document_element)
-        return QStringLiteral("the file has no elements");
-    if (cut)
-        return at(lines.at(parsed.offset), QStringLiteral("Premature end of document."));
+    if (extent.first == size)
+        return at(1, QStringLiteral("Premature end of document."));
+    if (!extent.markupFirst)
+        return at(lines.at(extent.first), QStringLiteral("Start tag expected."));
+    if (parsed.status == pugi::status_no_document_element ||
+        (parsed.offset >= extent.end - 1 && parsed.status != pugi::status_out_of_memory))
+        return at(lines.at(size), QStringLiteral("Premature end of document."));
     return at(lines.at(parsed.offset), QString::fromUtf8(parsed.description()));
 }
 
@@ -380,6 +465,12 @@ XmlResult readXml(QByteArray data, const XmlLimits& limits) {
     if (!result.error.isEmpty())
         return result;
     const Lines lines(data);
+    if (const qsizetype bad = readAsUtf8(data) ? invalidUtf8(data) : -1; bad >= 0) {
+        result.error =
+            at(lines.at(bad), QStringLiteral("Encountered incorrectly encoded content."));
+        return result;
+    }
+    const Extent extent(data);
     pugi::xml_document doc;
     // In place: element names and values stay in the file's own bytes until they are copied.
     char* bytes = data.data();
@@ -387,11 +478,20 @@ XmlResult readXml(QByteArray data, const XmlLimits& limits) {
                              pugi::parse_eol | pugi::parse_ws_pcdata;
     const pugi::xml_parse_result parsed =
         doc.load_buffer_inplace(bytes, size_t(data.size()), options, pugi::encoding_auto);
+    TreeBuilder builder(bytes, lines, limits);
     if (!parsed) {
-        result.error = parseError(parsed, data, lines);
+        // What came before the error may hold an earlier one (a prefix never declared, the
+        // depth), which a reader that streams would have met first.
+        result.error = parseError(parsed, extent, data.size(), lines);
+        // The element whose start tag was cut short was never complete: it has no faults yet.
+        const bool cutInTag = parsed.status == pugi::status_bad_start_element ||
+                              parsed.status == pugi::status_bad_attribute;
+        if (doc.first_child() && !builder.build(doc) &&
+            builder.errorLine() <= lines.at(parsed.offset) &&
+            !(cutInTag && builder.failedOnLastElement()))
+            result.error = builder.error();
         return result;
     }
-    TreeBuilder builder(bytes, lines, limits);
     result.root = builder.build(doc);
     if (!result.root)
         result.error = builder.error();

@@ -88,9 +88,13 @@ class EntityExpander {
     // The XML declaration, comments and processing instructions before the root, and the
     // DOCTYPE with its declarations when there is one.
     bool readProlog() {
-        size_t at = startsWith(0, "\xEF\xBB\xBF") ? 3 : 0;
+        const size_t start = startsWith(0, "\xEF\xBB\xBF") ? 3 : 0;
+        size_t at = start;
         for (;;) {
             at = skipSpaces(at);
+            if (startsWith(at, "<?xml") && at + 5 < text_.size() &&
+                (isSpace(text_[at + 5]) || text_[at + 5] == '?') && at != start)
+                return fail(at, QStringLiteral("XML declaration not at start of document."));
             if (startsWith(at, "<?"))
                 at = after(at, "?>");
             else if (startsWith(at, "<!--"))
@@ -298,10 +302,8 @@ class EntityExpander {
                 out += value[i];
             }
             if (out.size() > kEntityExpansionLimit)
-                return fail(at, QStringLiteral("entity '%1' expands to more than %2 characters "
-                                               "(the entity expansion limit)")
-                                    .arg(QString::fromStdString(active.front()))
-                                    .arg(kEntityExpansionLimit));
+                return fail(at, QStringLiteral("Entity expands to more characters than the "
+                                               "entity expansion limit."));
         }
         active.pop_back();
         return true;

@@ -13,7 +13,7 @@ struct XmlLimits;
 // Empty when the text may be read as it is now: `data` then holds the text with every declared
 // entity replaced (unchanged when it refers to none). Else why not, with the line: too many
 // declarations, an entity that expands past the limit (the "billion laughs"), one that refers to
-// itself, or one never declared.
+// itself, or one never declared; also an XML declaration that is not at the start.
 QString expandEntities(QByteArray& data, const XmlLimits& limits);
 
 } // namespace rvhost::svg

@@ -34,7 +34,7 @@ TEST(SvgXml, NamespacesTextAndLines) {
     ASSERT_TRUE(r.root) << r.error.toStdString();
     const XmlNode& svg = *r.root;
     EXPECT_TRUE(svg.is(Ns::Svg, "svg"));
-    EXPECT_EQ(svg.line, 2);
+    EXPECT_EQ(svg.line, 3); // where its start tag ends
     EXPECT_TRUE(svg.attributes.empty()); // namespace declarations are no attributes
     const XmlNode& use = element(svg, 0);
     EXPECT_EQ(use.line, 4);
@@ -109,7 +109,11 @@ TEST(SvgXml, RefusedFilesSayWhyAndWhere) {
         {"<!DOCTYPE svg [" + declarations + "]>" + svg + "</svg>", "too many entity declarations"},
         {"<!DOCTYPE svg [" + laughs + "]>" + svg + "&a7;</svg>", "entity expansion limit"},
         {svg + "<g></h></svg>", "line 1:"},
-        {"<?xml version='1.0'?>\n<!-- nothing -->", "the file has no elements"},
+        {"<?xml version='1.0'?>\n<!-- nothing -->", "line 2: Premature end of document"},
+        {" <?xml version='1.0'?>" + svg + "</svg>", "XML declaration not at start"},
+        // The first fault in reading order is the one reported, before the cut at the end.
+        {"<p:svg>\n<g>", "line 1: Namespace prefix 'p' not declared"},
+        {svg + "<g>\n\xff\xfe</g>", "line 2: Encountered incorrectly encoded content"},
     };
     for (const auto& c : cases) {
         const XmlResult r = read(c.text);
