@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/kinds/group_body.h"
+#include "parallel.h"
 
 namespace rvhost::svg {
 
@@ -163,8 +164,24 @@ ai::Err Plan::setArtAttributes(ArtHandle h, uint32_t mask, uint32_t flags) {
     return ai::kNoErr;
 }
 
+std::vector<Document::KnownBounds> Plan::leafBounds() const {
+    std::vector<Document::KnownBounds> bounds(art_.size());
+    constexpr size_t kPerPiece = 512;
+    const int pieces = int((art_.size() + kPerPiece - 1) / kPerPiece);
+    runInParallel(pieces, 0, [&](int piece) {
+        const size_t end = std::min(art_.size(), size_t(piece + 1) * kPerPiece);
+        for (size_t i = size_t(piece) * kPerPiece; i < end; ++i) {
+            const ArtBody* body = art_[i].body.get();
+            if (body != nullptr && !body->container())
+                bounds[i].any = body->bounds(&bounds[i].rect);
+        }
+    });
+    return bounds;
+}
+
 void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
-                        const std::vector<ResourceHandle>& resources) const {
+                        const std::vector<ResourceHandle>& resources,
+                        const std::vector<Document::KnownBounds>& bounds) const {
     // The plan's resource handles are indexes into the document's handles.
     auto remap = [&resources](ResourceHandle h) {
         return h.generation == 1 && h.index < resources.size() ? resources[h.index]
@@ -178,10 +195,11 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
             body = std::shared_ptr<ArtBody>(body->clone());
             body->remapResources(remap);
         }
-        if (doc.placeArt(ai::PaintOrder::InsideOnTop, target, body, &made) != ai::kNoErr)
+        const Document::KnownBounds* known = a.body->container() ? nullptr : &bounds[index];
+        if (doc.placeArt(ai::PaintOrder::InsideOnTop, target, body, &made, known) != ai::kNoErr)
             continue;
         if (a.body->container())
-            emitChildren(a, doc, made, resources);
+            emitChildren(a, doc, made, resources, bounds);
         if (!a.props.isDefault())
             doc.setArtProps(made, a.props);
         if (!a.name.empty())
@@ -199,6 +217,7 @@ void Plan::buildInto(Document& doc) const {
     std::vector<ResourceHandle> resources;
     for (const auto& r : resources_)
         resources.push_back(doc.addResource(r));
+    const std::vector<Document::KnownBounds> bounds = leafBounds();
     for (size_t i = 1; i < order_.size(); ++i) {
         LayerHandle made;
         doc.insertLayer(LayerHandle{}, ai::PaintOrder::Below, &made);
@@ -213,7 +232,7 @@ void Plan::buildInto(Document& doc) const {
             doc.setLayerColour(target, l.colour);
         ArtHandle group;
         doc.layerArtGroup(target, &group);
-        emitChildren(art_[l.group], doc, group, resources);
+        emitChildren(art_[l.group], doc, group, resources, bounds);
         // Locked last, so that nothing refuses the art placed in it.
         doc.setLayerEditable(target, l.editable);
         if (current_ == int64_t(order_[i]))

@@ -67,7 +67,10 @@ class Plan {
     Layer* layer(LayerHandle handle);
     uint32_t add(std::shared_ptr<ArtBody> body, ArtHandle parent);
     void emitChildren(const Art& group, Document& doc, ArtHandle target,
-                      const std::vector<ResourceHandle>& resources) const;
+                      const std::vector<ResourceHandle>& resources,
+                      const std::vector<Document::KnownBounds>& bounds) const;
+    // The bounds of every leaf, by art index, worked out on every core.
+    std::vector<Document::KnownBounds> leafBounds() const;
 
     double width_ = 612, height_ = 792;
     std::vector<Art> art_;
