@@ -184,8 +184,10 @@ bool MainWindow::openFile(const QString& path) {
         return false;
     IoResult r = *read;
     if (r.ok()) {
+        SvgReadOptions options;
+        options.folder = QFileInfo(path).absolutePath(); // where linked pictures are found
         try {
-            r = readSvg(std::move(*data), host_.document());
+            r = readSvg(std::move(*data), host_.document(), options);
         } catch (const std::bad_alloc&) {
             r = IoResult::failure(QStringLiteral("not enough memory"));
         }
@@ -213,7 +215,8 @@ bool MainWindow::saveTo(const QString& path) {
     auto bytes = std::make_shared<QByteArray>();
     QBuffer buffer(bytes.get());
     buffer.open(QIODevice::WriteOnly);
-    std::optional<IoResult> r = writeSvg(host_.document(), buffer, SvgFlavour::Native);
+    std::optional<IoResult> r =
+        writeSvg(host_.document(), buffer, SvgFlavour::Native, {}, QFileInfo(path).absolutePath());
     if (r->ok())
         r = writeWithProgress(*this, tr("Saving %1").arg(QFileInfo(path).fileName()), path,
                               QStringLiteral("Cannot save"), [bytes](const QString& part) {
