@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/kinds/group_body.h"
+#include "document/kinds/path_body.h"
 #include "io/renderer.h"
 #include "parallel.h"
 
@@ -206,16 +207,20 @@ ai::Err Plan::setArtAttributes(ArtHandle h, uint32_t mask, uint32_t flags) {
     return ai::kNoErr;
 }
 
-std::vector<Document::KnownBounds> Plan::leafBounds() const {
-    std::vector<Document::KnownBounds> bounds(art_.size());
+std::vector<std::optional<Document::KnownBounds>> Plan::leafBounds() const {
+    std::vector<std::optional<Document::KnownBounds>> bounds(art_.size());
     constexpr size_t kPerPiece = 512;
     const int pieces = int((art_.size() + kPerPiece - 1) / kPerPiece);
     runInParallel(pieces, 0, [&](int piece) {
         const size_t end = std::min(art_.size(), size_t(piece + 1) * kPerPiece);
         for (size_t i = size_t(piece) * kPerPiece; i < end; ++i) {
-            const ArtBody* body = art_[i].body.get();
-            if (body != nullptr && !body->container())
-                bounds[i].any = body->bounds(&bounds[i].rect);
+            // Paths only: their bounds are plain geometry. Texts measure with fonts, whose
+            // caches belong to one thread; the document works theirs out as they are placed.
+            const auto* path = dynamic_cast<const PathBody*>(art_[i].body.get());
+            if (path == nullptr)
+                continue;
+            Document::KnownBounds& b = bounds[i].emplace();
+            b.any = path->bounds(&b.rect);
         }
     });
     return bounds;
@@ -223,7 +228,7 @@ std::vector<Document::KnownBounds> Plan::leafBounds() const {
 
 void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
                         const std::vector<ResourceHandle>& resources,
-                        const std::vector<Document::KnownBounds>& bounds) const {
+                        const std::vector<std::optional<Document::KnownBounds>>& bounds) const {
     // The plan's resource handles are indexes into the document's handles.
     auto remap = [&resources](ResourceHandle h) {
         return h.generation == 1 && h.index < resources.size() ? resources[h.index]
@@ -237,7 +242,7 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
             body = std::shared_ptr<ArtBody>(body->clone());
             body->remapResources(remap);
         }
-        const Document::KnownBounds* known = a.body->container() ? nullptr : &bounds[index];
+        const Document::KnownBounds* known = bounds[index] ? &*bounds[index] : nullptr;
         if (doc.placeArt(ai::PaintOrder::InsideOnTop, target, body, &made, known) != ai::kNoErr)
             continue;
         if (a.body->container())
@@ -263,7 +268,7 @@ void Plan::buildInto(Document& doc) const {
     std::vector<ResourceHandle> resources;
     for (const auto& r : resources_)
         resources.push_back(doc.addResource(r));
-    const std::vector<Document::KnownBounds> bounds = leafBounds();
+    const std::vector<std::optional<Document::KnownBounds>> bounds = leafBounds();
     for (size_t i = 1; i < order_.size(); ++i) {
         LayerHandle made;
         doc.insertLayer(LayerHandle{}, ai::PaintOrder::Below, &made);

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QTransform>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -82,9 +83,9 @@ class Plan {
     uint32_t add(std::shared_ptr<ArtBody> body, ArtHandle parent);
     void emitChildren(const Art& group, Document& doc, ArtHandle target,
                       const std::vector<ResourceHandle>& resources,
-                      const std::vector<Document::KnownBounds>& bounds) const;
-    // The bounds of every leaf, by art index, worked out on every core.
-    std::vector<Document::KnownBounds> leafBounds() const;
+                      const std::vector<std::optional<Document::KnownBounds>>& bounds) const;
+    // The bounds of every path, by art index, worked out on every core.
+    std::vector<std::optional<Document::KnownBounds>> leafBounds() const;
 
     double width_ = 612, height_ = 792;
     std::vector<Art> art_;
