@@ -1,5 +1,6 @@
 #include "svg_xml.h"
 
+#include <QStringDecoder>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -396,15 +397,45 @@ qsizetype invalidUtf8(const QByteArray& data) {
     return -1;
 }
 
-// Whether the text is to be read as UTF-8: no byte order mark of UTF-16 and no other encoding
-// declared (pugixml converts those).
-bool readAsUtf8(const QByteArray& data) {
-    if (data.startsWith("\xFE\xFF") || data.startsWith("\xFF\xFE"))
+// The encoding the text declares in its XML declaration; empty when it declares none.
+QByteArray declaredEncoding(const QByteArray& data) {
+    if (!data.startsWith("<?xml"))
+        return {};
+    const QByteArray head = data.left(data.indexOf("?>"));
+    const qsizetype e = head.indexOf("encoding");
+    if (e < 0)
+        return {};
+    const qsizetype open = head.indexOf('=', e);
+    if (open < 0 || open + 2 > head.size())
+        return {};
+    qsizetype start = open + 1;
+    while (start < head.size() && isXmlSpace(head[start]))
+        ++start;
+    if (start >= head.size() || (head[start] != '"' && head[start] != '\''))
+        return {};
+    const qsizetype close = head.indexOf(head[start], start + 1);
+    return close < 0 ? QByteArray() : head.mid(start + 1, close - start - 1);
+}
+
+// Text in another encoding (a byte order mark of UTF-16 or UTF-32, a declared encoding other
+// than UTF-8) becomes UTF-8 first, so that it is parsed in place and its lines count as written.
+// False when it stays as it is (UTF-8, or an encoding Qt does not know).
+bool transcodeToUtf8(QByteArray& data) {
+    if (const auto bom = QStringConverter::encodingForData(data);
+        bom && *bom != QStringConverter::Utf8) {
+        QStringDecoder decode(*bom);
+        data = QString(decode(data)).toUtf8();
+        return true;
+    }
+    const QByteArray name = declaredEncoding(data);
+    if (name.isEmpty() || name.compare("UTF-8", Qt::CaseInsensitive) == 0 ||
+        name.compare("UTF8", Qt::CaseInsensitive) == 0)
         return false;
-    const QByteArray head = data.left(200);
-    const qsizetype e = head.indexOf("encoding=");
-    return e < 0 || head.mid(e + 10, 5).compare("UTF-8", Qt::CaseInsensitive) == 0 ||
-           head.mid(e + 10, 4).compare("UTF8", Qt::CaseInsensitive) == 0;
+    QStringDecoder decode(name.constData());
+    if (!decode.isValid())
+        return false;
+    data = QString(decode(data)).toUtf8();
+    return true;
 }
 
 // Where the text starts and ends, seen before pugixml parses it in place (it writes into it).
@@ -464,8 +495,9 @@ XmlResult readXml(QByteArray data, const XmlLimits& limits) {
     result.error = expandEntities(data, limits);
     if (!result.error.isEmpty())
         return result;
+    const bool transcoded = transcodeToUtf8(data);
     const Lines lines(data);
-    if (const qsizetype bad = readAsUtf8(data) ? invalidUtf8(data) : -1; bad >= 0) {
+    if (const qsizetype bad = transcoded ? -1 : invalidUtf8(data); bad >= 0) {
         result.error =
             at(lines.at(bad), QStringLiteral("Encountered incorrectly encoded content."));
         return result;
@@ -477,7 +509,8 @@ XmlResult readXml(QByteArray data, const XmlLimits& limits) {
     const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
                              pugi::parse_eol | pugi::parse_ws_pcdata;
     const pugi::xml_parse_result parsed =
-        doc.load_buffer_inplace(bytes, size_t(data.size()), options, pugi::encoding_auto);
+        doc.load_buffer_inplace(bytes, size_t(data.size()), options,
+                                transcoded ? pugi::encoding_utf8 : pugi::encoding_auto);
     TreeBuilder builder(bytes, lines, limits);
     if (!parsed) {
         // What came before the error may hold an earlier one (a prefix never declared, the

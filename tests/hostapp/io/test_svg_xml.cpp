@@ -34,7 +34,7 @@ TEST(SvgXml, NamespacesTextAndLines) {
     ASSERT_TRUE(r.root) << r.error.toStdString();
     const XmlNode& svg = *r.root;
     EXPECT_TRUE(svg.is(Ns::Svg, "svg"));
-    EXPECT_EQ(svg.line, 3); // where its start tag ends
+    EXPECT_EQ(svg.line, 3);              // where its start tag ends
     EXPECT_TRUE(svg.attributes.empty()); // namespace declarations are no attributes
     const XmlNode& use = element(svg, 0);
     EXPECT_EQ(use.line, 4);
@@ -142,4 +142,23 @@ TEST(SvgXml, LimitsOfDepthAndElements) {
                     .error.contains(QLatin1String("more than 5")));
     const XmlResult deep = readXml(open(200'000));
     EXPECT_TRUE(deep.error.contains(QLatin1String("nested more than 256 deep")));
+}
+
+// Text in another encoding is read as it declares (or as its byte order mark says), and its
+// faults are reported on the lines they are on.
+TEST(SvgXml, OtherEncodingsAreReadAsTheyDeclare) {
+    const std::string latin1 = "<?xml version='1.0' encoding='ISO-8859-1'?>\n"
+                               "<svg xmlns='http://www.w3.org/2000/svg'>\n<text>caf\xe9</text>\n";
+    const XmlResult ok = read(latin1 + "</svg>");
+    ASSERT_TRUE(ok.root) << ok.error.toStdString();
+    EXPECT_EQ(element(*ok.root, 0).children.at(0)->text, "caf\xc3\xa9");
+    EXPECT_TRUE(read(latin1 + "\n<p:g/></svg>").error.startsWith(QLatin1String("line 5:")));
+
+    const QString text = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg'>"
+                                        "<text>\u00e9t\u00e9</text></svg>");
+    QByteArray utf16("\xff\xfe", 2);
+    utf16.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const XmlResult wide = readXml(utf16);
+    ASSERT_TRUE(wide.root) << wide.error.toStdString();
+    EXPECT_EQ(element(*wide.root, 0).children.at(0)->text, "\xc3\xa9t\xc3\xa9");
 }
