@@ -22,6 +22,7 @@
 #include "io/export.h"
 #include "io/file_kind.h"
 #include "io/save_file.h"
+#include "io/svg_gzip.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 #include "suites/host.h"
@@ -35,7 +36,7 @@ constexpr const char* kRecentKey = "RecentFiles";
 constexpr int kMaxRecent = 8;
 
 QString svgFilter() {
-    return QObject::tr("SVG documents (*.svg)");
+    return QObject::tr("SVG documents (*.svg *.svgz)");
 }
 
 } // namespace
@@ -217,6 +218,8 @@ bool MainWindow::saveTo(const QString& path) {
     buffer.open(QIODevice::WriteOnly);
     std::optional<IoResult> r =
         writeSvg(host_.document(), buffer, SvgFlavour::Native, {}, QFileInfo(path).absolutePath());
+    if (r->ok() && svg::savesCompressed(path))
+        *bytes = svg::gzipBytes(*bytes);
     if (r->ok())
         r = writeWithProgress(*this, tr("Saving %1").arg(QFileInfo(path).fileName()), path,
                               QStringLiteral("Cannot save"), [bytes](const QString& part) {

@@ -100,12 +100,7 @@ std::shared_ptr<const Marker> SvgReader::readMarker(const XmlNode& node) {
         if (a.ns == Ns::Inkscape)
             m->inkscapeAttributes.emplace_back(a.name, a.value);
     // The content inherits the style of the elements around the marker, not the path's.
-    Style inherited;
-    if (ancestors_)
-        if (const auto it = ancestors_->find(&node); it != ancestors_->end())
-            for (const XmlNode* n : it->second)
-                inherited = computeStyle(*n, inherited, viewport_, notes_);
-    m->content = contentDocument(node, &node, inherited);
+    m->content = contentDocument(node, &node, styleAround(node));
     if (!m->content)
         return nullptr;
     m->reach = markerReach(*m);
@@ -135,7 +130,7 @@ void SvgReader::useMarkers(const XmlNode& node, const Style& style, const QTrans
                            std::vector<PathMarkers::Outline> vertices, PathBody& body) {
     if (!carriesMarkers(node.name))
         return;
-    PathMarkers& m = body.markers;
+    PathMarkers m;
     auto find = [this](const std::string& id) {
         return id.empty() ? ResourceHandle() : markerResource(id);
     };
@@ -148,6 +143,7 @@ void SvgReader::useMarkers(const XmlNode& node, const Style& style, const QTrans
     // Only the middle vertices depend on where the vertices are.
     if (m.mid)
         m.outlines = std::move(vertices);
+    body.markers = std::make_shared<const PathMarkers>(std::move(m));
 }
 
 } // namespace rvhost::svg

@@ -8,6 +8,7 @@
 
 #include "svg_css.h"
 #include "svg_exact.h"
+#include "svg_gzip.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_transform.h"
@@ -97,8 +98,8 @@ bool SvgReader::countArt(const XmlNode& node) {
     return false;
 }
 
-// Every element by its id; markers also with the elements around them, whose style their
-// content inherits.
+// Every element by its id; markers and gradients also with the elements around them, whose
+// style their content and stops inherit.
 void SvgReader::indexIds(const XmlNode& root) {
     auto ancestors = std::make_shared<std::map<const XmlNode*, std::vector<const XmlNode*>>>();
     std::vector<std::pair<const XmlNode*, size_t>> todo{{&root, 0}};
@@ -109,14 +110,27 @@ void SvgReader::indexIds(const XmlNode& root) {
         path.resize(depth);
         if (const std::string* id = n->attribute("id"))
             ids_.emplace(*id, n);
-        if (n->is(Ns::Svg, "marker"))
+        if (n->is(Ns::Svg, "marker") || n->is(Ns::Svg, "linearGradient") ||
+            n->is(Ns::Svg, "radialGradient"))
             ancestors->emplace(n, path);
         path.push_back(n);
-        for (const auto& c : n->children)
-            if (!c->isText())
-                todo.emplace_back(c.get(), depth + 1);
+        // Taken from the back: pushed last to first, so that the elements are met in the
+        // file's order and the first of two elements with the same id keeps it.
+        for (auto c = n->children.rbegin(); c != n->children.rend(); ++c)
+            if (!(*c)->isText())
+                todo.emplace_back(c->get(), depth + 1);
     }
     ancestors_ = std::move(ancestors);
+}
+
+Style SvgReader::styleAround(const XmlNode& node) {
+    Style inherited;
+    if (!ancestors_)
+        return inherited;
+    if (const auto it = ancestors_->find(&node); it != ancestors_->end())
+        for (const XmlNode* n : it->second)
+            inherited = computeStyle(*n, inherited, viewport_, notes_);
+    return inherited;
 }
 
 bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
@@ -587,6 +601,16 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
 } // namespace svg
 
 IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& options) {
+    if (svg::looksGzipped(data)) {
+        QByteArray plain;
+        QString why;
+        if (!svg::gunzip(data, options.maxFileSize, &plain, &why))
+            return IoResult::failure(why);
+        data = QByteArray();          // the compressed bytes are no longer needed
+        if (svg::looksGzipped(plain)) // compressed twice: not a file other programs write
+            return IoResult::failure(QStringLiteral("the file is compressed more than once"));
+        return readSvg(std::move(plain), document, options);
+    }
     svg::XmlLimits limits;
     limits.maxDepth = options.maxDepth;
     limits.maxElements = std::max(options.maxArt, svg::kMaxElements); // art is counted below

@@ -97,7 +97,8 @@ class SvgReader {
                 double& value);
     bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out,
                        std::vector<PathMarkers::Outline>& vertices);
-    bool exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out);
+    bool exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out,
+                       std::vector<PathMarkers::Outline>& vertices);
     ai::PathStyle pathStyle(const XmlNode& node, const Style& style, const QTransform& ctm);
     void limit(ai::PathStyle& ps);
     void limit(CharStyle& cs);
@@ -152,6 +153,9 @@ class SvgReader {
     bool contentTooDeep() const;
     // True while the content of `owner` is being read (it would contain itself).
     bool inContentOf(const XmlNode& owner) const;
+    // The style that the element inherits from the elements around it (markers and gradients,
+    // which are read where they are used, not where they stand).
+    Style styleAround(const XmlNode& node);
     // svg_markers.cpp.
     std::shared_ptr<const Marker> readMarker(const XmlNode& node);
     ResourceHandle markerResource(const std::string& id);
@@ -177,7 +181,7 @@ class SvgReader {
     // The elements around each marker, outermost first.
     std::shared_ptr<const std::map<const XmlNode*, std::vector<const XmlNode*>>> ancestors_;
     std::map<std::string, ResourceHandle> markers_; // by the id that art named
-    int patternDepth_ = 0;      // of patterns inside patterns
+    int patternDepth_ = 0;                          // of patterns inside patterns
     std::vector<const XmlNode*> patternStack_;
     bool clipContent_ = false;                          // reading a clipPath's children
     std::vector<const XmlNode*> clipStack_, maskStack_; // being read, outermost first

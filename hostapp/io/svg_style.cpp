@@ -271,6 +271,20 @@ const PropertyRow kProperties[] = {
             s.colour = parent.colour;
             s.colourAlpha = parent.colourAlpha;
         }},
+    {"stop-color", RV_APPLY {
+            const auto p = parsePaint(v);
+            if (!p || p->reference || p->type == Paint::Type::None)
+                return false;
+            s.stopColour = *p;
+            return true;
+        }, RV_INHERIT(stopColour)},
+    {"stop-opacity", RV_APPLY {
+            const auto o = parseCoordinate(v, true, 1);
+            if (!o)
+                return false;
+            s.stopOpacity = std::clamp(*o, 0.0, 1.0);
+            return true;
+        }, RV_INHERIT(stopOpacity)},
     {"fill-rule", RV_APPLY { return applyRule(s.fillRule, v); }, RV_INHERIT(fillRule)},
     {"opacity", RV_APPLY { return applyOpacity(s, "opacity", v, notes); }, RV_INHERIT(opacity)},
     {"fill-opacity", RV_APPLY { return applyOpacity(s, "fill-opacity", v, notes); },
@@ -463,6 +477,8 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
     s.clipPath.clear();
     s.mask.clear();
     s.maskAlpha = false;
+    s.stopColour = Style().stopColour;
+    s.stopOpacity = 1;
     const std::string* css = nullptr;
     for (const auto& a : node.attributes) {
         if (a.ns != Ns::None)

@@ -74,6 +74,9 @@ struct Style {
     // What clip-path and mask name: the id, without its '#'; empty for none.
     std::string clipPath, mask;
     bool maskAlpha = false; // mask-type: alpha
+    // A gradient stop's colour (a colour or currentColor) and opacity.
+    Paint stopColour{Paint::Type::Colour, {0, 0, 0}, 1, false, {}};
+    double stopOpacity = 1;
     // Inherited.
     FillRule clipRule = FillRule::NonZero;
 };

@@ -1,5 +1,6 @@
 #include "svg_writer.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -10,6 +11,7 @@
 #include "save_file.h"
 #include "svg_art_writer.h"
 #include "svg_exact.h"
+#include "svg_gzip.h"
 #include "svg_number.h"
 #include "svg_path_data.h"
 #include "svg_xml.h"
@@ -245,8 +247,27 @@ IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavou
     return r;
 }
 
+namespace {
+
+// The file written whole, then compressed, then put in place as every save is.
+IoResult saveCompressedSvg(const Document& document, const QString& path, SvgFlavour flavour,
+                           const QString& verb) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const IoResult written =
+        writeSvg(document, buffer, flavour, {}, QFileInfo(path).absolutePath());
+    if (!written.ok())
+        return IoResult::failure(QStringLiteral("%1 \"%2\": %3").arg(verb, path, written.message));
+    return writeWholeFile(path, svg::gzipBytes(bytes), verb);
+}
+
+} // namespace
+
 IoResult saveSvg(const Document& document, const QString& path, SvgFlavour flavour) {
     const QString verb = QStringLiteral("Cannot save");
+    if (svg::savesCompressed(path))
+        return saveCompressedSvg(document, path, flavour, verb);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return saveFailure(file, verb);
