@@ -255,6 +255,10 @@ class EntityExpander {
             ++at;
             return true;
         }
+        if (const auto it = entities_.find(std::string(n));
+            inValue && it != entities_.end() && it->second.external)
+            return fail(at, QStringLiteral("Reference to external entity '%1' in attribute value.")
+                                .arg(QString::fromUtf8(n.data(), qsizetype(n.size()))));
         std::string expanded;
         std::vector<std::string> active;
         if (!expand(at, std::string(n), active, expanded))

@@ -67,14 +67,13 @@ TEST(SvgXml, DeclaredEntitiesAreExpandedWhereTheyAreUsed) {
 ]>
 <svg xmlns="http://www.w3.org/2000/svg">
   <!-- &shape; stays a comment -->
-  <g id="&quoted;" class="&far;">&shape;&undeclared;</g>
+  <g id="&quoted;">&shape;&far;&undeclared;</g>
   <text><![CDATA[&shape;]]></text>
 </svg>)");
     ASSERT_TRUE(r.root) << r.error.toStdString();
     const XmlNode& g = element(*r.root, 0);
     EXPECT_EQ(*g.attribute("id"), "say \"hi\"");
-    EXPECT_EQ(*g.attribute("class"), ""); // external entities are never read
-    ASSERT_EQ(g.children.size(), 2u);     // the first declaration holds
+    ASSERT_EQ(g.children.size(), 2u); // the first declaration holds; external entities are not read
     EXPECT_TRUE(element(g, 0).is(Ns::Svg, "rect"));
     EXPECT_EQ(*element(g, 1).attribute("r"), "3");
     EXPECT_EQ(element(*r.root, 1).children.at(0)->text, "&shape;");
@@ -107,6 +106,8 @@ TEST(SvgXml, RefusedFilesSayWhyAndWhere) {
         {"<!DOCTYPE svg [<!ENTITY a '&b;'><!ENTITY b '&a;'>]>" + svg + "&a;</svg>",
          "entity 'a' refers to itself"},
         {"<!DOCTYPE svg [" + declarations + "]>" + svg + "</svg>", "too many entity declarations"},
+        {"<!DOCTYPE svg [<!ENTITY far SYSTEM 'x.xml'>]>" + svg + "<g id='&far;'/></svg>",
+         "Reference to external entity 'far' in attribute value"},
         {"<!DOCTYPE svg [" + laughs + "]>" + svg + "&a7;</svg>", "entity expansion limit"},
         {svg + "<g></h></svg>", "line 1:"},
         {"<?xml version='1.0'?>\n<!-- nothing -->", "line 2: Premature end of document"},
