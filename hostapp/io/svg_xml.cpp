@@ -10,6 +10,8 @@
 #include "parallel.h"
 #include "svg_xml_entities.h"
 
+#include "work_ticker.h"
+
 namespace rvhost::svg {
 
 namespace {
@@ -289,6 +291,10 @@ bool TreeBuilder::makeNodes(const pugi::xml_node& rootSource, XmlNode& root) {
     std::vector<Open> stack;
     qint64 elements = 0;
     auto enter = [&](const pugi::xml_node& element, XmlNode* node, const Scope* parent) {
+        if (!workGoesOn()) {
+            error_ = QStringLiteral("cancelled");
+            return false;
+        }
         if (int(stack.size()) >= limits_.maxDepth)
             return fail(element.name(),
                         QStringLiteral("elements nested more than %1 deep").arg(limits_.maxDepth));
