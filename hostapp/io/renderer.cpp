@@ -137,6 +137,7 @@ class ArtWalk {
         item_.leading = 0;
         item_.laid = nullptr;
         item_.fillServer = item_.strokeServer = nullptr;
+        item_.runServers = nullptr;
         item_.content = nullptr;
         item_.markers = nullptr;
         if (drawer->prepare(doc_, item_))

@@ -38,6 +38,7 @@ struct TextOrigin {
     QPointF user, page;
     ai::RealMatrix frame;
     double scale = 1;
+    QTransform ctm; // the text's user space to artwork coordinates
 };
 
 // What an element inherits from where it appears.
@@ -120,6 +121,10 @@ class SvgReader {
                   std::vector<PathMarkers::Outline> vertices, const ai::PathStyle& ps);
     std::string fontFor(const Style& style);
     void usePaintServers(const Style& style, const QTransform& ctm, PathBody& body);
+    void useTextPaintServers(const Style& style, const QTransform& ctm, TextRun& run);
+    // The server a url() paint names, placed by the user space `ctm`; false when there is none.
+    bool usePaintServer(const Paint& paint, const QTransform& ctm, ResourceHandle& server,
+                        ai::RealMatrix& placement);
 
     // svg_gradients.cpp: paint servers.
     // The element and those its href leads to, of the same kind, without cycles, at most 32.
