@@ -247,7 +247,9 @@ void ArtPlayer::begin(const DrawnArt& step) {
     if (device != nullptr && (pixels || layer->mask)) {
         const QRectF whole(0, 0, device->width(), device->height());
         QRectF reach = step.reach.isNull() ? whole : below.transform().mapRect(step.reach);
-        reach = reach.intersected(whole);
+        // A picture's size is that of what it recorded so far.
+        if (device->devType() != QInternal::Picture)
+            reach = reach.intersected(whole);
         const double side = std::max(reach.width(), reach.height());
         const double ratio = pixels
                                  ? device->devicePixelRatioF()

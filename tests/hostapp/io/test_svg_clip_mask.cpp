@@ -5,6 +5,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
 #include <string>
 
 #include "io/band_render.h"
@@ -77,6 +78,21 @@ struct DrawCase {
     std::vector<Probe> probes;
 };
 
+// Drawn as on a device of vectors (as a PDF is): recorded, then played onto pixels.
+QImage recorded(const Document& d) {
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.setTransform(pageTransform(d, 1));
+        renderDocument(painter, d, pageArea(d));
+    }
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawPicture(0, 0, picture);
+    return image;
+}
+
 void expectDrawn(const DrawCase& c) {
     SCOPED_TRACE(c.what);
     Document d;
@@ -86,6 +102,7 @@ void expectDrawn(const DrawCase& c) {
     reopen(d, again);
     expectProbes(painted(d), c.probes);
     expectProbes(banded(d), c.probes);
+    expectProbes(recorded(d), c.probes, 8);
     expectProbes(painted(again), c.probes);
 }
 
