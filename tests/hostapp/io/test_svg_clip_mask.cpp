@@ -8,6 +8,7 @@
 #include <QPicture>
 #include <string>
 
+#include "io/art_copy.h"
 #include "io/band_render.h"
 #include "io/renderer.h"
 #include "io/svg_reader.h"
@@ -317,4 +318,20 @@ TEST(ClipPaths, WhatCannotBeFollowedGetsANote) {
             << r.notes.join("; ").toStdString();
         expectProbes(painted(d), {{50, 50, kRed}});
     }
+}
+
+// A copy in another document keeps its clip, which moves with it.
+TEST(ClipPaths, CopiesKeepTheirClip) {
+    Document d, copy;
+    ASSERT_TRUE(open(page(kClippedGroup), d).ok());
+    copy.setPageSize(100, 100);
+    ArtHandle layerGroup, group, made;
+    d.layerArtGroup(d.layerAt(0), &layerGroup);
+    d.firstChild(layerGroup, &group);
+    ASSERT_EQ(copyArt(d, group, copy, ai::PaintOrder::InsideOnTop, {}, &made), ai::kNoErr);
+    ASSERT_EQ(copy.transformArt(made, {1, 0, 0, 1, 30, 0}, 1, ai::kTransformObjects), ai::kNoErr);
+    expectProbes(painted(copy), {{80, 40, kRed}, {45, 40, kWhite}});
+    expectProbes(painted(d), {{50, 40, kRed}, {80, 40, kWhite}});
+    EXPECT_TRUE(hitAt(copy, 80, 40, ai::kAllHitRequest));
+    EXPECT_FALSE(hitAt(copy, 45, 40, ai::kAllHitRequest));
 }
