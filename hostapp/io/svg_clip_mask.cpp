@@ -189,8 +189,15 @@ std::shared_ptr<const Document> SvgReader::readDefinition(const XmlNode& node,
     sub.clipStack_ = clipStack_;
     sub.maskStack_ = maskStack_;
     (clip ? sub.clipStack_ : sub.maskStack_).push_back(&node);
-    if (!sub.readContent(node, &space))
+    // Every use is read anew: the art of all of them counts against the file's limit.
+    sub.artCount_ = artCount_;
+    const bool read = sub.readContent(node, &space);
+    artCount_ = sub.artCount_;
+    if (!read) {
+        if (error_.isEmpty())
+            error_ = sub.error_;
         return nullptr;
+    }
     for (const QString& note : sub.notes().list())
         notes_.add(note);
     auto doc = std::make_shared<Document>();

@@ -335,3 +335,25 @@ TEST(ClipPaths, CopiesKeepTheirClip) {
     EXPECT_TRUE(hitAt(copy, 80, 40, ai::kAllHitRequest));
     EXPECT_FALSE(hitAt(copy, 45, 40, ai::kAllHitRequest));
 }
+
+// Each use of a clip path is read in its own place: all of them count against the limit of art
+// a file may make, as expanded <use> elements do.
+TEST(ClipPaths, UsesCountAgainstTheLimitOfArt) {
+    std::string clip = R"svg(<clipPath id="c">)svg", uses;
+    for (int i = 0; i < 10; ++i) {
+        clip += R"svg(<rect x=")svg" + std::to_string(i) + R"svg(" width="1" height="1"/>)svg";
+        uses += R"svg(<rect transform="translate()svg" + std::to_string(i) +
+                R"svg( 0)" width="10" height="10" clip-path="url(#c)"/>)svg";
+    }
+    clip += "</clipPath>";
+    SvgReadOptions options;
+    options.printNotes = false;
+    options.maxArt = 60;
+    Document d;
+    const IoResult r = readSvg(page(clip + uses), d, options);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message.contains(QStringLiteral("more than 60 objects")))
+        << r.message.toStdString();
+    options.maxArt = 200;
+    EXPECT_TRUE(readSvg(page(clip + uses), d, options).ok());
+}
