@@ -134,7 +134,7 @@ const XmlNode* SvgReader::referenced(const std::string& id, const char* element,
     }
     if (stack.size() >= kMaxNesting ||
         std::find(stack.begin(), stack.end(), it->second) != stack.end()) {
-        notes_.add(QStringLiteral("%1 elements that refer to themselves (ignored)")
+        notes_.add(QStringLiteral("%1 elements that refer to themselves or nest too deep (ignored)")
                        .arg(QLatin1String(element)));
         return nullptr;
     }

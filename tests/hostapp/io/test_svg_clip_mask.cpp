@@ -298,13 +298,13 @@ TEST(ClipPaths, WhatCannotBeFollowedGetsANote) {
          "clip-path values other than url() (ignored)"},
         {R"svg(<clipPath id="c" clip-path="url(#c)"><rect width="100" height="100"/></clipPath>
            <rect width="100" height="100" fill="red" clip-path="url(#c)"/>)svg",
-         "clipPath elements that refer to themselves (ignored)"},
+         "clipPath elements that refer to themselves or nest too deep (ignored)"},
         {R"svg(<clipPath id="c"><rect width="100" height="100" clip-path="url(#c)"/></clipPath>
            <rect width="100" height="100" fill="red" clip-path="url(#c)"/>)svg",
-         "clipPath elements that refer to themselves (ignored)"},
+         "clipPath elements that refer to themselves or nest too deep (ignored)"},
         {R"svg(<mask id="m"><rect width="100" height="100" fill="white" mask="url(#m)"/></mask>
            <rect width="100" height="100" fill="red" mask="url(#m)"/>)svg",
-         "mask elements that refer to themselves (ignored)"},
+         "mask elements that refer to themselves or nest too deep (ignored)"},
         {R"svg(<clipPath id="c"><g><rect width="10" height="10"/></g><rect width="100" height="100"/>
            </clipPath><rect width="100" height="100" fill="red" clip-path="url(#c)"/>)svg",
          "<g> inside clip paths (ignored)"},
