@@ -32,12 +32,16 @@ IoResult open(const QByteArray& svg, Document& d) {
     return readSvg(svg, d, quiet);
 }
 
-// The document saved and opened again.
-void reopen(const Document& d, Document& out) {
+QByteArray saved(const Document& d) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(writeSvg(d, buffer, SvgFlavour::Native).ok());
-    const IoResult r = open(buffer.data(), out);
+    EXPECT_TRUE(writeSvg(d, buffer, SvgFlavour::Native).ok());
+    return buffer.data();
+}
+
+// The document saved and opened again.
+void reopen(const Document& d, Document& out) {
+    const IoResult r = open(saved(d), out);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
 }
 
@@ -105,6 +109,8 @@ void expectDrawn(const DrawCase& c) {
     expectProbes(banded(d), c.probes);
     expectProbes(recorded(d), c.probes, 8);
     expectProbes(painted(again), c.probes);
+    // Saving what was reopened writes the same file again.
+    EXPECT_EQ(saved(again).toStdString(), saved(d).toStdString());
 }
 
 const QColor kRed(255, 0, 0), kWhite(255, 255, 255), kHalfRed(255, 128, 128);
