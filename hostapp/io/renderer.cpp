@@ -60,19 +60,27 @@ class ArtWalk {
             drawBody(art, std::move(body));
             return;
         }
-        // Culled as a whole: the layer holds everything the art draws.
+        drawApart(art, std::move(body), props, clip, mask);
+    }
+
+    // Art with an opacity, a clip or a mask: drawn inside its clip, into a layer composited
+    // through its mask and with its opacity. Culled as a whole: the layer holds everything the
+    // art draws.
+    void drawApart(ArtHandle art, std::shared_ptr<const ArtBody> body, const ArtProps& props,
+                   const ClipPath* clip, const Mask* mask) {
         if (!reaches(art, kLayerMargin))
             return;
         const QTransform place = placementTransform(props.placement);
-        DrawnArt clipStep;
+        QPainterPath shown; // where the clip lets the art show, artwork coordinates
         if (clip != nullptr) {
-            clipStep.step = DrawnArt::Step::BeginClip;
-            clipStep.clip = place.map(clip->area);
-            const QRectF shown = clipStep.clip.boundingRect();
-            if (clipStep.clip.isEmpty() || (!area_.isNull() && !shown.intersects(area_)))
+            shown = place.map(clip->area);
+            if (shown.isEmpty() || (!area_.isNull() && !shown.boundingRect().intersects(area_)))
                 return;
-            draw_(clipStep);
         }
+        if (mask != nullptr && mask->region.isEmpty())
+            return;
+        if (clip != nullptr)
+            step(DrawnArt::Step::BeginClip, shown);
         const bool layer = props.opacity < 1 || mask != nullptr;
         if (layer) {
             DrawnArt begin;
@@ -83,22 +91,23 @@ class ArtWalk {
             if (mask != nullptr && !begin.reach.isNull())
                 begin.reach &= place.map(mask->region).boundingRect();
             if (clip != nullptr && !begin.reach.isNull())
-                begin.reach &= clipStep.clip.boundingRect();
+                begin.reach &= shown.boundingRect();
             if (mask != nullptr)
                 begin.mask = maskDrawing(*mask, place);
             draw_(begin);
         }
         drawBody(art, std::move(body));
-        if (layer) {
-            DrawnArt end;
-            end.step = DrawnArt::Step::EndLayer;
-            draw_(end);
-        }
-        if (clip != nullptr) {
-            clipStep.step = DrawnArt::Step::EndClip;
-            clipStep.clip = QPainterPath();
-            draw_(clipStep);
-        }
+        if (layer)
+            step(DrawnArt::Step::EndLayer);
+        if (clip != nullptr)
+            step(DrawnArt::Step::EndClip);
+    }
+
+    void step(DrawnArt::Step step, const QPainterPath& clip = QPainterPath()) {
+        DrawnArt marker;
+        marker.step = step;
+        marker.clip = clip;
+        draw_(marker);
     }
 
     // The mask's content is read here, on the thread that reads the document.
