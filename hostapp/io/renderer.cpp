@@ -41,6 +41,9 @@ class ArtWalk {
         doc_.forEachChildBottomUp(group, [this](ArtHandle child) { visit(child); });
     }
 
+    // A layer's art group, with its own opacity, clip and mask.
+    void layer(ArtHandle group) { visit(group); }
+
   private:
     void visit(ArtHandle art) {
         uint32_t attr = 0;
@@ -192,7 +195,7 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
             continue;
         ArtHandle group;
         document.layerArtGroup(layer, &group);
-        walk.children(group);
+        walk.layer(group);
     }
 }
 

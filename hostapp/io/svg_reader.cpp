@@ -309,8 +309,6 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     ++layersRead_;
     looseGroup_ = ArtHandle{};
     Style style = computeStyle(node, ctx.style, viewport_, notes_);
-    if (!style.clipPath.empty() || !style.mask.empty())
-        notes_.add(QStringLiteral("clips and masks of layers (ignored)"));
     const std::string* label = labelOf(node);
     const std::string* exact = native_ ? node.attribute(Ns::Rovavu, "title") : nullptr;
     std::string title = label != nullptr ? *label : "";
@@ -343,6 +341,14 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     readChildren(node, inner, false);
     if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
         doc_.setLayerEditable(layer, false);
+    // The layer's opacity, clip and mask go on its art group, which holds all of its art.
+    if (style.opacity < 1) {
+        ArtProps props;
+        props.opacity = std::clamp(style.opacity, 0.0, 1.0);
+        doc_.setArtProps(inner.group, props);
+    }
+    if (error_.isEmpty() && (!style.clipPath.empty() || !style.mask.empty()))
+        useClipAndMask(inner.group, style, inner.ctm);
 }
 
 void SvgReader::finishLayers() {

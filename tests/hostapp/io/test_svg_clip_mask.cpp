@@ -22,6 +22,7 @@ namespace {
 QByteArray page(const std::string& body) {
     return QByteArray::fromStdString(
         R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )svg"
+        R"svg(xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" )svg"
         R"svg(width="100pt" height="100pt" viewBox="0 0 100 100">)svg" +
         body + "</svg>");
 }
@@ -223,6 +224,11 @@ TEST(ClipPaths, DrawWhatTheFileSays) {
          R"svg(<symbol id="s"><rect width="100" height="100" fill="red"/></symbol>
            <use xlink:href="#s" x="50" y="50" width="20" height="20"/>)svg",
          {{60, 60, kRed}, {80, 80, kWhite}, {40, 40, kWhite}}},
+        {"a layer's clip and opacity",
+         R"svg(<clipPath id="c"><rect width="50" height="100"/></clipPath>
+           <g inkscape:groupmode="layer" clip-path="url(#c)" opacity="0.5">
+             <rect width="100" height="100" fill="red"/></g>)svg",
+         {{25, 50, kHalfRed}, {75, 50, kWhite}}},
         {"a missing clip path leaves the art whole",
          R"svg(<rect width="100" height="100" fill="red" clip-path="url(#nothing)"/>)svg",
          {{10, 10, kRed}, {90, 90, kRed}}},
