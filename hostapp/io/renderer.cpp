@@ -232,12 +232,10 @@ std::unique_ptr<QPainter> layerPainter(QImage& image, const QPainter& below,
     image.fill(Qt::transparent);
     auto painter = std::make_unique<QPainter>(&image);
     painter->setRenderHints(below.renderHints());
+    // The clip below, in the coordinates toImage takes from.
     painter->setTransform(toImage);
-    if (below.hasClipping()) {
-        painter->setTransform(below.transform());
+    if (below.hasClipping())
         painter->setClipPath(below.clipPath());
-        painter->setTransform(toImage);
-    }
     return painter;
 }
 

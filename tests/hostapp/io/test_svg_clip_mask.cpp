@@ -229,6 +229,10 @@ TEST(ClipPaths, DrawWhatTheFileSays) {
            <g inkscape:groupmode="layer" clip-path="url(#c)" opacity="0.5">
              <rect width="100" height="100" fill="red"/></g>)svg",
          {{25, 50, kHalfRed}, {75, 50, kWhite}}},
+        {"a clip and an opacity away from the page's corner",
+         R"svg(<clipPath id="c"><rect x="50" y="50" width="50" height="50"/></clipPath>
+           <g clip-path="url(#c)" opacity="0.5"><rect width="100" height="100" fill="red"/></g>)svg",
+         {{75, 75, kHalfRed}, {25, 75, kWhite}, {75, 25, kWhite}}},
         {"a missing clip path leaves the art whole",
          R"svg(<rect width="100" height="100" fill="red" clip-path="url(#nothing)"/>)svg",
          {{10, 10, kRed}, {90, 90, kRed}}},
