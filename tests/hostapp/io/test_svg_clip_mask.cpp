@@ -6,8 +6,10 @@
 #include <QImage>
 #include <QPainter>
 #include <QPicture>
+#include <QTemporaryDir>
 #include <string>
 
+#include "document/clip_mask.h"
 #include "io/art_copy.h"
 #include "io/band_render.h"
 #include "io/renderer.h"
@@ -372,4 +374,52 @@ TEST(ClipPaths, UsesCountAgainstTheLimitOfArt) {
         << r.message.toStdString();
     options.maxArt = 200;
     EXPECT_TRUE(readSvg(page(clip + uses), d, options).ok());
+}
+
+// A clip's definitions are written inside the element before the art they clip, deeper than
+// the art: a document nested as deep as a file holds, with a clip at the bottom, is refused by
+// the save rather than written as a file that cannot be opened.
+TEST(ClipPaths, ANestedClippedDocumentThatSavesAlsoOpens) {
+    struct Case {
+        int groups;
+        bool saves; // root, layer, groups, path, then <defs>, <clipPath>, its path: 256 at most
+    };
+    const Case cases[] = {{251, true}, {252, false}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groups);
+        Document d;
+        ArtHandle group;
+        d.layerArtGroup(d.layerAt(0), &group);
+        for (int i = 0; i < c.groups; ++i)
+            ASSERT_EQ(d.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop, group, &group),
+                      ai::kNoErr);
+        ArtHandle path;
+        ASSERT_EQ(d.newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, group, &path), 0);
+        const std::vector<ai::PathSegment> square{{{0, 0}, {0, 0}, {0, 0}, true},
+                                                  {{9, 0}, {9, 0}, {9, 0}, true},
+                                                  {{9, 9}, {9, 9}, {9, 9}, true}};
+        d.setSegments(path, square);
+        auto content = std::make_shared<Document>();
+        ArtHandle contentGroup, outline;
+        content->layerArtGroup(content->layerAt(0), &contentGroup);
+        content->newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, contentGroup, &outline);
+        content->setSegments(outline, square);
+        auto clip = std::make_shared<ClipPath>();
+        clip->area.addRect(0, 0, 5, 5);
+        clip->content = content;
+        ArtProps props;
+        props.clip = d.addResource(clip);
+        ASSERT_EQ(d.setArtProps(path, props), ai::kNoErr);
+        const QString file = dir.filePath(QStringLiteral("nested%1.svg").arg(c.groups));
+        const IoResult saved = saveSvg(d, file);
+        EXPECT_EQ(saved.ok(), c.saves) << saved.message.toStdString();
+        if (!saved.ok())
+            continue;
+        Document back;
+        SvgReadOptions quiet;
+        quiet.printNotes = false;
+        const IoResult opened = openSvg(QString(file), back, quiet);
+        EXPECT_TRUE(opened.ok()) << opened.message.toStdString();
+    }
 }
