@@ -290,12 +290,11 @@ std::shared_ptr<const Mask> SvgReader::readMask(const XmlNode& node, const QTran
     return mask;
 }
 
-// A nested viewport shows only what lies inside it, unless its overflow is visible: `rect` in
-// the user space that `ctm` places.
-void SvgReader::clipToViewport(const XmlNode& element, ArtHandle group, const QRectF& rect,
+// A nested viewport shows only what lies inside it, unless the element's overflow is visible:
+// `rect` in the user space that `ctm` places.
+void SvgReader::clipToViewport(const Style& element, ArtHandle group, const QRectF& rect,
                                const QTransform& ctm) {
-    const std::string* overflow = element.attribute("overflow");
-    if (!group || (overflow != nullptr && (*overflow == "visible" || *overflow == "auto")))
+    if (!group || element.overflowShown)
         return;
     std::optional<Subpath> outline =
         rectangle(rect.x(), rect.y(), rect.width(), rect.height(), -1, -1);

@@ -283,7 +283,7 @@ void SvgReader::readNestedSvg(const XmlNode& node, const Context& ctx, const Sty
     readGroup(node, ctx, style, space * ctm);
     viewport_ = outside;
     if (const ArtHandle made = doc_.newestChild(ctx.group); made != before)
-        clipToViewport(node, made, QRectF(x, y, w, h), ctm);
+        clipToViewport(style, made, QRectF(x, y, w, h), ctm);
 }
 
 // Style sheets apply to the elements before the walk (applyStyleSheets); nothing is left here.
@@ -500,7 +500,8 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     useStack_.pop_back();
     closeGroup(node, inner, style);
     if (symbol)
-        clipToViewport(target, inner.group, QRectF(x, y, w, h), ctm);
+        clipToViewport(computeStyle(target, style, viewport_, notes_), inner.group,
+                       QRectF(x, y, w, h), ctm);
 }
 
 } // namespace svg

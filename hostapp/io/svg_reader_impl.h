@@ -129,7 +129,7 @@ class SvgReader {
                                                  ArtHandle art, std::string* key);
     std::shared_ptr<const Mask> readMask(const XmlNode& node, const QTransform& ctm, ArtHandle art,
                                          std::string* key);
-    void clipToViewport(const XmlNode& element, ArtHandle group, const QRectF& rect,
+    void clipToViewport(const Style& element, ArtHandle group, const QRectF& rect,
                         const QTransform& ctm);
 
     Plan& doc_; // the art read so far

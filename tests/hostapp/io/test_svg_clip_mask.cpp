@@ -235,6 +235,10 @@ TEST(ClipPaths, DrawWhatTheFileSays) {
          R"svg(<clipPath id="c"><rect x="50" y="50" width="50" height="50"/></clipPath>
            <g clip-path="url(#c)" opacity="0.5"><rect width="100" height="100" fill="red"/></g>)svg",
          {{75, 75, kHalfRed}, {25, 75, kWhite}, {75, 25, kWhite}}},
+        {"a symbol whose style shows its overflow",
+         R"svg(<symbol id="s" style="overflow:visible"><rect width="100" height="100" fill="red"/>
+           </symbol><use xlink:href="#s" x="50" y="50" width="20" height="20"/>)svg",
+         {{60, 60, kRed}, {80, 80, kRed}, {40, 40, kWhite}}},
         {"a missing clip path leaves the art whole",
          R"svg(<rect width="100" height="100" fill="red" clip-path="url(#nothing)"/>)svg",
          {{10, 10, kRed}, {90, 90, kRed}}},
