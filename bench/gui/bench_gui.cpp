@@ -1,6 +1,7 @@
 // The window's speed on the offscreen platform: a cursor move over a document of 100 000 paths
-// (the tool message, the annotation pass and the overlay repaint), and the time from starting
-// the host to the first painted window.
+// (the tool message, the annotation pass and the overlay repaint), zoom and pan steps over
+// 100 000 and 1 000 000 filled and stroked curves, and the time from starting the host to the
+// first painted window.
 #include <chrono>
 #include <random>
 
@@ -27,6 +28,31 @@ void fillWithPaths(rvhost::Document& doc, int count) {
         const ai::RealPoint a{x(random), y(random)};
         const ai::RealPoint b{a.h + d(random), a.v + d(random)};
         doc.setSegments(art, {{a, a, a, true}, {b, b, b, true}});
+    }
+}
+
+// Closed curves of three cubic segments, filled and stroked, 16 points across at most.
+void fillWithCurves(rvhost::Document& doc, int count) {
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> x(0, doc.pageWidth()), y(0, doc.pageHeight()), d(-8, 8);
+    ai::PathStyle style;
+    style.fillPaint = true;
+    style.fill = {ai::ColourKind::RGB, {0.2f, 0.5f, 0.7f, 0}};
+    style.stroke = {ai::ColourKind::RGB, {0.1f, 0.1f, 0.3f, 0}};
+    style.width = 0.8;
+    for (int i = 0; i < count; ++i) {
+        ai::ArtHandle art;
+        doc.newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, {}, &art);
+        const ai::RealPoint a{x(random), y(random)};
+        std::vector<ai::PathSegment> segments;
+        for (int k = 0; k < 3; ++k) {
+            const ai::RealPoint p{a.h + d(random), a.v + d(random)};
+            segments.push_back(
+                {p, {p.h + d(random), p.v + d(random)}, {p.h + d(random), p.v + d(random)}, false});
+        }
+        doc.setSegments(art, segments);
+        doc.setPathClosed(art, true);
+        doc.setPathStyle(art, style);
     }
 }
 
@@ -66,6 +92,81 @@ void BM_CursorMoveOver100kPaths(benchmark::State& state) {
     host.shutdown();
 }
 BENCHMARK(BM_CursorMoveOver100kPaths)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// A window of 1200 x 900 showing a drawing of state.range(0) curves, the page fitted in it.
+struct CurvesWindow {
+    explicit CurvesWindow(benchmark::State& state) : host(options(dir)), window(host) {
+        host.start();
+        fillWithCurves(host.document(), int(state.range(0)));
+        host.setWindow(&window);
+        window.resize(1200, 900);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            state.SkipWithError("the window was not shown");
+        window.canvas()->fitPage();
+        window.canvas()->refreshAll();
+        viewport()->repaint(); // the whole view drawn once
+        waitForExact();
+    }
+    ~CurvesWindow() {
+        host.setWindow(nullptr);
+        host.shutdown();
+    }
+    QWidget* viewport() { return window.canvas()->viewport(); }
+    void waitForExact() {
+        while (window.canvas()->artworkCacheIsQuick())
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    }
+    QTemporaryDir dir;
+    rvhost::Host host;
+    rvhost::MainWindow window;
+};
+
+// One step of the mouse wheel's zoom (in and out in turn) and the repaint that shows it.
+void BM_ZoomStep(benchmark::State& state) {
+    CurvesWindow w(state);
+    rvhost::Canvas* canvas = w.window.canvas();
+    int i = 0;
+    for (auto _ : state) {
+        canvas->zoomAt(canvas->zoom() * (i++ % 2 == 0 ? 1.25 : 0.8), QPointF(500, 400));
+        w.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ZoomStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+// A zoom step until the exact image of the new view is shown.
+void BM_ZoomStepUntilExact(benchmark::State& state) {
+    CurvesWindow w(state);
+    rvhost::Canvas* canvas = w.window.canvas();
+    int i = 0;
+    for (auto _ : state) {
+        canvas->zoomAt(canvas->zoom() * (i++ % 2 == 0 ? 1.25 : 0.8), QPointF(500, 400));
+        w.viewport()->repaint();
+        w.waitForExact();
+        w.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_ZoomStepUntilExact)
+    ->Arg(100000)
+    ->Arg(1000000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.0);
+
+// A pan by a scroll bar's step (20 pixels, right and left in turn) and its repaint: the cached
+// image moves, the uncovered strip is drawn.
+void BM_PanStep(benchmark::State& state) {
+    CurvesWindow w(state);
+    rvhost::Canvas* canvas = w.window.canvas();
+    canvas->zoomAt(canvas->zoom() * 2, QPointF(600, 450));
+    w.viewport()->repaint();
+    w.waitForExact();
+    int i = 0;
+    for (auto _ : state) {
+        canvas->panBy(QPointF(i++ % 2 == 0 ? 20 : -20, 0));
+        w.viewport()->repaint();
+    }
+}
+BENCHMARK(BM_PanStep)->Arg(100000)->Arg(1000000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 // From constructing the host (which loads the built plug-in when there is one) to the window's
 // first paint.

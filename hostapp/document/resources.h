@@ -1,7 +1,7 @@
 // Document resources: what art shares by reference instead of holding a copy (paint servers such
-// as gradients and patterns now; pictures, clip paths and masks as they come). The document keeps
-// them in a table of generational handles that is part of every undo snapshot, so a handle taken
-// before an undo names the same resource after it.
+// as gradients and patterns, markers; pictures, clip paths and masks as they come). The document
+// keeps them in a table of generational handles that is part of every undo snapshot, so a handle
+// taken before an undo names the same resource after it.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,7 @@ enum class ResourceKind : int32_t {
     ClipPath = 4,
     Mask = 5,
     Picture = 6,
+    Marker = 7,
 };
 
 // A resource's contents. Resources are immutable once in the document: a change replaces the

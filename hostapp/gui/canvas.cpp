@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -13,6 +14,7 @@
 #include "gui/host_tools.h"
 #include "gui/modifiers.h"
 #include "gui/selection.h"
+#include "io/band_render.h"
 #include "io/renderer.h"
 #include "suites/host.h"
 
@@ -23,6 +25,8 @@ namespace {
 constexpr double kZoomStep = 1.25;
 constexpr double kHitPixels = 4;
 constexpr int kHandleHalf = 3; // half the side of a selection handle, in pixels
+// A slow view is drawn exactly on worker threads once it rests for this long.
+constexpr int kRestMs = 40;
 
 bool isModifierKey(int key) {
     return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
@@ -60,9 +64,13 @@ Canvas::Canvas(Host& host, Selection& selection, HostTools& hostTools, QWidget* 
     const int cursorId = host_.services().cursorChanged.add([this] { updateCursor(); });
     const int selectionId = selection_.changed.add([this] { viewport()->update(); });
     observerIds_ = {viewId, drawnId, cursorId, selectionId};
+    exactTimer_.setSingleShot(true);
+    exactTimer_.setInterval(kRestMs);
+    connect(&exactTimer_, &QTimer::timeout, this, [this] { drawExact(); });
 }
 
 Canvas::~Canvas() {
+    exact_.cancel();
     host_.document().removeObserver(this);
     host_.view().changed.remove(observerIds_[0]);
     host_.annotations().drawn.remove(observerIds_[1]);
@@ -138,6 +146,8 @@ void Canvas::panBy(const QPointF& pixels) {
 
 void Canvas::refreshAll() {
     cacheValid_ = false;
+    cacheQuick_ = false;
+    exact_.cancel();
     selection_.prune();
     updateScrollBars();
     viewport()->update();
@@ -159,6 +169,8 @@ void Canvas::viewChanged() {
     const double dx = (cacheOrigin_.h - view.origin().h) * view.zoom() * dpr;
     const double dy = (view.origin().v - cacheOrigin_.v) * view.zoom() * dpr;
     const bool whole = std::abs(dx - std::round(dx)) < 1e-3 && std::abs(dy - std::round(dy)) < 1e-3;
+    const double oldZoom = cacheZoom_;
+    const ai::RealPoint oldOrigin = cacheOrigin_;
     if (cacheValid_ && cacheDirty_.isEmpty() && view.zoom() == cacheZoom_ && whole &&
         std::abs(dx) < cache_.width() && std::abs(dy) < cache_.height()) {
         if (dx != 0 || dy != 0) {
@@ -173,12 +185,18 @@ void Canvas::viewChanged() {
             const QRect kept = QRectF(offset, QSizeF(cache_.size()) / dpr).toAlignedRect();
             cacheDirty_ =
                 QRegion(viewport()->rect()).subtracted(QRegion(kept.adjusted(1, 1, -1, -1)));
+            if (wholeRenderMs_ > quickViewMs_)
+                showPageInStrips();
         }
+    } else if (cacheValid_ && wholeRenderMs_ > quickViewMs_) {
+        showQuickCache(oldZoom, oldOrigin);
     } else {
         cacheValid_ = false;
     }
     cacheZoom_ = view.zoom();
     cacheOrigin_ = view.origin();
+    if (cacheQuick_)
+        drawExactLater();
     updateScrollBars();
     viewport()->update();
     emit zoomChanged(view.zoom());
@@ -234,17 +252,114 @@ void Canvas::paintPage(QPainter& p) const {
     p.drawRect(page);
 }
 
+// Artwork coordinates to view pixels.
+QTransform Canvas::viewTransform() const {
+    const DocumentView& view = host_.view();
+    const double z = view.zoom();
+    return QTransform(z, 0, 0, -z, -view.origin().h * z, view.origin().v * z);
+}
+
 void Canvas::renderCache(const QRect& viewRect) {
     QPainter p(&cache_);
     p.setClipRect(viewRect);
     p.fillRect(viewRect, palette().color(QPalette::Dark));
     paintPage(p);
-    const DocumentView& view = host_.view();
-    const double z = view.zoom();
-    p.setTransform(QTransform(z, 0, 0, -z, -view.origin().h * z, view.origin().v * z), true);
+    p.setTransform(viewTransform(), true);
     const QRectF r = QRectF(viewRect).adjusted(-1, -1, 1, 1);
     const ai::RealPoint a = toArtwork(r.topLeft()), b = toArtwork(r.bottomRight());
     renderDocument(p, host_.document(), QRectF(QPointF(a.h, b.v), QPointF(b.h, a.v)));
+}
+
+namespace {
+
+// The art reaching into the view.
+std::vector<DrawnArt> artOfView(const Document& document, const QRectF& area) {
+    std::vector<DrawnArt> art;
+    forEachDrawnArt(document, area, {}, [&art](const DrawnArt& a) { art.push_back(a); });
+    return art;
+}
+
+} // namespace
+
+// The whole view at once, its art drawn in bands on all cores.
+void Canvas::renderWholeCache() {
+    QElapsedTimer timer;
+    timer.start();
+    {
+        QPainter p(&cache_);
+        p.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+        paintPage(p);
+    }
+    const QTransform toView = viewTransform();
+    const QRectF area =
+        toView.inverted().mapRect(QRectF(viewport()->rect()).adjusted(-1, -1, 1, 1));
+    renderArtInBands(cache_, artOfView(host_.document(), area), toView);
+    wholeRenderMs_ = double(timer.nsecsElapsed()) / 1e6;
+    cacheQuick_ = false;
+}
+
+// The cached image drawn from the view it showed into the current one: at once, blurred or
+// with art missing at its edges until the exact image replaces it.
+void Canvas::showQuickCache(double oldZoom, const ai::RealPoint& oldOrigin) {
+    QImage quick(cache_.size(), cache_.format());
+    quick.setDevicePixelRatio(cache_.devicePixelRatio());
+    {
+        QPainter p(&quick);
+        p.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+        paintPage(p);
+        const QTransform oldView(oldZoom, 0, 0, -oldZoom, -oldOrigin.h * oldZoom,
+                                 oldOrigin.v * oldZoom);
+        p.setTransform(oldView.inverted() * viewTransform());
+        p.drawImage(QPointF(0, 0), cache_);
+    }
+    cache_ = std::move(quick);
+    cacheDirty_ = QRegion();
+    cacheQuick_ = true;
+}
+
+// The uncovered strips of a pan show the page without its art until the exact image comes.
+void Canvas::showPageInStrips() {
+    {
+        QPainter p(&cache_);
+        p.setClipRegion(cacheDirty_);
+        p.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+        paintPage(p);
+    }
+    cacheDirty_ = QRegion();
+    cacheQuick_ = true;
+}
+
+void Canvas::drawExactLater() {
+    exact_.cancel();
+    exactTimer_.start();
+}
+
+// The exact image of the current view, drawn on worker threads over the page; it replaces the
+// quick one unless the view or the art changed meanwhile (which starts another).
+void Canvas::drawExact() {
+    if (!cacheQuick_)
+        return;
+    QImage image(cache_.size(), cache_.format());
+    image.setDevicePixelRatio(cache_.devicePixelRatio());
+    {
+        QPainter p(&image);
+        p.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+        paintPage(p);
+    }
+    const QTransform toView = viewTransform();
+    const QRectF area =
+        toView.inverted().mapRect(QRectF(viewport()->rect()).adjusted(-1, -1, 1, 1));
+    exact_.start(std::move(image), artOfView(host_.document(), area), toView,
+                 [this, size = cache_.size()](QImage drawn) {
+                     if (!cacheQuick_ || drawn.size() != cache_.size() || size != cache_.size())
+                         return;
+                     // Changes of the art since the start restarted the drawing; the regions
+                     // drawn again on the quick image are in the exact one as well.
+                     cache_ = std::move(drawn);
+                     cacheDirty_ = QRegion();
+                     cacheQuick_ = false;
+                     viewport()->update();
+                 });
 }
 
 void Canvas::ensureCache() {
@@ -256,7 +371,8 @@ void Canvas::ensureCache() {
         cacheValid_ = false;
     }
     if (!cacheValid_) {
-        renderCache(viewport()->rect());
+        exact_.cancel();
+        renderWholeCache();
         cacheValid_ = true;
         cacheDirty_ = QRegion();
         return;
@@ -345,12 +461,16 @@ void Canvas::artChanged(const ai::RealRect& area) {
     if (r.isEmpty())
         return;
     cacheDirty_ += r;
+    if (cacheQuick_)
+        drawExactLater();
     // The selection's handles stand out of the art's bounds.
     const int handles = kHandleHalf + 2;
     viewport()->update(art.adjusted(-handles, -handles, handles, handles) & viewport()->rect());
 }
 
 void Canvas::layersChanged() {
+    if (cacheQuick_)
+        drawExactLater();
     viewport()->update();
 }
 

@@ -9,8 +9,11 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <QRegion>
+#include <QTimer>
+#include <QTransform>
 
 #include "document/document.h"
+#include "gui/background_render.h"
 #include "host/types.h"
 
 namespace rvhost {
@@ -50,6 +53,11 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     void refreshAll();
     // The cached artwork image (for tests).
     const QImage& artworkCache() const { return cache_; }
+    // The cached image is the last one scaled to the view while the exact one is drawn.
+    bool artworkCacheIsQuick() const { return cacheQuick_; }
+    // Views whose whole drawing took longer than `ms` are shown quickly first on a zoom or pan
+    // and drawn exactly on worker threads after (8 ms unless set; below 0: always).
+    void setQuickViewAfter(double ms) { quickViewMs_ = ms; }
 
   signals:
     // A tool gesture (press to release) began or ended: one undo step.
@@ -83,7 +91,13 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     void syncViewSize();
     void updateScrollBars();
     QRectF scrollWorld() const;
+    QTransform viewTransform() const;
     void renderCache(const QRect& viewRect);
+    void renderWholeCache();
+    void showQuickCache(double oldZoom, const ai::RealPoint& oldOrigin);
+    void showPageInStrips();
+    void drawExactLater();
+    void drawExact();
     void ensureCache();
     void paintPage(QPainter& painter) const;
     void paintSelection(QPainter& painter) const;
@@ -100,6 +114,11 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     QRegion cacheDirty_;
     double cacheZoom_ = 0;
     ai::RealPoint cacheOrigin_;
+    bool cacheQuick_ = false;  // scaled from another zoom; the exact image is on its way
+    double wholeRenderMs_ = 0; // the last drawing of the whole view took this long
+    double quickViewMs_ = 8;
+    QTimer exactTimer_; // the exact drawing starts once the view rests a moment
+    BackgroundRender exact_;
     QRect overlayBounds_;
     bool cursorInside_ = false; // the cursor is over the view (it came and has not left)
     bool syncing_ = false;

@@ -21,6 +21,7 @@
 #include "io/export.h"
 #include "io/file_kind.h"
 #include "io/save_file.h"
+#include "io/svg_gzip.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 #include "suites/host.h"
@@ -34,7 +35,7 @@ constexpr const char* kRecentKey = "RecentFiles";
 constexpr int kMaxRecent = 8;
 
 QString svgFilter() {
-    return QObject::tr("SVG documents (*.svg)");
+    return QObject::tr("SVG documents (*.svg *.svgz)");
 }
 
 } // namespace
@@ -183,7 +184,9 @@ bool MainWindow::openFile(const QString& path) {
         return false;
     IoResult r = *read;
     if (r.ok()) {
-        r = readSvg(*data, host_.document());
+        SvgReadOptions options;
+        options.folder = QFileInfo(path).absolutePath(); // where linked pictures are found
+        r = readSvg(*data, host_.document(), options);
         if (!r.ok())
             r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
     }
@@ -208,7 +211,10 @@ bool MainWindow::saveTo(const QString& path) {
     auto bytes = std::make_shared<QByteArray>();
     QBuffer buffer(bytes.get());
     buffer.open(QIODevice::WriteOnly);
-    std::optional<IoResult> r = writeSvg(host_.document(), buffer, SvgFlavour::Native);
+    std::optional<IoResult> r =
+        writeSvg(host_.document(), buffer, SvgFlavour::Native, {}, QFileInfo(path).absolutePath());
+    if (r->ok() && svg::savesCompressed(path))
+        *bytes = svg::gzipBytes(*bytes);
     if (r->ok())
         r = writeWithProgress(*this, tr("Saving %1").arg(QFileInfo(path).fileName()), path,
                               QStringLiteral("Cannot save"), [bytes](const QString& part) {

@@ -16,51 +16,60 @@ namespace {
 // Bands lower than this cost more in art drawn twice than they win.
 constexpr int kMinBandRows = 48;
 
-struct Page {
+struct Bands {
     const QImage& image;
     uchar* bits; // the image's pixels, taken once: bands must not detach the image themselves
-    double scale;
-    double height; // of the page, in points
+    const QTransform& toImage;
     const RenderOptions& options;
     const std::vector<DrawnArt>& art;
+    const std::atomic<bool>* stop;
 };
 
-// Rows [top, bottom) of the page's image, drawn through an image sharing their pixels.
-void drawBand(const Page& page, int top, int bottom) {
-    const QImage& image = page.image;
-    QImage band(page.bits + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top,
+// Rows [top, bottom) of the image, drawn through an image sharing their pixels.
+void drawBand(const Bands& bands, int top, int bottom) {
+    const QImage& image = bands.image;
+    QImage band(bands.bits + qsizetype(top) * image.bytesPerLine(), image.width(), bottom - top,
                 image.bytesPerLine(), image.format());
-    band.setDevicePixelRatio(image.devicePixelRatio());
-    // The band's rows in artwork coordinates (y upwards).
-    const QRectF area(QPointF(0, page.height - bottom / page.scale),
-                      QPointF(image.width() / page.scale, page.height - top / page.scale));
+    const double ratio = image.devicePixelRatio();
+    band.setDevicePixelRatio(ratio);
+    const QTransform toBand = bands.toImage * QTransform::fromTranslate(0, -top / ratio);
+    // The band's rows in artwork coordinates.
+    const QRectF area =
+        toBand.inverted().mapRect(QRectF(0, 0, image.width() / ratio, (bottom - top) / ratio));
     QPainter painter(&band);
-    painter.setRenderHint(QPainter::Antialiasing, page.options.antialias);
-    painter.setRenderHint(QPainter::TextAntialiasing, page.options.antialias);
-    painter.setTransform(
-        QTransform(page.scale, 0, 0, -page.scale, 0, page.height * page.scale - top));
+    painter.setRenderHint(QPainter::Antialiasing, bands.options.antialias);
+    painter.setRenderHint(QPainter::TextAntialiasing, bands.options.antialias);
+    painter.setTransform(toBand);
     // Raw fonts are bound to the thread that made them: each band keeps its own.
     ThreadFonts fonts;
     ArtPlayer player(painter);
-    for (const DrawnArt& art : page.art)
+    for (const DrawnArt& art : bands.art) {
+        if (bands.stop != nullptr && bands.stop->load(std::memory_order_relaxed))
+            return;
         if (art.step != DrawnArt::Step::Draw || art.reach.isNull() || art.reach.intersects(area))
             player.play(art, fonts.font(art));
+    }
 }
 
 } // namespace
 
-void renderPageInBands(QImage& image, const Document& document, double scale,
-                       const RenderOptions& options, int threads) {
+void renderArtInBands(QImage& image, const std::vector<DrawnArt>& art, const QTransform& toImage,
+                      const RenderOptions& options, int threads, const std::atomic<bool>* stop) {
     uchar* bits = image.bits(); // null when a shared image could not be copied
     if (bits == nullptr)
         return;
+    const int rows = image.height();
+    const int count = std::clamp(std::min(parallelThreads(threads), rows / kMinBandRows), 1, rows);
+    const Bands bands{image, bits, toImage, options, art, stop};
+    runInParallel(count, count,
+                  [&](int b) { drawBand(bands, rows * b / count, rows * (b + 1) / count); });
+}
+
+void renderPageInBands(QImage& image, const Document& document, double scale,
+                       const RenderOptions& options, int threads) {
     std::vector<DrawnArt> art;
     forEachDrawnArt(document, QRectF(), options, [&art](const DrawnArt& a) { art.push_back(a); });
-    const int rows = image.height();
-    const int bands = std::clamp(std::min(parallelThreads(threads), rows / kMinBandRows), 1, rows);
-    const Page page{image, bits, scale, document.pageHeight(), options, art};
-    runInParallel(bands, bands,
-                  [&](int b) { drawBand(page, rows * b / bands, rows * (b + 1) / bands); });
+    renderArtInBands(image, art, pageTransform(document, scale), options, threads);
 }
 
 } // namespace rvhost

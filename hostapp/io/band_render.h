@@ -5,6 +5,9 @@
 #pragma once
 
 #include <QImage>
+#include <QTransform>
+#include <atomic>
+#include <vector>
 
 #include "renderer.h"
 
@@ -15,5 +18,12 @@ namespace rvhost {
 // `threads` 0 takes as many as the machine has.
 void renderPageInBands(QImage& image, const Document& document, double scale,
                        const RenderOptions& options = {}, int threads = 0);
+
+// Draws `art` (from forEachDrawnArt) into `image` over what it holds, `toImage` mapping artwork
+// coordinates to the image's (logical) pixels. Art that reaches no band is not drawn. When
+// `stop` turns true the bands end early and the image is left half drawn.
+void renderArtInBands(QImage& image, const std::vector<DrawnArt>& art, const QTransform& toImage,
+                      const RenderOptions& options = {}, int threads = 0,
+                      const std::atomic<bool>* stop = nullptr);
 
 } // namespace rvhost

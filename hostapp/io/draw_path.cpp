@@ -7,6 +7,7 @@
 #include "document/kinds/path_body.h"
 #include "document/pattern.h"
 #include "io/art_drawers.h"
+#include "io/draw_markers.h"
 #include "io/draw_paint.h"
 #include "io/renderer.h"
 
@@ -115,6 +116,52 @@ void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& pen) 
     painter.fillPath(QPainterPathStroker(pen).createStroke(path), pen.color());
 }
 
+// The painter draws a pen of at most one device pixel as a hairline whose opacity is the pen's
+// width: one pixel of ink per step along the line's longer axis, which is up to 30 % less ink
+// than the stroke covers on slanted lines. Such strokes are filled as their outlines instead.
+bool hairlinePen(const QPen& pen, double pixelRatio) {
+    return pen.widthF() * pixelRatio <= 1;
+}
+
+// A stroke of at most one pixel across `lines` (device space): one quadrilateral along each line,
+// all turning the same way so that where they overlap at the joins the winding fill counts them
+// once. The wedges a join leaves out on its outer side and counts twice on its inner side are a
+// small fraction of a pixel on flattened curves and even out, so the ink is the width along the
+// length, at a fraction of the cost of offsetting the lines with joins. A cap adds the length of
+// the same area: half the width (square), the half disc's area over the width (round).
+QPainterPath hairlineOutline(const QPainterPath& lines, double width, Qt::PenCapStyle cap) {
+    const double half = width / 2;
+    const double capReach = cap == Qt::SquareCap  ? half
+                            : cap == Qt::RoundCap ? width * M_PI / 8
+                                                  : 0;
+    QPainterPath out;
+    out.setFillRule(Qt::WindingFill);
+    const int count = lines.elementCount();
+    for (int start = 0, end = 1; start < count; start = end, end = start + 1) {
+        while (end < count && lines.elementAt(end).type == QPainterPath::LineToElement)
+            ++end;
+        const bool closed =
+            end - start > 2 && QPointF(lines.elementAt(start)) == QPointF(lines.elementAt(end - 1));
+        for (int i = start + 1; i < end; ++i) {
+            QPointF a = lines.elementAt(i - 1), b = lines.elementAt(i);
+            const double length = std::hypot(b.x() - a.x(), b.y() - a.y());
+            if (!(length > 0))
+                continue;
+            const QPointF along = (b - a) / length, across(-along.y() * half, along.x() * half);
+            if (!closed && i == start + 1)
+                a -= along * capReach;
+            if (!closed && i == end - 1)
+                b += along * capReach;
+            out.moveTo(a + across);
+            out.lineTo(b + across);
+            out.lineTo(b - across);
+            out.lineTo(a - across);
+            out.closeSubpath();
+        }
+    }
+    return out;
+}
+
 void strokeOnPixels(QPainter& painter, const PathBody& body, QPen pen) {
     const QTransform t = painter.transform();
     const double ratio = painter.device() != nullptr ? painter.device()->devicePixelRatio() : 1;
@@ -124,6 +171,8 @@ void strokeOnPixels(QPainter& painter, const PathBody& body, QPen pen) {
     painter.resetTransform();
     if (pen.style() == Qt::CustomDashLine)
         strokeDashed(painter, lines, pen);
+    else if (hairlinePen(pen, ratio))
+        painter.fillPath(hairlineOutline(lines, pen.widthF(), pen.capStyle()), pen.color());
     else
         painter.strokePath(lines, pen);
     painter.restore();
@@ -146,6 +195,7 @@ bool preparePath(const Document& doc, DrawnArt& art) {
         art.strokeServer = doc.resource(path.strokeServer);
         art.strokeTile = tile(art.strokeServer.get(), path.strokePlacement);
     }
+    art.markers = prepareMarkers(doc, path);
     return true;
 }
 
@@ -159,6 +209,8 @@ void drawPathArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
     const auto& path = static_cast<const PathBody&>(*art.body);
     drawPath(painter, path, art.fillServer.get(), art.strokeServer.get(), art.fillTile.get(),
              art.strokeTile.get());
+    if (art.markers)
+        drawMarkers(painter, path, *art.markers);
 }
 
 } // namespace
@@ -194,6 +246,21 @@ QPainterPath painterPath(const PathBody& body) {
     return path;
 }
 
+namespace {
+
+// On vector devices (PDF, SVG) a path filled and stroked in plain colours is drawn once with
+// both, which such a device writes as one path with one fill-and-stroke operator.
+void drawPlainOnVectors(QPainter& painter, const QPainterPath& path, const QBrush& fill,
+                        const QPen& pen) {
+    painter.setBrush(fill);
+    painter.setPen(pen);
+    painter.drawPath(path);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(Qt::NoBrush);
+}
+
+} // namespace
+
 void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServer,
               const Resource* strokeServer, const PatternImage* fillTile,
               const PatternImage* strokeTile) {
@@ -201,25 +268,36 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
         return;
     const QPainterPath path = painterPath(body);
     const ai::PathStyle& style = body.style;
-    if (style.fillPaint && body.fillOpacity > 0) {
-        QColor fill = screenColour(style.fill);
-        fill.setAlphaF(float(body.fillOpacity));
+    const bool fills = style.fillPaint && body.fillOpacity > 0;
+    const bool strokes = style.strokePaint && style.width > 0 && body.strokeOpacity > 0;
+    QPen pen(Qt::NoPen);
+    if (strokes) {
+        pen = strokePen(style);
+        QColor colour = pen.color();
+        colour.setAlphaF(float(body.strokeOpacity));
+        pen.setColor(colour);
+    }
+    QColor fill = screenColour(style.fill);
+    fill.setAlphaF(float(body.fillOpacity));
+    const QPaintEngine* engine = painter.paintEngine();
+    const bool onVectors = engine != nullptr && engine->type() != QPaintEngine::Raster;
+    if (onVectors && fillServer == nullptr && strokeServer == nullptr) {
+        drawPlainOnVectors(painter, path, fills ? QBrush(fill) : QBrush(Qt::NoBrush), pen);
+        return;
+    }
+    if (fills) {
         if (fillServer != nullptr)
             painter.fillPath(path, serverBrush(*fillServer, body.fillPlacement, path,
                                                body.fillOpacity, fill, fillTile));
         else
             painter.fillPath(path, fill);
     }
-    if (!style.strokePaint || !(style.width > 0) || !(body.strokeOpacity > 0))
+    if (!strokes)
         return;
-    QPen pen = strokePen(style);
-    QColor colour = pen.color();
-    colour.setAlphaF(float(body.strokeOpacity));
-    pen.setColor(colour);
     if (strokeServer != nullptr) {
         // A stroke painted by a server is filled as its outline.
         const QBrush brush = serverBrush(*strokeServer, body.strokePlacement, path,
-                                         body.strokeOpacity, colour, strokeTile);
+                                         body.strokeOpacity, pen.color(), strokeTile);
         if (brush.style() == Qt::NoBrush)
             return;
         QPainterPathStroker stroker(pen);

@@ -23,6 +23,7 @@ KindTable<ArtDrawer>& drawers() {
         {ai::ArtType::Path, pathDrawer()},
         {ai::ArtType::CompoundPath, pathDrawer()},
         {ai::ArtType::Text, textDrawer()},
+        {ai::ArtType::Image, imageDrawer()},
     };
     return table;
 }
@@ -132,7 +133,12 @@ class ArtWalk {
             return;
         }
         const ArtDrawer* drawer = drawers().find(body->type());
-        if (drawer == nullptr || !reaches(art, drawer->reachMargin(*body)))
+        if (drawer == nullptr)
+            return;
+        const double margin =
+            std::max(drawer->reachMargin(*body),
+                     body->resourceMargin([this](ResourceHandle h) { return doc_.resource(h); }));
+        if (!reaches(art, margin))
             return;
         item_.step = DrawnArt::Step::Draw;
         item_.type = body->type();
@@ -141,6 +147,8 @@ class ArtWalk {
         item_.fontSize = 0;
         item_.leading = 0;
         item_.fillServer = item_.strokeServer = nullptr;
+        item_.content = nullptr;
+        item_.markers = nullptr;
         if (drawer->prepare(doc_, item_))
             draw_(item_);
     }

@@ -56,6 +56,10 @@ struct DrawnArt {
     std::shared_ptr<const Resource> fillServer, strokeServer;
     // Their tiles, when they are patterns: drawn on the thread that read the document.
     std::shared_ptr<const struct PatternImage> fillTile, strokeTile;
+    // The art it shows in a space of its own (an SVG picture's), read with it.
+    std::shared_ptr<const std::vector<DrawnArt>> content;
+    // The markers of a path, their content read out of the document with it.
+    std::shared_ptr<const struct MarkerArt> markers;
 };
 
 // An opacity mask as a layer applies it: its content read out of the mask's document, drawn in

@@ -191,7 +191,7 @@ std::shared_ptr<const Document> SvgReader::readDefinition(const XmlNode& node,
     (clip ? sub.clipStack_ : sub.maskStack_).push_back(&node);
     // Every use is read anew: the art of all of them counts against the file's limit.
     sub.artCount_ = artCount_;
-    const bool read = sub.readContent(node, &space);
+    const bool read = sub.readContent(node, {}, &space);
     artCount_ = sub.artCount_;
     if (!read) {
         if (error_.isEmpty())

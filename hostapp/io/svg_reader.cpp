@@ -7,6 +7,7 @@
 
 #include "svg_css.h"
 #include "svg_exact.h"
+#include "svg_gzip.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_transform.h"
@@ -96,17 +97,37 @@ bool SvgReader::countArt(const XmlNode& node) {
     return false;
 }
 
+// Every element by its id; markers and gradients also with the elements around them, whose
+// style their content and stops inherit.
 void SvgReader::indexIds(const XmlNode& root) {
-    std::vector<const XmlNode*> todo{&root};
+    auto ancestors = std::make_shared<std::map<const XmlNode*, std::vector<const XmlNode*>>>();
+    std::vector<std::pair<const XmlNode*, size_t>> todo{{&root, 0}};
+    std::vector<const XmlNode*> path; // the elements above the one taken, outermost first
     while (!todo.empty()) {
-        const XmlNode* n = todo.back();
+        const auto [n, depth] = todo.back();
         todo.pop_back();
+        path.resize(depth);
         if (const std::string* id = n->attribute("id"))
             ids_.emplace(*id, n);
+        if (n->is(Ns::Svg, "marker") || n->is(Ns::Svg, "linearGradient") ||
+            n->is(Ns::Svg, "radialGradient"))
+            ancestors->emplace(n, path);
+        path.push_back(n);
         for (const auto& c : n->children)
             if (!c->isText())
-                todo.push_back(c.get());
+                todo.emplace_back(c.get(), depth + 1);
     }
+    ancestors_ = std::move(ancestors);
+}
+
+Style SvgReader::styleAround(const XmlNode& node) {
+    Style inherited;
+    if (!ancestors_)
+        return inherited;
+    if (const auto it = ancestors_->find(&node); it != ancestors_->end())
+        for (const XmlNode* n : it->second)
+            inherited = computeStyle(*n, inherited, viewport_, notes_);
+    return inherited;
 }
 
 bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
@@ -244,6 +265,7 @@ SvgReader::ElementRead SvgReader::elementReader(const std::string& name) {
         {"ellipse", &SvgReader::readShape},  {"line", &SvgReader::readShape},
         {"polyline", &SvgReader::readShape}, {"polygon", &SvgReader::readShape},
         {"text", &SvgReader::readText},      {"style", &SvgReader::readStyleSheet},
+        {"image", &SvgReader::readImage},
     };
     for (const auto& [element, read] : rows)
         if (name == element)
@@ -507,6 +529,15 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
 } // namespace svg
 
 IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOptions& options) {
+    if (svg::looksGzipped(data)) {
+        QByteArray plain;
+        QString why;
+        if (!svg::gunzip(data, options.maxFileSize, &plain, &why))
+            return IoResult::failure(why);
+        if (svg::looksGzipped(plain)) // compressed twice: not a file other programs write
+            return IoResult::failure(QStringLiteral("the file is compressed more than once"));
+        return readSvg(plain, document, options);
+    }
     svg::XmlLimits limits;
     limits.maxDepth = options.maxDepth;
     limits.maxElements = std::max(options.maxArt, svg::kMaxElements); // art is counted below
@@ -544,7 +575,10 @@ IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& 
     if (file.error() != QFileDevice::NoError)
         return IoResult::failure(
             QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-    IoResult r = readSvg(data, document, options);
+    SvgReadOptions inFolder = options;
+    if (inFolder.folder.isEmpty())
+        inFolder.folder = QFileInfo(path).absolutePath();
+    IoResult r = readSvg(data, document, inFolder);
     if (!r.ok()) {
         r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
         return r;

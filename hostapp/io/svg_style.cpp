@@ -215,6 +215,34 @@ bool applyBaselineShift(Style& s, std::string_view v, const Viewport& vp) {
     return true;
 }
 
+const std::pair<const char*, ImageRendering> kImageRenderings[] = {
+    {"auto", ImageRendering::Auto},
+    {"optimizeQuality", ImageRendering::OptimizeQuality},
+    {"optimizeSpeed", ImageRendering::OptimizeSpeed},
+    {"crisp-edges", ImageRendering::CrispEdges},
+    {"pixelated", ImageRendering::Pixelated},
+};
+// A marker reference: none, or url(#id) (the id kept); false for anything else.
+bool parseMarkerReference(std::string_view v, std::string& id) {
+    if (v == "none") {
+        id.clear();
+        return true;
+    }
+    const auto p = parsePaint(v);
+    if (!p || !p->reference || p->url.empty())
+        return false;
+    id = p->url;
+    return true;
+}
+
+bool applyMarkers(Style& s, std::string_view v) {
+    std::string id;
+    if (!parseMarkerReference(v, id))
+        return false;
+    s.markerStart = s.markerMid = s.markerEnd = id;
+    return true;
+}
+
 // One row a property: how a declaration's value applies (false when the value is not valid;
 // never "inherit"), and what "inherit" takes from the parent.
 struct PropertyRow {
@@ -243,6 +271,20 @@ const PropertyRow kProperties[] = {
             s.colour = parent.colour;
             s.colourAlpha = parent.colourAlpha;
         }},
+    {"stop-color", RV_APPLY {
+            const auto p = parsePaint(v);
+            if (!p || p->reference || p->type == Paint::Type::None)
+                return false;
+            s.stopColour = *p;
+            return true;
+        }, RV_INHERIT(stopColour)},
+    {"stop-opacity", RV_APPLY {
+            const auto o = parseCoordinate(v, true, 1);
+            if (!o)
+                return false;
+            s.stopOpacity = std::clamp(*o, 0.0, 1.0);
+            return true;
+        }, RV_INHERIT(stopOpacity)},
     {"fill-rule", RV_APPLY { return applyRule(s.fillRule, v); }, RV_INHERIT(fillRule)},
     {"opacity", RV_APPLY { return applyOpacity(s, "opacity", v, notes); }, RV_INHERIT(opacity)},
     {"fill-opacity", RV_APPLY { return applyOpacity(s, "fill-opacity", v, notes); },
@@ -320,11 +362,27 @@ const PropertyRow kProperties[] = {
             s.maskAlpha = v == "alpha";
             return v == "alpha" || v == "luminance";
         }, RV_INHERIT(maskAlpha)},
+    {"image-rendering", RV_APPLY {
+            for (const auto& [name, value] : kImageRenderings)
+                if (v == name) {
+                    s.imageRendering = value;
+                    return true;
+                }
+            return false;
+        }, RV_INHERIT(imageRendering)},
     RV_REFERENCE("filter"),
-    RV_REFERENCE("marker-start"),
-    RV_REFERENCE("marker-mid"),
-    RV_REFERENCE("marker-end"),
-    RV_REFERENCE("marker"),
+    {"marker-start", RV_APPLY { return parseMarkerReference(v, s.markerStart); },
+        RV_INHERIT(markerStart)},
+    {"marker-mid", RV_APPLY { return parseMarkerReference(v, s.markerMid); },
+        RV_INHERIT(markerMid)},
+    {"marker-end", RV_APPLY { return parseMarkerReference(v, s.markerEnd); },
+        RV_INHERIT(markerEnd)},
+    {"marker", RV_APPLY { return applyMarkers(s, v); },
+        [](Style& s, const Style& parent) {
+            s.markerStart = parent.markerStart;
+            s.markerMid = parent.markerMid;
+            s.markerEnd = parent.markerEnd;
+        }},
 };
 
 #undef RV_APPLY
@@ -353,6 +411,13 @@ void inheritOne(Style& s, const Style& parent, std::string_view name) {
 }
 
 } // namespace
+
+const char* imageRenderingName(ImageRendering rendering) {
+    for (const auto& [name, value] : kImageRenderings)
+        if (value == rendering)
+            return name;
+    return "auto";
+}
 
 void Notes::add(const QString& kind) {
     if (seen_.contains(kind))
@@ -417,13 +482,15 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
     s.mask.clear();
     s.maskAlpha = false;
     s.overflowShown = false;
+    s.stopColour = Style().stopColour;
+    s.stopOpacity = 1;
     const std::string* css = nullptr;
     for (const auto& a : node.attributes) {
         if (a.ns != Ns::None)
             continue;
         if (a.name == "style")
             css = &a.value;
-        else
+        else if (a.name != "marker") // a shorthand of style sheets only, not an attribute
             applyProperty(s, parent, a.name, a.value, viewport, notes);
     }
     const std::vector<CssDeclaration> own =

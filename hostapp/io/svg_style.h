@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/kinds/image_body.h"
 #include "document/kinds/path_body.h"
 #include "host/types.h"
 #include "svg_colour.h"
@@ -63,6 +64,9 @@ struct Style {
     double letterSpacing = 0;
     bool visible = true;
     FillRule fillRule = FillRule::NonZero;
+    ImageRendering imageRendering = ImageRendering::Auto;
+    // The ids of the markers at the start, the middle vertices and the end (empty: none).
+    std::string markerStart, markerMid, markerEnd;
     // Not inherited.
     bool display = true;
     double baselineShift = 0;
@@ -71,6 +75,9 @@ struct Style {
     std::string clipPath, mask;
     bool maskAlpha = false;     // mask-type: alpha
     bool overflowShown = false; // overflow: visible or auto (a viewport does not clip)
+    // A gradient stop's colour (a colour or currentColor) and opacity.
+    Paint stopColour{Paint::Type::Colour, {0, 0, 0}, 1, false, {}};
+    double stopOpacity = 1;
     // Inherited.
     FillRule clipRule = FillRule::NonZero;
 };
@@ -85,6 +92,9 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
 // One property (a presentation attribute or a style declaration); unknown names are ignored.
 void applyProperty(Style& style, const Style& parent, std::string_view name, std::string_view value,
                    const Viewport& viewport, Notes& notes);
+
+// The keyword of an image-rendering value, as the property is written.
+const char* imageRenderingName(ImageRendering rendering);
 
 // The colour a paint stands for (currentColor resolved); no value for none.
 std::optional<Rgb> resolvePaint(const Paint& paint, const Style& style);

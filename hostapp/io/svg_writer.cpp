@@ -1,13 +1,17 @@
 #include "svg_writer.h"
 
+#include <QBuffer>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <map>
+#include <tuple>
 
 #include "document/kind_table.h"
 #include "save_file.h"
 #include "svg_art_writer.h"
 #include "svg_exact.h"
+#include "svg_gzip.h"
 #include "svg_number.h"
 #include "svg_path_data.h"
 #include "svg_xml.h"
@@ -32,23 +36,23 @@ void writeGroupArt(ArtWriter& w, ArtHandle art) {
 // How each kind of art is written.
 KindTable<ArtWriteFn>& artWriters() {
     static KindTable<ArtWriteFn> table{
-        {ai::ArtType::Group, &writeGroupArt},
-        {ai::ArtType::Path, &writePathArt},
-        {ai::ArtType::CompoundPath, &writePathArt},
-        {ai::ArtType::Text, &writeTextArt},
+        {ai::ArtType::Group, &writeGroupArt},       {ai::ArtType::Path, &writePathArt},
+        {ai::ArtType::CompoundPath, &writePathArt}, {ai::ArtType::Text, &writeTextArt},
+        {ai::ArtType::Image, &writeImageArt},
     };
     return table;
 }
 
 class Writer : public ArtWriter {
   public:
-    Writer(const Document& doc, QIODevice& device, SvgFlavour flavour)
+    Writer(const Document& doc, QIODevice& device, SvgFlavour flavour, const QString& folder)
         : doc_(doc), ownXml_(&device), x_(ownXml_), ids_(ownIds_),
-          native_(flavour == SvgFlavour::Native), height_(doc.pageHeight()) {}
+          native_(flavour == SvgFlavour::Native), height_(doc.pageHeight()), folder_(folder) {}
     // Writes the art of another document (a pattern's content) into `outer`'s file, in the
     // plain flavour.
     Writer(const Document& doc, Writer& outer)
-        : doc_(doc), x_(outer.x_), ids_(outer.ids_), native_(false), height_(doc.pageHeight()) {}
+        : doc_(doc), x_(outer.x_), ids_(outer.ids_), native_(false), height_(doc.pageHeight()),
+          folder_(outer.folder_) {}
 
     void writeContentOf(const Document& content, bool clipContent) override {
         Writer inner(content, *this);
@@ -77,6 +81,7 @@ class Writer : public ArtWriter {
         x_.writeAttribute(QStringLiteral("height"), q(h + "pt"));
         x_.writeAttribute(QStringLiteral("viewBox"), q("0 0 " + w + " " + h));
         rv("version", "1");
+        writeAllMarkerDefinitions(*this);
         // SVG paints its first child at the bottom; the document lists layers topmost first.
         for (int32_t i = doc_.layerCount() - 1; i >= 0; --i)
             writeLayer(doc_.layerAt(i), i);
@@ -88,6 +93,7 @@ class Writer : public ArtWriter {
     }
 
     const Document& doc() const override { return doc_; }
+    QString folder() const override { return folder_; }
     QXmlStreamWriter& xml() override { return x_; }
     void attr(const char* name, const std::string& value) override {
         x_.writeAttribute(QLatin1String(name), q(value));
@@ -194,8 +200,10 @@ class Writer : public ArtWriter {
     }
 
     ai::RealPoint flip(ai::RealPoint p) const override { return {p.h, height_ - p.v}; }
-    std::string resourceId(ResourceHandle resource, bool* first) override {
-        auto [it, added] = ids_.resources.emplace(std::make_pair(&doc_, resource.index), "");
+    std::string resourceId(ResourceHandle resource, const std::string& variant,
+                           bool* first) override {
+        auto [it, added] =
+            ids_.resources.emplace(std::make_tuple(&doc_, resource.index, variant), "");
         if (added)
             it->second = "rvpaint" + std::to_string(ids_.resources.size());
         *first = added;
@@ -207,7 +215,7 @@ class Writer : public ArtWriter {
   private:
     // Ids the whole file shares, whatever document the art written comes from.
     struct Ids {
-        std::map<std::pair<const Document*, uint32_t>, std::string> resources;
+        std::map<std::tuple<const Document*, uint32_t, std::string>, std::string> resources;
         std::map<std::string, std::string> definitions;
         int made = 0;
     };
@@ -223,6 +231,7 @@ class Writer : public ArtWriter {
     // The ids of the clip and mask written for the art whose element comes next.
     ArtHandle pendingArt_;
     ClipMaskIds pending_;
+    QString folder_;
 };
 
 } // namespace
@@ -234,23 +243,42 @@ void registerSvgArtWriter(ai::ArtType type, ArtWriteFn write) {
 } // namespace svg
 
 IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavour,
-                  const svg::WriteLimits& limits) {
+                  const svg::WriteLimits& limits, const QString& folder) {
     if (const QString refusal = svg::writeRefusal(document, limits); !refusal.isEmpty())
         return IoResult::failure(refusal);
     svg::CappedDevice capped(device, limits.maxFileSize);
-    IoResult r = Writer(document, capped, flavour).run();
+    IoResult r = Writer(document, capped, flavour, folder).run();
     if (capped.exceeded())
         return IoResult::failure(capped.errorString() +
                                  QStringLiteral(", more than can be opened"));
     return r;
 }
 
+namespace {
+
+// The file written whole, then compressed, then put in place as every save is.
+IoResult saveCompressedSvg(const Document& document, const QString& path, SvgFlavour flavour,
+                           const QString& verb) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const IoResult written =
+        writeSvg(document, buffer, flavour, {}, QFileInfo(path).absolutePath());
+    if (!written.ok())
+        return IoResult::failure(QStringLiteral("%1 \"%2\": %3").arg(verb, path, written.message));
+    return writeWholeFile(path, svg::gzipBytes(bytes), verb);
+}
+
+} // namespace
+
 IoResult saveSvg(const Document& document, const QString& path, SvgFlavour flavour) {
     const QString verb = QStringLiteral("Cannot save");
+    if (svg::savesCompressed(path))
+        return saveCompressedSvg(document, path, flavour, verb);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return saveFailure(file, verb);
-    const IoResult written = writeSvg(document, file, flavour);
+    const IoResult written = writeSvg(document, file, flavour, {}, QFileInfo(path).absolutePath());
     if (!written.ok() && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
         const IoResult r = saveFailure(file, verb, written.message);

@@ -48,6 +48,7 @@ int runScriptFile(Host& host, const QString& path) {
     host.services().clock().makeManual(kScriptClockStart);
 
     ScriptSession session(host, QFileInfo(path).absoluteDir());
+    session.setPluginsNeeded(scriptNeedsPlugins(parsed.commands));
     StderrCapture capture;
     if (capture.start())
         session.setStderrCapture(&capture);

@@ -63,6 +63,21 @@ bool needsTheDocumentWindow(CommandKind kind) {
 
 } // namespace
 
+bool scriptNeedsPlugins(const std::vector<ScriptCommand>& commands) {
+    return std::any_of(commands.begin(), commands.end(), [](const ScriptCommand& cmd) {
+        switch (cmd.kind) {
+        case CommandKind::Prefs:
+        case CommandKind::New:
+        case CommandKind::Open:
+        case CommandKind::Export:
+        case CommandKind::Wait:
+            return false;
+        default:
+            return true;
+        }
+    });
+}
+
 ScriptSession::ScriptSession(Host& host, const QDir& base) : host_(host), base_(base) {
     undo_ = std::make_unique<UndoHistory>(host_.document());
 }
@@ -75,7 +90,7 @@ void ScriptSession::setStderrCapture(StderrCapture* capture) {
 QString ScriptSession::execute(const ScriptCommand& cmd) {
     if (capture_ != nullptr)
         capture_->poll();
-    if (cmd.kind != CommandKind::Prefs && !host_.running())
+    if (cmd.kind != CommandKind::Prefs && pluginsNeeded_ && !host_.running())
         host_.start();
     undo_->settle();
     if (const QWidget* modal = QApplication::activeModalWidget();

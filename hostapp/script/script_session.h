@@ -2,6 +2,8 @@
 // (held modifiers, the undo history, the script's folder) and one function per command.
 #pragma once
 
+#include <vector>
+
 #include <QDir>
 #include <QJsonArray>
 #include <QString>
@@ -17,12 +19,21 @@ namespace rvhost {
 
 class Host;
 
+// Whether any of the commands needs the plug-ins started: all but `new`, `open`, `export`,
+// `wait` and `prefs`. Saving and dumping need them too: a plug-in may keep something of its own
+// in a document it is told was opened.
+bool scriptNeedsPlugins(const std::vector<ScriptCommand>& commands);
+
 class ScriptSession {
   public:
     ScriptSession(Host& host, const QDir& base);
 
-    // Runs one command; an empty string on success, else why it failed.
+    // Runs one command; an empty string on success, else why it failed. The first command
+    // other than `prefs` starts the host and its plug-ins, unless they are not needed.
     QString execute(const ScriptCommand& cmd);
+    // A script that only makes, opens and exports documents never starts the plug-ins (see
+    // scriptNeedsPlugins).
+    void setPluginsNeeded(bool needed) { pluginsNeeded_ = needed; }
     // From now on the dumps' stderr lines are the host's log lines written before, then what
     // capture caught.
     void setStderrCapture(StderrCapture* capture);
@@ -60,6 +71,7 @@ class ScriptSession {
     std::unique_ptr<UndoHistory> undo_;
     StderrCapture* capture_ = nullptr;
     std::size_t logLinesBeforeCapture_ = 0;
+    bool pluginsNeeded_ = true;
 };
 
 } // namespace rvhost

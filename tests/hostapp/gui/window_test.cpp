@@ -1,6 +1,8 @@
 // The window on the real host core with the line test plug-in: canvas mapping under zoom and
 // pan, tool gestures against the equivalent script, undo and redo, the selection tool, the
 // layers panel, tool messages, the information bar, the cursor and the theme.
+#include <functional>
+
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
@@ -84,6 +86,49 @@ TEST_F(WindowTest, ZoomAndPanKeepTheCursorsArtworkPoint) {
     canvas->horizontalScrollBar()->setValue(canvas->horizontalScrollBar()->value() + 40);
     canvas->verticalScrollBar()->setValue(canvas->verticalScrollBar()->value() + 30);
     expectNear(artworkPoint(from), {left.h + 20, left.v - 15});
+}
+
+// A slow view shows its cached image scaled or moved at once, then the exact image drawn on
+// worker threads: the one a whole new drawing makes, with the art changed in between.
+TEST_F(WindowTest, QuickViewsAreFollowedByTheExactImage) {
+    Canvas* canvas = window().canvas();
+    selectTool(kLineToolName);
+    drag({100, 100}, {300, 250});
+    canvas->setQuickViewAfter(-1);
+    canvas->refreshAll();
+    viewport()->repaint();
+    auto waitForExact = [&] {
+        for (int i = 0; i < 500 && canvas->artworkCacheIsQuick(); ++i)
+            QTest::qWait(10);
+        viewport()->repaint();
+        return !canvas->artworkCacheIsQuick();
+    };
+    auto exact = [&] {
+        canvas->refreshAll();
+        viewport()->repaint();
+        return canvas->artworkCache().copy();
+    };
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+    };
+    const Step steps[] = {
+        {"zoom", [&] { canvas->zoomAt(canvas->zoom() * 1.5, QPointF(200, 180)); }},
+        {"pan", [&] { canvas->panBy(QPointF(40, -24)); }},
+        {"zoom, then a line drawn",
+         [&] {
+             canvas->zoomAt(canvas->zoom() / 1.5, QPointF(250, 200));
+             drag({120, 300}, {380, 140});
+         }},
+    };
+    for (const Step& step : steps) {
+        step.act();
+        viewport()->repaint();
+        EXPECT_TRUE(canvas->artworkCacheIsQuick()) << step.what;
+        ASSERT_TRUE(waitForExact()) << step.what;
+        const QImage background = canvas->artworkCache().copy();
+        EXPECT_EQ(background, exact()) << step.what;
+    }
 }
 
 // The same gesture, once through the canvas and once as script commands on another host, makes

@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <cmath>
 #include <map>
 
 #include "document/document.h"
@@ -239,6 +240,45 @@ TEST(Renderer, TextsFollowJustificationAndBaselineShift) {
     cs.baselineShift = -8;
     d.setCharStyle(t, cs);
     EXPECT_NEAR(inkOf().bottom(), 58, 2); // moved down by 8 points
+}
+
+// Thin strokes carry the ink of their width along their length, however they slant: a ring of
+// radius 40 points, black on white, drawn at 72 and 144 dpi.
+TEST(Renderer, ThinCurvedStrokesCarryTheirWholeInk) {
+    constexpr double kRadius = 40, kArm = 0.5523 * kRadius;
+    for (const double width : {0.25, 0.5, 0.9, 1.5}) {
+        for (const double dpi : {72.0, 144.0}) {
+            Document d;
+            d.setPageSize(100, 100);
+            ArtHandle group, ring;
+            d.layerArtGroup(d.layerAt(0), &group);
+            d.newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, group, &ring);
+            ai::PathStyle st;
+            st.stroke = {ai::ColourKind::Gray, {1, 0, 0, 0}};
+            st.width = width;
+            d.setPathStyle(ring, st);
+            d.setPathClosed(ring, true);
+            std::vector<ai::PathSegment> segs;
+            for (int i = 0; i < 4; ++i) {
+                const double c = std::cos(i * M_PI / 2), s = std::sin(i * M_PI / 2);
+                const ai::RealPoint p{50 + kRadius * c, 50 + kRadius * s};
+                segs.push_back(
+                    {p, {p.h + kArm * s, p.v - kArm * c}, {p.h - kArm * s, p.v + kArm * c}, false});
+            }
+            d.setSegments(ring, segs);
+            PngOptions options;
+            options.dpi = dpi;
+            const QImage image = renderPng(d, options).image;
+            ASSERT_FALSE(image.isNull());
+            double ink = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = 0; x < image.width(); ++x)
+                    ink += (255 - qGray(image.pixel(x, y))) / 255.0;
+            const double pixels = dpi / 72;
+            const double expected = 2 * M_PI * kRadius * width * pixels * pixels;
+            EXPECT_NEAR(ink / expected, 1, 0.02) << "width " << width << " at " << dpi << " dpi";
+        }
+    }
 }
 
 TEST(Renderer, ScreenColourOfEveryKind) {

@@ -11,12 +11,14 @@
 
 #include "doc_dump.h"
 #include "document/fonts.h"
+#include "document/gradient.h"
 #include "document/kinds/path_body.h"
 #include "io/band_render.h"
 #include "io/export.h"
 #include "io/renderer.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
+#include "svg_test_files.h"
 
 using namespace rvhost;
 
@@ -139,6 +141,8 @@ void buildRichDocument(Document& d) {
     d.setLayerEditable(locked, false);
 }
 
+} // namespace
+
 IoResult openInto(const QString& path, Document& d) {
     return openSvg(path, d, quiet());
 }
@@ -179,8 +183,6 @@ std::vector<ai::PathSegment> segmentsOf(const Document& d, ArtHandle a) {
     d.segments(a, &s);
     return s;
 }
-
-} // namespace
 
 TEST(SvgRoundTrip, SavedAndOpenedDocumentIsIdentical) {
     QTemporaryDir dir;
@@ -344,6 +346,42 @@ TEST(Gradients, AreSharedDrawnAndSurviveASave) {
         for (int x = 0; x < 200; x += 7)
             EXPECT_LE(std::abs(before.pixelColor(x, y).blue() - after.pixelColor(x, y).blue()), 2)
                 << x << "," << y;
+}
+
+// Stop colours and opacities go through the style cascade like any property: inherit takes the
+// gradient's own (set on it or on the elements around it), currentColor the stop's colour, a
+// sheet's rule counts, and a stop that sets nothing is opaque black.
+TEST(Gradients, StopColoursFollowInheritCurrentColourAndStyleSheets) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10">
+  <style>.sheet { stop-color: #00f }</style>
+  <g stop-color="#f48" stop-opacity="0.5" color="yellow">
+    <linearGradient id="g" stop-color="inherit" stop-opacity="inherit">
+      <stop offset="0" stop-color="inherit" stop-opacity="inherit"/>
+      <stop offset="0.25" stop-color="currentColor"/>
+      <stop offset="0.5" class="sheet"/>
+      <stop offset="1"/>
+    </linearGradient>
+  </g>
+  <rect width="40" height="10" fill="url(#g)"/>
+</svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(svg, d).ok());
+    ASSERT_EQ(d.resources().size(), 1u);
+    const auto g = std::dynamic_pointer_cast<const Gradient>(d.resource(d.resources()[0]));
+    ASSERT_TRUE(g);
+    struct Expected {
+        float r, g, b;
+        double opacity;
+    } expected[] = {
+        {1, float(0x44) / 255, float(0x88) / 255, 0.5}, {1, 1, 0, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}};
+    ASSERT_EQ(g->stops.size(), std::size(expected));
+    for (size_t i = 0; i < g->stops.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(g->stops[i].colour.c[0], expected[i].r, 1e-3);
+        EXPECT_NEAR(g->stops[i].colour.c[1], expected[i].g, 1e-3);
+        EXPECT_NEAR(g->stops[i].colour.c[2], expected[i].b, 1e-3);
+        EXPECT_NEAR(g->stops[i].opacity, expected[i].opacity, 1e-9);
+    }
 }
 
 // Patterns: tiles repeat from the pattern's origin, href inherits the content, a pattern that
@@ -646,7 +684,8 @@ TEST(SvgOpen, UnitsAndPageSize) {
     EXPECT_DOUBLE_EQ(d.pageWidth(), 612);
     EXPECT_DOUBLE_EQ(d.pageHeight(), 792);
     EXPECT_EQ(segmentsOf(d, findNamed(d, "r"))[2].p, (ai::RealPoint{75, 792 - 75})); // px
-    EXPECT_EQ(r.notes, QStringList{QStringLiteral("<image> elements (left out)")});  // once
+    EXPECT_EQ(r.notes, QStringList{QStringLiteral("linked pictures that are missing or cannot be "
+                                                  "read (a placeholder is drawn)")}); // once
     // Ids name art, except those an editor numbered by itself.
     ASSERT_TRUE(openInto(fixture("ids.svg"), d).ok());
     EXPECT_TRUE(findNamed(d, "front-wheel"));

@@ -148,6 +148,43 @@ TEST_F(ScriptRun, AScriptThatCannotBeReadDoesNotRun) {
     EXPECT_TRUE(host_->document().findLayer("A").isNull()); // nothing ran
 }
 
+// A script that only makes, opens and exports documents runs without starting the plug-ins (and
+// writes no preferences); any other command starts them first, as a save does.
+TEST_F(ScriptRun, OnlyScriptsThatNeedThePluginsStartThem) {
+    const struct {
+        const char* script;
+        bool starts;
+    } cases[] = {
+        {"new 200 100\nexport a.png\nexport a.pdf\nwait 1\nopen a.svg\n", false},
+        {"prefs p.txt\nnew\nexport b.svg\n", false},
+        {"new\nexport c.png\nsave c.svg\n", true},
+        {"new\ntool \"Adobe Select Tool\"\n", true},
+        {"new\ndump d.json\n", true},
+    };
+    QFile drawn(dir_.filePath("a.svg"));
+    ASSERT_TRUE(drawn.open(QIODevice::WriteOnly));
+    drawn.write("<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>");
+    drawn.close();
+    for (const auto& c : cases) {
+        HostOptions options;
+        options.prefsFile = dir_.filePath("prefs.json");
+        QFile::remove(options.prefsFile);
+        Host host(options);
+        QFile file(dir_.filePath("s.rvs"));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.script);
+        file.close();
+        EXPECT_EQ(runScriptFile(host, file.fileName()), 0) << c.script;
+        EXPECT_EQ(host.running(), c.starts) << c.script;
+        if (!c.starts) {
+            EXPECT_FALSE(QFile::exists(options.prefsFile)) << c.script;
+        }
+        host.shutdown();
+    }
+    EXPECT_TRUE(QFileInfo(dir_.filePath("a.png")).size() > 0);
+    EXPECT_TRUE(QFileInfo(dir_.filePath("a.pdf")).size() > 0);
+}
+
 TEST_F(ScriptRun, WaitAdvancesTheClockWithoutSleeping) {
     const Result r = run("wait 2.5\nwait 0.25\ndump d.json\n");
     ASSERT_EQ(r.code, 0) << r.failure.toStdString();
