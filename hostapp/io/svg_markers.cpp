@@ -112,7 +112,7 @@ void SvgReader::useMarkers(const XmlNode& node, const Style& style, const QTrans
                            std::vector<PathMarkers::Outline> vertices, PathBody& body) {
     if (!carriesMarkers(node.name))
         return;
-    PathMarkers& m = body.markers;
+    PathMarkers m;
     auto find = [this](const std::string& id) {
         return id.empty() ? ResourceHandle() : markerResource(id);
     };
@@ -125,6 +125,7 @@ void SvgReader::useMarkers(const XmlNode& node, const Style& style, const QTrans
     // Only the middle vertices depend on where the vertices are.
     if (m.mid)
         m.outlines = std::move(vertices);
+    body.markers = std::make_shared<const PathMarkers>(std::move(m));
 }
 
 } // namespace rvhost::svg

@@ -113,9 +113,11 @@ void SvgReader::indexIds(const XmlNode& root) {
             n->is(Ns::Svg, "radialGradient"))
             ancestors->emplace(n, path);
         path.push_back(n);
-        for (const auto& c : n->children)
-            if (!c->isText())
-                todo.emplace_back(c.get(), depth + 1);
+        // Taken from the back: pushed last to first, so that the elements are met in the
+        // file's order and the first of two elements with the same id keeps it.
+        for (auto c = n->children.rbegin(); c != n->children.rend(); ++c)
+            if (!(*c)->isText())
+                todo.emplace_back(c->get(), depth + 1);
     }
     ancestors_ = std::move(ancestors);
 }

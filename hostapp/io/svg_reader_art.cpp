@@ -219,8 +219,8 @@ bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vect
 // Our own paths keep their exact anchors in rv:segments (the first outline) and rv:subpaths
 // (the further outlines of a compound path); they are used while the path data is still what we
 // wrote for them (another program may have edited the drawing).
-bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm,
-                              std::vector<Subpath>& out) {
+bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out,
+                              std::vector<PathMarkers::Outline>& vertices) {
     if (!native_ || !(ctm == rootCtm_))
         return false;
     const std::string* exact = node.attribute(Ns::Rovavu, "segments");
@@ -248,15 +248,21 @@ bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm,
         }
     }
     const QTransform toSvg = rootCtm_.inverted();
+    if (const std::string* v = node.attribute(Ns::Rovavu, "vertices"))
+        vertices = decodeMarkerVertices(*v);
     std::string written;
-    for (const Subpath& outline : outlines) {
+    for (size_t k = 0; k < outlines.size(); ++k) {
+        const Subpath& outline = outlines[k];
         std::vector<ai::PathSegment> flipped = outline.segments;
         for (auto& s : flipped) {
             s.p = map(toSvg, s.p);
             s.in = map(toSvg, s.in);
             s.out = map(toSvg, s.out);
         }
-        const std::string data = writePathData(flipped, outline.closed);
+        PathMarkers::Outline shown = k < vertices.size() ? vertices[k] : PathMarkers::Outline();
+        for (PathMarkers::Outline::Arc& arc : shown.arcs)
+            arc = transformArc(arc, toSvg.m11(), toSvg.m12(), toSvg.m21(), toSvg.m22());
+        const std::string data = writePathData(flipped, outline.closed, shown);
         if (!written.empty() && !data.empty())
             written += ' ';
         written += data;
@@ -364,15 +370,16 @@ void SvgReader::readShape(const XmlNode& node, const Context& ctx, const Style& 
                           const QTransform& ctm) {
     std::vector<Subpath> subpaths;
     std::vector<PathMarkers::Outline> vertices;
-    if (exactOutlines(node, ctm, subpaths)) {
-        if (const std::string* v = node.attribute(Ns::Rovavu, "vertices"))
-            vertices = decodeMarkerVertices(*v);
-    } else {
+    if (!exactOutlines(node, ctm, subpaths, vertices)) {
+        vertices.clear();
         if (!shapeSubpaths(node, style, subpaths, vertices))
             return;
         for (Subpath& s : subpaths)
             if (!transformSubpath(node, ctm, s))
                 return;
+        for (PathMarkers::Outline& o : vertices)
+            for (PathMarkers::Outline::Arc& arc : o.arcs)
+                arc = transformArc(arc, ctm.m11(), ctm.m12(), ctm.m21(), ctm.m22());
         if (native_ && node.name == "path" && node.attribute("d") != nullptr &&
             node.attribute("d")->empty())
             subpaths.push_back(Subpath{}); // an empty path of our own stays an empty path

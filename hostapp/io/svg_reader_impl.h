@@ -95,7 +95,8 @@ class SvgReader {
                 double& value);
     bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out,
                        std::vector<PathMarkers::Outline>& vertices);
-    bool exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out);
+    bool exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out,
+                       std::vector<PathMarkers::Outline>& vertices);
     ai::PathStyle pathStyle(const XmlNode& node, const Style& style, const QTransform& ctm);
     void limit(ai::PathStyle& ps);
     void limit(CharStyle& cs);

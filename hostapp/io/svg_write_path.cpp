@@ -80,6 +80,7 @@ std::string encodeSubpaths(const std::vector<Subpath>& subpaths) {
 void writePathArt(ArtWriter& w, ArtHandle art) {
     const auto body = std::static_pointer_cast<const PathBody>(w.doc().artBody(art));
     std::string d;
+    size_t index = 0;
     body->forEachOutline([&](const std::vector<ai::PathSegment>& segments, bool closed) {
         std::vector<ai::PathSegment> flipped = segments;
         for (auto& s : flipped) {
@@ -87,7 +88,14 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
             s.in = w.flip(s.in);
             s.out = w.flip(s.out);
         }
-        const std::string outline = writePathData(flipped, closed);
+        // Where the path's markers need vertices other than its anchors, its arcs flipped too.
+        const std::vector<PathMarkers::Outline>& outlines = body->markerSet().outlines;
+        PathMarkers::Outline vertices =
+            index < outlines.size() ? outlines[index] : PathMarkers::Outline();
+        for (PathMarkers::Outline::Arc& arc : vertices.arcs)
+            arc = transformArc(arc, 1, 0, 0, -1);
+        ++index;
+        const std::string outline = writePathData(flipped, closed, vertices);
         if (!d.empty() && !outline.empty())
             d += ' ';
         d += outline;

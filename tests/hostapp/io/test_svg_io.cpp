@@ -773,6 +773,22 @@ TEST(SvgOpen, UseLayersAndNotes) {
     EXPECT_TRUE(r.notes.contains(QStringLiteral("filter (ignored)")));
 }
 
+// Of two elements with the same id, the first in the file is the one a reference names.
+TEST(SvgOpen, TheFirstOfTwoElementsWithOneIdIsTheOneUsed) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg"
+  xmlns:xlink="http://www.w3.org/1999/xlink" width="10" height="10">
+  <defs>
+    <rect fill="#00ff00" id="a" width="10" height="10"/>
+    <rect fill="#ff0000" id="a" width="10" height="10"/>
+  </defs>
+  <use xlink:href="#a"/>
+</svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(svg, d).ok());
+    const QImage image = renderToImage(d, 1);
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(0, 255, 0));
+}
+
 TEST(SvgOpen, BadFilesLeaveTheDocumentAsItWas) {
     struct Case {
         const char* file;
