@@ -4,6 +4,7 @@
 // the element's own art does; uses in the same place share one resource.
 #include <QString>
 #include <algorithm>
+#include <vector>
 
 #include "document/clip_mask.h"
 #include "io/renderer.h"
@@ -37,6 +38,24 @@ QTransform boxUnits(const QRectF& box) {
 
 // What the art of a content document covers as a clip: each visible piece's outline, cut by its
 // own clip, all united.
+// The union of areas, united two by two, then the unions two by two, and so on: each union
+// costs about the size of both, so this stays near n log n where one after the other is n².
+QPainterPath unitedAll(std::vector<QPainterPath> parts) {
+    std::erase_if(parts, [](const QPainterPath& p) { return p.isEmpty(); });
+    if (parts.empty())
+        return {};
+    while (parts.size() > 1) {
+        std::vector<QPainterPath> next;
+        next.reserve((parts.size() + 1) / 2);
+        for (size_t i = 0; i + 1 < parts.size(); i += 2)
+            next.push_back(parts[i].united(parts[i + 1]));
+        if (parts.size() % 2 == 1)
+            next.push_back(parts.back());
+        parts = std::move(next);
+    }
+    return parts.front();
+}
+
 QPainterPath coveredArea(const Document& doc, ArtHandle art) {
     uint32_t attr = 0;
     doc.artAttributes(art, &attr);
@@ -47,11 +66,10 @@ QPainterPath coveredArea(const Document& doc, ArtHandle art) {
         return {};
     QPainterPath area;
     if (body->container()) {
-        doc.forEachChildBottomUp(art, [&](ArtHandle child) {
-            const QPainterPath one = coveredArea(doc, child);
-            if (!one.isEmpty())
-                area = area.isEmpty() ? one : area.united(one);
-        });
+        std::vector<QPainterPath> parts;
+        doc.forEachChildBottomUp(
+            art, [&](ArtHandle child) { parts.push_back(coveredArea(doc, child)); });
+        area = unitedAll(std::move(parts));
     } else {
         area = clipOutline(*body);
     }
@@ -63,15 +81,13 @@ QPainterPath coveredArea(const Document& doc, ArtHandle art) {
 }
 
 QPainterPath coveredArea(const Document& doc) {
-    QPainterPath area;
+    std::vector<QPainterPath> parts;
     for (int32_t i = doc.layerCount() - 1; i >= 0; --i) {
         ArtHandle group;
         doc.layerArtGroup(doc.layerAt(i), &group);
-        const QPainterPath one = coveredArea(doc, group);
-        if (!one.isEmpty())
-            area = area.isEmpty() ? one : area.united(one);
+        parts.push_back(coveredArea(doc, group));
     }
-    return area;
+    return unitedAll(std::move(parts));
 }
 
 QRectF contentBounds(const Document& doc) {
