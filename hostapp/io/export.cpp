@@ -17,6 +17,7 @@
 #include "renderer.h"
 #include "save_file.h"
 #include "svg_writer.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -48,8 +49,14 @@ IoResult exportPdf(const Document& document, const QString& path) {
         if (!painter.begin(&writer))
             return cannot(path, QStringLiteral("the PDF could not be started"));
         painter.setTransform(pageTransform(document, writer.resolution() / 72.0));
-        renderDocument(painter, document, pageArea(document));
+        RenderOptions drawing;
+        drawing.cancellable = true;
+        renderDocument(painter, document, pageArea(document), drawing);
         painter.end();
+    }
+    if (workCancelled()) {
+        file.cancelWriting();
+        return cannot(path, QStringLiteral("cancelled"));
     }
     return finishSave(file, kVerb);
 }
@@ -81,7 +88,9 @@ PngImage renderPng(const Document& document, const PngOptions& options) {
         const int dotsPerMetre = int(std::lround(options.dpi / 0.0254));
         image.setDotsPerMeterX(dotsPerMetre);
         image.setDotsPerMeterY(dotsPerMetre);
-        renderPageInBands(image, document, scale);
+        RenderOptions drawing;
+        drawing.cancellable = true;
+        renderPageInBands(image, document, scale, drawing);
         out.image = std::move(image);
     } catch (const std::bad_alloc&) {
         out.why = QStringLiteral("not enough memory for the image");

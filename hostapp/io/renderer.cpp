@@ -12,6 +12,7 @@
 #include "document/kind_table.h"
 #include "io/art_drawers.h"
 #include "svg_exact.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -401,8 +402,13 @@ void renderDocument(QPainter& painter, const Document& document, const QRectF& a
     painter.setRenderHint(QPainter::TextAntialiasing, options.antialias);
     {
         ArtPlayer player(painter);
+        // A cancelled export draws nothing more; what it drew goes.
+        const bool cancellable = options.cancellable;
         forEachDrawnArt(document, artworkArea, options,
-                        [&player](const DrawnArt& art) { player.play(art, drawnArtFont(art)); });
+                        [&player, cancellable](const DrawnArt& art) {
+                            if (!cancellable || workGoesOn())
+                                player.play(art, drawnArtFont(art));
+                        });
     }
     painter.restore();
 }

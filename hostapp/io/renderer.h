@@ -26,6 +26,8 @@ namespace rvhost {
 struct RenderOptions {
     bool showHiddenLayers = false; // draw the art of hidden layers too
     bool antialias = true;
+    bool cancellable =
+        false; // an export: once the user cancels (workGoesOn), nothing more is drawn
 };
 
 // Draws the document's visible art, bottom-most first. The painter's transform must map artwork

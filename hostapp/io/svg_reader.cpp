@@ -12,6 +12,7 @@
 #include "svg_reader_impl.h"
 #include "svg_transform.h"
 #include "svg_viewport.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -212,6 +213,10 @@ void SvgReader::readChildren(const XmlNode& parent, const Context& ctx, bool atR
 }
 
 void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot) {
+    if (!workGoesOn()) {
+        fail(node, QStringLiteral("cancelled"));
+        return;
+    }
     if (ctx.depth >= options_.maxDepth) {
         fail(node, QStringLiteral("elements nested more than %1 deep").arg(options_.maxDepth));
         return;

@@ -15,6 +15,7 @@
 #include "svg_number.h"
 #include "svg_path_data.h"
 #include "svg_xml.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -89,6 +90,8 @@ class Writer : public ArtWriter {
         x_.writeEndDocument();
         if (x_.hasError())
             return IoResult::failure(QStringLiteral("writing failed"));
+        if (workCancelled())
+            return IoResult::failure(QStringLiteral("cancelled"));
         return {};
     }
 
@@ -186,6 +189,8 @@ class Writer : public ArtWriter {
     }
 
     void writeArt(ArtHandle art) {
+        if (!workGoesOn())
+            return; // the user cancelled: what is written goes
         ai::ArtType type = ai::ArtType::Unknown;
         doc_.artType(art, &type);
         // The clip and mask are defined before the element that uses them.
