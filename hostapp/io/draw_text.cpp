@@ -3,9 +3,11 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <algorithm>
 
 #include "document/fonts.h"
 #include "document/kinds/text_body.h"
+#include "document/text_layout.h"
 #include "io/art_drawers.h"
 #include "io/renderer.h"
 
@@ -109,8 +111,83 @@ void drawTextWith(QPainter& painter, const QRawFont& font, double leading, const
     painter.restore();
 }
 
+QColor paintColour(const ai::Colour& colour, double opacity) {
+    QColor c = screenColour(colour);
+    c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return c;
+}
+
+// The glyphs of one face: filled, then outlined when the run has a stroke.
+void drawLaidGlyphs(QPainter& painter, const LaidGlyphs& laid, const CharStyle& chars) {
+    const QRawFont font = rawFontOf(laid.family, laid.style, laid.pixelSize);
+    if (!font.isValid())
+        return;
+    const bool fill = chars.fillOpacity > 0;
+    const bool stroke = chars.strokePaint && chars.strokeWidth > 0 && chars.strokeOpacity > 0;
+    if (fill && laid.angles.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(laid.glyphs);
+        run.setPositions(laid.positions);
+        painter.setPen(paintColour(chars.fill, chars.fillOpacity));
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    } else if (fill) {
+        // Turned glyphs, one at a time about their own origin.
+        painter.setPen(paintColour(chars.fill, chars.fillOpacity));
+        for (qsizetype g = 0; g < laid.glyphs.size(); ++g) {
+            QGlyphRun one;
+            one.setRawFont(font);
+            one.setGlyphIndexes({laid.glyphs[g]});
+            one.setPositions({QPointF(0, 0)});
+            painter.save();
+            painter.translate(laid.positions[g]);
+            painter.rotate(laid.angles[g]);
+            painter.drawGlyphRun(QPointF(0, 0), one);
+            painter.restore();
+        }
+    }
+    if (!stroke)
+        return;
+    QPainterPath outline;
+    for (qsizetype g = 0; g < laid.glyphs.size(); ++g) {
+        QTransform place = QTransform::fromTranslate(laid.positions[g].x(), laid.positions[g].y());
+        if (!laid.angles.isEmpty())
+            place.rotate(laid.angles[g]);
+        outline.addPath(place.map(font.pathForGlyph(laid.glyphs[g])));
+    }
+    QPen pen(paintColour(chars.stroke, chars.strokeOpacity), chars.strokeWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.strokePath(outline, pen);
+}
+
+// A typeset text: its laid out glyphs and lines, in its frame placed at the anchor.
+void drawTypeset(QPainter& painter, const TextBody& text, const LaidText& laid) {
+    const ai::RealMatrix& m = text.matrix;
+    painter.save();
+    painter.setTransform(QTransform(m.a, m.b, m.c, m.d, text.anchor.h, text.anchor.v) *
+                         painter.transform());
+    // The layout's y goes downwards, as glyphs are drawn.
+    painter.scale(1, -1);
+    for (const LaidGlyphs& glyphs : laid.glyphs)
+        if (glyphs.run < text.runs.size())
+            drawLaidGlyphs(painter, glyphs, text.runs[glyphs.run].chars);
+    for (const LaidLine& line : laid.lines) {
+        if (line.run >= text.runs.size())
+            continue;
+        const CharStyle& chars = text.runs[line.run].chars;
+        painter.fillRect(QRectF(line.from.x(), line.from.y() - line.width / 2,
+                                line.to.x() - line.from.x(), line.width),
+                         paintColour(chars.fill, chars.fillOpacity));
+    }
+    painter.restore();
+}
+
 bool prepareText(const Document&, DrawnArt& art) {
     const auto& text = static_cast<const TextBody&>(*art.body);
+    if (text.setting == TextSetting::Typeset) {
+        art.laid = text.laidOut();
+        return !art.laid->glyphs.empty() || !art.laid->lines.empty();
+    }
     art.face = faceFor(text.chars().font);
     art.fontSize = text.chars().size;
     art.leading = measureText("X", text.chars()).leading;
@@ -123,6 +200,11 @@ double textReach(const ArtBody& body) {
 
 void drawTextArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
     const auto& text = static_cast<const TextBody&>(*art.body);
+    if (text.setting == TextSetting::Typeset) {
+        if (art.laid)
+            drawTypeset(painter, text, *art.laid);
+        return;
+    }
     const std::string contents = text.contents();
     if (contents.empty() || !(text.chars().size > 0))
         return;

@@ -147,6 +147,7 @@ class ArtWalk {
         item_.face = nullptr;
         item_.fontSize = 0;
         item_.leading = 0;
+        item_.laid = nullptr;
         item_.fillServer = item_.strokeServer = nullptr;
         item_.content = nullptr;
         item_.markers = nullptr;

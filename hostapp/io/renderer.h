@@ -54,6 +54,8 @@ struct DrawnArt {
     const FontFace* face = nullptr; // the face a text is drawn with; null: no font at all
     double fontSize = 0;            // the size of that face
     double leading = 0;             // between a text's baselines
+    // A typeset text's glyphs, laid out on the thread that read the document.
+    std::shared_ptr<const struct LaidText> laid;
     // The paint servers (gradients, patterns) of its fill and stroke, when it has any.
     std::shared_ptr<const Resource> fillServer, strokeServer;
     // Their tiles, when they are patterns: drawn on the thread that read the document.

@@ -9,6 +9,7 @@
 
 #include "document/document.h"
 #include "document/kinds/path_body.h"
+#include "document/kinds/text_body.h"
 
 namespace rvhost::svg {
 
@@ -83,6 +84,11 @@ void writeMarkerProperties(ArtWriter& writer, const PathBody& body, const Marker
 // The built-in kinds (svg_write_path.cpp, svg_write_text.cpp).
 void writePathArt(ArtWriter& writer, ArtHandle art);
 void writeTextArt(ArtWriter& writer, ArtHandle art);
+// A text read from a drawing, with its spans, lines and paths (svg_write_typeset.cpp).
+void writeTypesetText(ArtWriter& writer, ArtHandle art, const TextBody& text);
+// Shared by both: text-anchor's name for a justification; a turned text's transform attribute.
+const char* textAnchorName(ai::Justification justification);
+void writeTextFrame(ArtWriter& writer, const TextBody& text);
 void writeImageArt(ArtWriter& writer, ArtHandle art); // svg_write_image.cpp
 
 } // namespace rvhost::svg

@@ -400,6 +400,11 @@ QString installedFamily(QString family) {
         (family.front() == QLatin1Char('"') || family.front() == QLatin1Char('\'')))
         family = family.mid(1, family.size() - 2);
     const FontCatalog& catalog = FontCatalog::instance();
+    // fontconfig's short names for the generic families.
+    if (family == QLatin1String("sans"))
+        family = QStringLiteral("sans-serif");
+    else if (family == QLatin1String("mono"))
+        family = QStringLiteral("monospace");
     if (family.compare(QLatin1String("sans-serif"), Qt::CaseInsensitive) == 0)
         return catalog.defaultFace() != nullptr
                    ? QString::fromStdString(catalog.defaultFace()->family)
@@ -454,6 +459,44 @@ std::string SvgReader::fontFor(const Style& style) {
     if (face == nullptr || face == catalog.defaultFace())
         return {};
     return face->fullName;
+}
+
+// The character style of a text element or span drawn at `scale` points a user unit.
+CharStyle SvgReader::charStyleOf(const Style& style, double scale) {
+    CharStyle cs;
+    cs.size = style.fontSize * scale;
+    limit(cs);
+    cs.tracking = style.letterSpacing * scale / cs.size * 1000;
+    cs.baselineShift = style.baselineShift * scale;
+    cs.font = fontFor(style);
+    cs.families = style.fontFamily;
+    cs.weight = style.weight;
+    cs.italic = style.italic;
+    cs.stretch = style.stretch;
+    cs.wordSpacing = std::clamp(style.wordSpacing * scale, -kMaxLineWidth, kMaxLineWidth);
+    cs.decoration = style.decoration;
+    cs.rightToLeft = style.rightToLeft;
+    cs.baseline = style.baseline;
+    const auto fill = drawnPaint(style, PaintRole::Fill);
+    if (fill)
+        cs.fill = rgbColour(*fill);
+    else
+        notes_.add(QStringLiteral("texts without fill (drawn black)"));
+    cs.fillOpacity = fill ? paintOpacity(style, PaintRole::Fill) : 0;
+    if (style.fill.reference || style.stroke.reference)
+        notes_.add(QStringLiteral("texts painted with gradients or patterns (their fallback "
+                                  "colour or black is used)"));
+    if (const auto stroke = drawnPaint(style, PaintRole::Stroke); stroke && style.strokeWidth > 0) {
+        cs.strokePaint = true;
+        cs.stroke = rgbColour(*stroke);
+        cs.strokeWidth = std::min(style.strokeWidth * scale, kMaxLineWidth);
+        cs.strokeOpacity = paintOpacity(style, PaintRole::Stroke);
+    }
+    if (!style.visible) {
+        cs.fillOpacity = 0;
+        cs.strokePaint = false;
+    }
+    return cs;
 }
 
 // Our own texts keep their exact contents, anchor and features in the Rovavu namespace; the
@@ -539,26 +582,17 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     const std::string* space = node.attribute(Ns::Xml, "space");
     std::string contents = whiteSpace(raw, space != nullptr && *space == "preserve");
 
-    CharStyle cs;
-    ParaStyle ps;
-    cs.size = style.fontSize * scale;
-    limit(cs);
-    cs.tracking = style.letterSpacing * scale / cs.size * 1000;
-    cs.baselineShift = style.baselineShift * scale;
-    cs.font = fontFor(style);
-    const auto fill = drawnPaint(style, PaintRole::Fill);
-    if (fill)
-        cs.fill = rgbColour(*fill);
-    else
-        notes_.add(QStringLiteral("texts without fill (drawn black)"));
-    if (style.fill.reference || style.stroke.reference)
-        notes_.add(QStringLiteral("texts painted with gradients or patterns (their fallback "
-                                  "colour or black is used)"));
-    if (const auto stroke = drawnPaint(style, PaintRole::Stroke); stroke && style.strokeWidth > 0) {
-        cs.strokePaint = true;
-        cs.stroke = rgbColour(*stroke);
-        cs.strokeWidth = std::min(style.strokeWidth * scale, kMaxLineWidth);
+    if (node.attribute(Ns::Rovavu, "text") == nullptr || !native_ || ctm != rootCtm_) {
+        const std::string* wm = node.attribute("writing-mode");
+        if (wm == nullptr || wm->rfind("tb", 0) != 0) {
+            readTypeset(node, ctx, style, {QPointF(x, y), at, frame, scale});
+            return;
+        }
+        notes_.add(QStringLiteral("vertical texts (set as one run, one character under the "
+                                  "other)"));
     }
+    CharStyle cs = charStyleOf(style, scale);
+    ParaStyle ps;
     ps.justification = style.anchor == TextAnchor::Middle ? ai::Justification::Centre
                        : style.anchor == TextAnchor::End  ? ai::Justification::Right
                                                           : ai::Justification::Left;
@@ -578,7 +612,7 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     auto body = std::make_shared<TextBody>();
     body->orientation = t.orientation;
     body->anchor = t.anchor;
-    body->runs.front() = {t.contents, t.chars};
+    body->runs.front() = {t.contents, t.chars, {}};
     body->matrix = frame;
     body->para = t.para;
     ArtHandle text;

@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "document/gradient.h"
 #include "document/kinds/path_body.h"
+#include "document/kinds/text_body.h"
 #include "document/marker.h"
 #include "document/pattern.h"
 #include "document/picture.h"
@@ -29,6 +30,14 @@ struct TextRead {
     ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
     CharStyle chars;
     ParaStyle para;
+};
+
+// Where a typeset text stands: its first position in its own user units and on the page, the
+// turn of its frame and the points a user unit makes.
+struct TextOrigin {
+    QPointF user, page;
+    ai::RealMatrix frame;
+    double scale = 1;
 };
 
 // What an element inherits from where it appears.
@@ -91,6 +100,11 @@ class SvgReader {
     void readText(const XmlNode& node, const Context& ctx, const Style& style,
                   const QTransform& ctm);
     void exactText(const XmlNode& node, const std::string& raw, const QPointF& at, TextRead& t);
+    CharStyle charStyleOf(const Style& style, double scale);
+    // svg_reader_text.cpp: texts with spans, positions, lines and paths.
+    void readTypeset(const XmlNode& node, const Context& ctx, const Style& style,
+                     const TextOrigin& origin);
+    bool textPathShape(const XmlNode& textPath, const TextOrigin& origin, TextPath& out);
     bool number(const XmlNode& node, const char* name, Axis axis, const Style& style,
                 double& value);
     bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out,
