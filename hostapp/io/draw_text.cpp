@@ -117,6 +117,18 @@ QColor paintColour(const ai::Colour& colour, double opacity) {
     return c;
 }
 
+// The outlines of the glyphs of one face, where they are laid (y downwards).
+QPainterPath laidOutline(const LaidGlyphs& laid, const QRawFont& font) {
+    QPainterPath outline;
+    for (qsizetype g = 0; g < laid.glyphs.size(); ++g) {
+        QTransform place = QTransform::fromTranslate(laid.positions[g].x(), laid.positions[g].y());
+        if (!laid.angles.isEmpty())
+            place.rotate(laid.angles[g]);
+        outline.addPath(place.map(font.pathForGlyph(laid.glyphs[g])));
+    }
+    return outline;
+}
+
 // The glyphs of one face: filled, then outlined when the run has a stroke.
 void drawLaidGlyphs(QPainter& painter, const LaidGlyphs& laid, const CharStyle& chars) {
     const QRawFont font = rawFontOf(laid.family, laid.style, laid.pixelSize);
@@ -148,13 +160,7 @@ void drawLaidGlyphs(QPainter& painter, const LaidGlyphs& laid, const CharStyle& 
     }
     if (!stroke)
         return;
-    QPainterPath outline;
-    for (qsizetype g = 0; g < laid.glyphs.size(); ++g) {
-        QTransform place = QTransform::fromTranslate(laid.positions[g].x(), laid.positions[g].y());
-        if (!laid.angles.isEmpty())
-            place.rotate(laid.angles[g]);
-        outline.addPath(place.map(font.pathForGlyph(laid.glyphs[g])));
-    }
+    const QPainterPath outline = laidOutline(laid, font);
     QPen pen(paintColour(chars.stroke, chars.strokeOpacity), chars.strokeWidth);
     pen.setJoinStyle(Qt::MiterJoin);
     painter.strokePath(outline, pen);
@@ -223,9 +229,33 @@ void drawTextArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
     painter.restore();
 }
 
-// The glyphs' outlines as drawTextWith places them, for a clip.
+// A typeset text's glyphs and lines as drawTypeset places them, in artwork coordinates.
+QPainterPath typesetOutline(const TextBody& text) {
+    const std::shared_ptr<const LaidText> laid = text.laidOut();
+    QPainterPath out;
+    if (!laid)
+        return out;
+    for (const LaidGlyphs& glyphs : laid->glyphs) {
+        const QRawFont font = rawFontOf(glyphs.family, glyphs.style, glyphs.pixelSize);
+        if (font.isValid())
+            out.addPath(laidOutline(glyphs, font));
+    }
+    for (const LaidLine& line : laid->lines)
+        out.addRect(QRectF(line.from.x(), line.from.y() - line.width / 2,
+                           line.to.x() - line.from.x(), line.width));
+    out.setFillRule(Qt::WindingFill);
+    const ai::RealMatrix& m = text.matrix;
+    // The layout's y goes downwards; the frame turns it and places it at the anchor.
+    return (QTransform::fromScale(1, -1) *
+            QTransform(m.a, m.b, m.c, m.d, text.anchor.h, text.anchor.v))
+        .map(out);
+}
+
+// The glyphs' outlines as the text is drawn, for a clip.
 QPainterPath textClipOutline(const ArtBody& body) {
     const auto& text = static_cast<const TextBody&>(body);
+    if (text.setting == TextSetting::Typeset)
+        return typesetOutline(text);
     const std::string contents = text.contents();
     const CharStyle& chars = text.chars();
     QPainterPath out;
