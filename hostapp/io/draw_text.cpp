@@ -139,8 +139,8 @@ QBrush runBrush(const RunPaint& paint, const Resource& server, const ai::RealMat
     return brush;
 }
 
-// The outlines of the glyphs, each turned about its own origin where the run turns them.
-QPainterPath glyphOutline(const QRawFont& font, const LaidGlyphs& laid) {
+// The outlines of the glyphs of one face, where they are laid (y downwards).
+QPainterPath laidOutline(const LaidGlyphs& laid, const QRawFont& font) {
     QPainterPath outline;
     for (qsizetype g = 0; g < laid.glyphs.size(); ++g) {
         QTransform place = QTransform::fromTranslate(laid.positions[g].x(), laid.positions[g].y());
@@ -165,7 +165,7 @@ void drawLaidGlyphs(QPainter& painter, const LaidGlyphs& laid, const CharStyle& 
             runBrush(paint, *paint.fill, paint.run->fillPlacement, paintColour(chars.fill, 1));
         painter.save();
         painter.setOpacity(painter.opacity() * std::clamp(chars.fillOpacity, 0.0, 1.0));
-        painter.fillPath(glyphOutline(font, laid), brush);
+        painter.fillPath(laidOutline(laid, font), brush);
         painter.restore();
     } else if (fill && laid.angles.isEmpty()) {
         QGlyphRun run;
@@ -199,7 +199,7 @@ void drawLaidGlyphs(QPainter& painter, const LaidGlyphs& laid, const CharStyle& 
                               paintColour(chars.stroke, 1)));
         painter.setOpacity(painter.opacity() * std::clamp(chars.strokeOpacity, 0.0, 1.0));
     }
-    painter.strokePath(glyphOutline(font, laid), pen);
+    painter.strokePath(laidOutline(laid, font), pen);
     painter.restore();
 }
 
@@ -294,9 +294,33 @@ void drawTextArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
     painter.restore();
 }
 
-// The glyphs' outlines as drawTextWith places them, for a clip.
+// A typeset text's glyphs and lines as drawTypeset places them, in artwork coordinates.
+QPainterPath typesetOutline(const TextBody& text) {
+    const std::shared_ptr<const LaidText> laid = text.laidOut();
+    QPainterPath out;
+    if (!laid)
+        return out;
+    for (const LaidGlyphs& glyphs : laid->glyphs) {
+        const QRawFont font = rawFontOf(glyphs.family, glyphs.style, glyphs.pixelSize);
+        if (font.isValid())
+            out.addPath(laidOutline(glyphs, font));
+    }
+    for (const LaidLine& line : laid->lines)
+        out.addRect(QRectF(line.from.x(), line.from.y() - line.width / 2,
+                           line.to.x() - line.from.x(), line.width));
+    out.setFillRule(Qt::WindingFill);
+    const ai::RealMatrix& m = text.matrix;
+    // The layout's y goes downwards; the frame turns it and places it at the anchor.
+    return (QTransform::fromScale(1, -1) *
+            QTransform(m.a, m.b, m.c, m.d, text.anchor.h, text.anchor.v))
+        .map(out);
+}
+
+// The glyphs' outlines as the text is drawn, for a clip.
 QPainterPath textClipOutline(const ArtBody& body) {
     const auto& text = static_cast<const TextBody&>(body);
+    if (text.setting == TextSetting::Typeset)
+        return typesetOutline(text);
     const std::string contents = text.contents();
     const CharStyle& chars = text.chars();
     QPainterPath out;

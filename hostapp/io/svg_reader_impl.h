@@ -160,7 +160,7 @@ class SvgReader {
                                                  ArtHandle art, std::string* key);
     std::shared_ptr<const Mask> readMask(const XmlNode& node, const QTransform& ctm, ArtHandle art,
                                          std::string* key);
-    void clipToViewport(const XmlNode& element, ArtHandle group, const QRectF& rect,
+    void clipToViewport(const Style& element, ArtHandle group, const QRectF& rect,
                         const QTransform& ctm);
     // The art of `container` (may be null: no art) as a document of its own, read for
     // `owner` (a pattern, a marker); null on an error.
