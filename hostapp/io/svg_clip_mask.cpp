@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "document/clip_mask.h"
+#include "io/art_copy.h"
 #include "io/renderer.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
@@ -91,19 +92,7 @@ QPainterPath coveredArea(const Document& doc) {
 }
 
 QRectF contentBounds(const Document& doc) {
-    QRectF out;
-    for (int32_t i = 0; i < doc.layerCount(); ++i) {
-        ArtHandle group;
-        doc.layerArtGroup(doc.layerAt(i), &group);
-        ai::RealRect b;
-        bool has = false;
-        doc.artBounds(group, &b, &has);
-        if (!has)
-            continue;
-        const QRectF r(QPointF(b.left, b.bottom), QPointF(b.right, b.top));
-        out = out.isNull() ? r : out.united(r);
-    }
-    return out;
+    return boundsOf(doc, allObjects(doc, false));
 }
 
 // `clip` further cut by `more`: the innermost clip of the chain gets it.
