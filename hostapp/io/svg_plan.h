@@ -86,6 +86,9 @@ class Plan {
                       const std::vector<std::optional<Document::KnownBounds>>& bounds) const;
     // The bounds of every path, by art index, worked out on every core.
     std::vector<std::optional<Document::KnownBounds>> leafBounds() const;
+    // The art's opacity, clip and mask on the art made of it.
+    void setProps(const Art& a, Document& doc, ArtHandle made,
+                  const std::vector<ResourceHandle>& resources) const;
 
     double width_ = 612, height_ = 792;
     std::vector<Art> art_;

@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 #include <cstdio>
 
@@ -314,86 +313,11 @@ void SvgReader::readNestedSvg(const XmlNode& node, const Context& ctx, const Sty
     readGroup(node, ctx, style, space * ctm);
     viewport_ = outside;
     if (const ArtHandle made = doc_.newestChild(ctx.group); made != before)
-        clipToViewport(node, made, QRectF(x, y, w, h), ctm);
+        clipToViewport(style, made, QRectF(x, y, w, h), ctm);
 }
 
 // Style sheets apply to the elements before the walk (applyStyleSheets); nothing is left here.
 void SvgReader::readStyleSheet(const XmlNode&, const Context&, const Style&, const QTransform&) {}
-
-namespace {
-
-// The SVG 1.1 features drawn here (no scripting, DOM, animation, filters or interactivity).
-bool featureSupported(const QString& feature) {
-    static const QStringList names = {
-        QStringLiteral("SVG-static"),
-        QStringLiteral("CoreAttribute"),
-        QStringLiteral("Structure"),
-        QStringLiteral("BasicStructure"),
-        QStringLiteral("ContainerAttribute"),
-        QStringLiteral("ConditionalProcessing"),
-        QStringLiteral("Image"),
-        QStringLiteral("Style"),
-        QStringLiteral("ViewportAttribute"),
-        QStringLiteral("Shape"),
-        QStringLiteral("Text"),
-        QStringLiteral("BasicText"),
-        QStringLiteral("PaintAttribute"),
-        QStringLiteral("BasicPaintAttribute"),
-        QStringLiteral("OpacityAttribute"),
-        QStringLiteral("GraphicsAttribute"),
-        QStringLiteral("BasicGraphicsAttribute"),
-        QStringLiteral("Gradient"),
-        QStringLiteral("Pattern"),
-        QStringLiteral("XlinkAttribute"),
-    };
-    const QString prefix = QStringLiteral("http://www.w3.org/TR/SVG11/feature#");
-    return feature.startsWith(prefix) && names.contains(feature.mid(prefix.size()));
-}
-
-// The conditions of a <switch>'s child: no extensions are supported, every feature asked for
-// must be one drawn here, and a language list holds when it names English or the user's
-// language.
-bool conditionsHold(const XmlNode& node) {
-    if (const std::string* extensions = node.attribute("requiredExtensions"))
-        if (!extensions->empty())
-            return false;
-    if (const std::string* features = node.attribute("requiredFeatures")) {
-        const QStringList list =
-            QString::fromStdString(*features).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (list.isEmpty())
-            return false;
-        for (const QString& feature : list)
-            if (!featureSupported(feature))
-                return false;
-    }
-    const std::string* languages = node.attribute("systemLanguage");
-    if (languages == nullptr)
-        return true;
-    const QString user = QLocale().name().section(QLatin1Char('_'), 0, 0);
-    for (QString language : QString::fromStdString(*languages).split(QLatin1Char(','))) {
-        language = language.trimmed().section(QLatin1Char('-'), 0, 0);
-        if (language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ||
-            language.compare(user, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-// A <switch> draws its first child element whose conditions hold, and nothing else.
-void SvgReader::readSwitch(const XmlNode& node, const Context& ctx, const Style& style,
-                           const QTransform& ctm) {
-    Context inner;
-    if (!openGroup(node, ctx, style, ctm, &inner))
-        return;
-    for (const auto& child : node.children)
-        if (!child->isText() && child->ns == Ns::Svg && conditionsHold(*child)) {
-            readElement(*child, inner, false);
-            break;
-        }
-    closeGroup(node, inner, style);
-}
 
 // Art at the top level outside any layer goes into a layer of its own.
 ArtHandle SvgReader::looseGroup() {
@@ -415,8 +339,6 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     ++layersRead_;
     looseGroup_ = ArtHandle{};
     Style style = computeStyle(node, ctx.style, viewport_, notes_);
-    if (!style.clipPath.empty() || !style.mask.empty())
-        notes_.add(QStringLiteral("clips and masks of layers (ignored)"));
     const std::string* label = labelOf(node);
     const std::string* exact = native_ ? node.attribute(Ns::Rovavu, "title") : nullptr;
     std::string title = label != nullptr ? *label : "";
@@ -449,6 +371,14 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     readChildren(node, inner, false);
     if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
         doc_.setLayerEditable(layer, false);
+    // The layer's opacity, clip and mask go on its art group, which holds all of its art.
+    if (style.opacity < 1) {
+        ArtProps props;
+        props.opacity = std::clamp(style.opacity, 0.0, 1.0);
+        doc_.setArtProps(inner.group, props);
+    }
+    if (error_.isEmpty() && (!style.clipPath.empty() || !style.mask.empty()))
+        useClipAndMask(inner.group, style, inner.ctm);
 }
 
 void SvgReader::finishLayers() {
@@ -600,7 +530,8 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     useStack_.pop_back();
     closeGroup(node, inner, style);
     if (symbol)
-        clipToViewport(target, inner.group, QRectF(x, y, w, h), ctm);
+        clipToViewport(computeStyle(target, style, viewport_, notes_), inner.group,
+                       QRectF(x, y, w, h), ctm);
 }
 
 } // namespace svg

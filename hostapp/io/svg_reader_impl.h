@@ -39,6 +39,7 @@ struct TextOrigin {
     QPointF user, page;
     ai::RealMatrix frame;
     double scale = 1;
+    QTransform ctm; // the text's user space to artwork coordinates
 };
 
 // What an element inherits from where it appears.
@@ -122,6 +123,10 @@ class SvgReader {
                   std::vector<PathMarkers::Outline> vertices, const ai::PathStyle& ps);
     std::string fontFor(const Style& style);
     void usePaintServers(const Style& style, const QTransform& ctm, PathBody& body);
+    void useTextPaintServers(const Style& style, const QTransform& ctm, TextRun& run);
+    // The server a url() paint names, placed by the user space `ctm`; false when there is none.
+    bool usePaintServer(const Paint& paint, const QTransform& ctm, ResourceHandle& server,
+                        ai::RealMatrix& placement);
 
     // svg_gradients.cpp: paint servers.
     // The element and those its href leads to, of the same kind, without cycles, at most 32.
@@ -157,7 +162,7 @@ class SvgReader {
                                                  ArtHandle art, std::string* key);
     std::shared_ptr<const Mask> readMask(const XmlNode& node, const QTransform& ctm, ArtHandle art,
                                          std::string* key);
-    void clipToViewport(const XmlNode& element, ArtHandle group, const QRectF& rect,
+    void clipToViewport(const Style& element, ArtHandle group, const QRectF& rect,
                         const QTransform& ctm);
     // The art of `container` (may be null: no art) as a document of its own, read for
     // `owner` (a pattern, a marker); null on an error.

@@ -5,6 +5,7 @@
 
 #include "document/fonts.h"
 #include "document/kinds/text_body.h"
+#include "io/renderer.h"
 #include "svg_art_writer.h"
 #include "svg_colour.h"
 #include "svg_exact.h"
@@ -45,7 +46,12 @@ std::string familiesOf(const CharStyle& cs) {
     return face != nullptr ? face->family : std::string("sans-serif");
 }
 
-void writeRunStyle(ArtWriter& w, const TextRun& run) {
+// The ids of the paint servers a run's fill and stroke refer to; empty for its colours.
+struct RunServers {
+    std::string fill, stroke;
+};
+
+void writeRunStyle(ArtWriter& w, const TextRun& run, const RunServers& servers) {
     const CharStyle& cs = run.chars;
     w.attr("font-family", familiesOf(cs));
     w.attr("font-size", formatNumber(cs.size));
@@ -56,14 +62,17 @@ void writeRunStyle(ArtWriter& w, const TextRun& run) {
     if (const char* stretch = stretchName(cs.stretch))
         w.attr("font-stretch", stretch);
     if (cs.fillOpacity > 0) {
-        w.attr("fill", hexColour(cs.fill));
+        w.attr("fill", servers.fill.empty() ? hexColour(cs.fill)
+                                            : "url(#" + servers.fill + ") " + hexColour(cs.fill));
         if (cs.fillOpacity < 1)
             w.attr("fill-opacity", formatNumber(cs.fillOpacity));
     } else {
         w.attr("fill", "none");
     }
     if (cs.strokePaint) {
-        w.attr("stroke", hexColour(cs.stroke));
+        w.attr("stroke", servers.stroke.empty()
+                             ? hexColour(cs.stroke)
+                             : "url(#" + servers.stroke + ") " + hexColour(cs.stroke));
         w.attr("stroke-width", formatNumber(cs.strokeWidth));
         if (cs.strokeOpacity < 1)
             w.attr("stroke-opacity", formatNumber(cs.strokeOpacity));
@@ -147,10 +156,28 @@ class TypesetWriter {
         w_.xml().writeEndElement();
     }
 
+    // The gradients and patterns of the runs, in definitions before the text.
+    void writeServers() {
+        servers_.assign(text_.runs.size(), {});
+        if (!text_.usesResources())
+            return;
+        const QPainterPath outline = clipOutline(text_);
+        const QTransform inElement = textFrameInFile(w_, text_).inverted();
+        for (size_t i = 0; i < text_.runs.size(); ++i) {
+            const TextRun& run = text_.runs[i];
+            if (run.fillServer && run.chars.fillOpacity > 0)
+                servers_[i].fill =
+                    writePaintServer(w_, run.fillServer, run.fillPlacement, outline, inElement);
+            if (run.strokeServer && run.chars.strokePaint)
+                servers_[i].stroke =
+                    writePaintServer(w_, run.strokeServer, run.strokePlacement, outline, inElement);
+        }
+    }
+
     void writeRuns() {
-        for (const TextRun& run : text_.runs) {
-            enter(run);
-            writeRun(run);
+        for (size_t i = 0; i < text_.runs.size(); ++i) {
+            enter(text_.runs[i]);
+            writeRun(text_.runs[i], servers_[i]);
         }
         closePath();
         closeLine();
@@ -204,7 +231,7 @@ class TypesetWriter {
     }
 
     // A run as tspans: a new one wherever absolute positions start again after a gap.
-    void writeRun(const TextRun& run) {
+    void writeRun(const TextRun& run, const RunServers& servers) {
         const std::u32string chars = QString::fromStdString(run.contents).toStdU32String();
         const RunPlacement& p = run.place;
         size_t from = 0;
@@ -223,7 +250,7 @@ class TypesetWriter {
             for (const auto& [name, value] : lists)
                 if (!value.empty())
                     w_.attr(name, value);
-            writeRunStyle(w_, run);
+            writeRunStyle(w_, run, servers);
             const std::u32string part = chars.substr(from, i - from);
             w_.xml().writeCharacters(
                 readableCopy(QString::fromUcs4(part.data(), qsizetype(part.size())).toStdString()));
@@ -236,6 +263,7 @@ class TypesetWriter {
     const TextBody& text_;
     const QPointF at_;
     std::vector<std::string> ids_;
+    std::vector<RunServers> servers_;
     int32_t line_ = -1, path_ = -1;
 };
 
@@ -245,6 +273,7 @@ void writeTypesetText(ArtWriter& w, ArtHandle art, const TextBody& text) {
     const ai::RealPoint at = w.flip(text.anchor);
     TypesetWriter runs(w, text, QPointF(at.h, at.v));
     runs.writePaths();
+    runs.writeServers();
     // Indentation inside a text would become part of it.
     w.xml().setAutoFormatting(false);
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("text"));

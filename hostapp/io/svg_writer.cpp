@@ -123,6 +123,11 @@ class Writer : public ArtWriter {
         doc_.layerEditable(layer, &editable);
         doc_.layerVisible(layer, &visible);
         doc_.layerColour(layer, &colour);
+        ArtHandle group;
+        doc_.layerArtGroup(layer, &group);
+        ArtProps props;
+        doc_.artProps(group, &props);
+        const ClipMaskIds ids = writeClipAndMask(*this, props);
         x_.writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
         attr("id", "layer" + std::to_string(doc_.layerCount() - index));
         x_.writeAttribute(QLatin1String(kInkscapeNs), QStringLiteral("groupmode"),
@@ -138,8 +143,7 @@ class Writer : public ArtWriter {
             rv("current", "true");
         rv("colour", std::to_string(colour.red) + " " + std::to_string(colour.green) + " " +
                          std::to_string(colour.blue));
-        ArtHandle group;
-        doc_.layerArtGroup(layer, &group);
+        writeProps(props, ids);
         writeChildren(group);
         x_.writeEndElement();
     }
@@ -161,15 +165,8 @@ class Writer : public ArtWriter {
             attr("style", "display:none");
         ArtProps props;
         doc_.artProps(art, &props);
-        if (props.opacity < 1)
-            attr("opacity", formatNumber(props.opacity));
-        if (pendingArt_ == art) {
-            if (!pending_.clip.empty())
-                attr("clip-path", "url(#" + pending_.clip + ")");
-            if (!pending_.mask.empty())
-                attr("mask", "url(#" + pending_.mask + ")");
-            pendingArt_ = {};
-        }
+        writeProps(props, pendingArt_ == art ? pending_ : ClipMaskIds());
+        pendingArt_ = {};
         if (clipContent_) {
             const auto* path = bodyAs<PathBody>(doc_.artBody(art).get());
             if (path != nullptr && path->fillRule == FillRule::EvenOdd)
@@ -179,6 +176,16 @@ class Writer : public ArtWriter {
         doc_.tags(art, &tags);
         if (!tags.empty())
             rv("tags", encodeTags(tags));
+    }
+
+    // Opacity, and the clip and mask written before the element under these ids.
+    void writeProps(const ArtProps& props, const ClipMaskIds& ids) {
+        if (props.opacity < 1)
+            attr("opacity", formatNumber(props.opacity));
+        if (!ids.clip.empty())
+            attr("clip-path", "url(#" + ids.clip + ")");
+        if (!ids.mask.empty())
+            attr("mask", "url(#" + ids.mask + ")");
     }
 
     void writeArt(ArtHandle art) {
