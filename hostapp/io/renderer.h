@@ -58,6 +58,8 @@ struct DrawnArt {
     std::shared_ptr<const struct LaidText> laid;
     // The paint servers (gradients, patterns) of its fill and stroke, when it has any.
     std::shared_ptr<const Resource> fillServer, strokeServer;
+    // A typeset text's: the fill's and the stroke's of each run, in turn (null: its colours).
+    std::shared_ptr<const std::vector<std::shared_ptr<const Resource>>> runServers;
     // Their tiles, when they are patterns: drawn on the thread that read the document.
     std::shared_ptr<const struct PatternImage> fillTile, strokeTile;
     // The art it shows in a space of its own (an SVG picture's), read with it.

@@ -6,7 +6,6 @@
 
 #include "document/marker.h"
 #include "io/draw_markers.h"
-#include "svg_css.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_viewport.h"
@@ -40,24 +39,6 @@ void readOrient(const std::string& text, Marker& m) {
                                                         : 0;
     if (factor != 0 && std::isfinite(angle * factor))
         m.angle = angle * factor;
-}
-
-// The overflow of a marker as its attribute, the style sheet and its style attribute give it,
-// each winning over the one before; markers are clipped unless it is visible or auto.
-bool clippedAtViewport(const XmlNode& node) {
-    std::string overflow = "hidden";
-    if (const std::string* a = node.attribute("overflow"))
-        overflow = std::string(trimmed(*a));
-    auto take = [&overflow](const std::vector<CssDeclaration>& declarations) {
-        for (const CssDeclaration& d : declarations)
-            if (d.name == "overflow")
-                overflow = std::string(trimmed(d.value));
-    };
-    for (const auto& block : node.sheetRules)
-        take(block->declarations);
-    if (const std::string* css = node.attribute("style"))
-        take(parseDeclarations(*css));
-    return overflow != "visible" && overflow != "auto";
 }
 
 bool carriesMarkers(const std::string& element) {
@@ -95,7 +76,8 @@ std::shared_ptr<const Marker> SvgReader::readMarker(const XmlNode& node) {
         }
     if (const std::string* par = node.attribute("preserveAspectRatio"))
         m->preserveAspectRatio = *par;
-    m->clipped = clippedAtViewport(node);
+    // Markers are clipped to their viewport unless their overflow is visible or auto.
+    m->clipped = !computeStyle(node, Style{}, viewport_, notes_).overflowShown;
     for (const XmlAttribute& a : node.attributes)
         if (a.ns == Ns::Inkscape)
             m->inkscapeAttributes.emplace_back(a.name, a.value);

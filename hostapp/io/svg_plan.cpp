@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "document/kinds/group_body.h"
+#include "document/kinds/path_body.h"
 #include "io/renderer.h"
+#include "parallel.h"
 
 namespace rvhost::svg {
 
@@ -218,13 +220,6 @@ size_t Plan::childCount(ArtHandle h) const {
     return h.generation == 1 && h.index < art_.size() ? art_[h.index].children.size() : 0;
 }
 
-void Plan::emitProps(const Art& a, ArtProps props, Document& doc, ArtHandle made) {
-    if (a.kept && !a.kept->empty())
-        props.kept = std::make_shared<const KeptMarkup>(*a.kept);
-    if (!props.isDefault())
-        doc.setArtProps(made, props);
-}
-
 ai::Err Plan::setArtAttributes(ArtHandle h, uint32_t mask, uint32_t flags) {
     Art* a = art(h);
     if (a == nullptr)
@@ -233,13 +228,50 @@ ai::Err Plan::setArtAttributes(ArtHandle h, uint32_t mask, uint32_t flags) {
     return ai::kNoErr;
 }
 
+std::vector<std::optional<Document::KnownBounds>> Plan::leafBounds() const {
+    std::vector<std::optional<Document::KnownBounds>> bounds(art_.size());
+    constexpr size_t kPerPiece = 512;
+    const int pieces = int((art_.size() + kPerPiece - 1) / kPerPiece);
+    runInParallel(pieces, 0, [&](int piece) {
+        const size_t end = std::min(art_.size(), size_t(piece + 1) * kPerPiece);
+        for (size_t i = size_t(piece) * kPerPiece; i < end; ++i) {
+            // Paths only: their bounds are plain geometry. Texts measure with fonts, whose
+            // caches belong to one thread; the document works theirs out as they are placed.
+            const auto* path = dynamic_cast<const PathBody*>(art_[i].body.get());
+            if (path == nullptr)
+                continue;
+            Document::KnownBounds& b = bounds[i].emplace();
+            b.any = path->bounds(&b.rect);
+        }
+    });
+    return bounds;
+}
+
+namespace {
+
+// The plan's resource handles are indexes into the document's handles.
+ResourceHandle remapped(ResourceHandle h, const std::vector<ResourceHandle>& resources) {
+    return h.generation == 1 && h.index < resources.size() ? resources[h.index] : ResourceHandle();
+}
+
+} // namespace
+
+void Plan::setProps(const Art& a, Document& doc, ArtHandle made,
+                    const std::vector<ResourceHandle>& resources) const {
+    ArtProps props = a.props;
+    if (a.kept && !a.kept->empty())
+        props.kept = std::make_shared<const KeptMarkup>(*a.kept);
+    if (props.isDefault())
+        return;
+    props.clip = remapped(props.clip, resources);
+    props.mask = remapped(props.mask, resources);
+    doc.setArtProps(made, props);
+}
+
 void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
-                        const std::vector<ResourceHandle>& resources) const {
-    // The plan's resource handles are indexes into the document's handles.
-    auto remap = [&resources](ResourceHandle h) {
-        return h.generation == 1 && h.index < resources.size() ? resources[h.index]
-                                                               : ResourceHandle();
-    };
+                        const std::vector<ResourceHandle>& resources,
+                        const std::vector<std::optional<Document::KnownBounds>>& bounds) const {
+    auto remap = [&resources](ResourceHandle h) { return remapped(h, resources); };
     for (uint32_t index : group.children) {
         const Art& a = art_[index];
         ArtHandle made;
@@ -248,14 +280,12 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
             body = std::shared_ptr<ArtBody>(body->clone());
             body->remapResources(remap);
         }
-        if (doc.placeArt(ai::PaintOrder::InsideOnTop, target, body, &made) != ai::kNoErr)
+        const Document::KnownBounds* known = bounds[index] ? &*bounds[index] : nullptr;
+        if (doc.placeArt(ai::PaintOrder::InsideOnTop, target, body, &made, known) != ai::kNoErr)
             continue;
         if (a.body->container())
-            emitChildren(a, doc, made, resources);
-        ArtProps props = a.props;
-        props.clip = remap(props.clip);
-        props.mask = remap(props.mask);
-        emitProps(a, props, doc, made);
+            emitChildren(a, doc, made, resources, bounds);
+        setProps(a, doc, made, resources);
         if (!a.name.empty())
             doc.setArtName(made, a.name);
         for (const auto& [name, value] : a.tags)
@@ -271,6 +301,7 @@ void Plan::buildInto(Document& doc) const {
     std::vector<ResourceHandle> resources;
     for (const auto& r : resources_)
         resources.push_back(doc.addResource(r));
+    const std::vector<std::optional<Document::KnownBounds>> bounds = leafBounds();
     for (size_t i = 1; i < order_.size(); ++i) {
         LayerHandle made;
         doc.insertLayer(LayerHandle{}, ai::PaintOrder::Below, &made);
@@ -285,8 +316,8 @@ void Plan::buildInto(Document& doc) const {
             doc.setLayerColour(target, l.colour);
         ArtHandle group;
         doc.layerArtGroup(target, &group);
-        emitChildren(art_[l.group], doc, group, resources);
-        emitProps(art_[l.group], art_[l.group].props, doc, group);
+        emitChildren(art_[l.group], doc, group, resources, bounds);
+        setProps(art_[l.group], doc, group, resources);
         // Locked last, so that nothing refuses the art placed in it.
         doc.setLayerEditable(target, l.editable);
         if (current_ == int64_t(order_[i]))

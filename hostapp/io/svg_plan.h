@@ -7,6 +7,7 @@
 #include <QTransform>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -92,9 +93,13 @@ class Plan {
     Layer* layer(LayerHandle handle);
     uint32_t add(std::shared_ptr<ArtBody> body, ArtHandle parent);
     void emitChildren(const Art& group, Document& doc, ArtHandle target,
-                      const std::vector<ResourceHandle>& resources) const;
-    // Sets `props` (the art's, its resources those of the document) with the art's kept markup.
-    static void emitProps(const Art& a, ArtProps props, Document& doc, ArtHandle made);
+                      const std::vector<ResourceHandle>& resources,
+                      const std::vector<std::optional<Document::KnownBounds>>& bounds) const;
+    // The bounds of every path, by art index, worked out on every core.
+    std::vector<std::optional<Document::KnownBounds>> leafBounds() const;
+    // The art's opacity, clip, mask and kept markup on the art made of it.
+    void setProps(const Art& a, Document& doc, ArtHandle made,
+                  const std::vector<ResourceHandle>& resources) const;
 
     double width_ = 612, height_ = 792;
     std::vector<Art> art_;

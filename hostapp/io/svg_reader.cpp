@@ -2,7 +2,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 #include <cstdio>
 
@@ -195,7 +194,8 @@ bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
     return true;
 }
 
-QString SvgReader::read(const XmlNode& root) {
+QString SvgReader::read(const XmlNode& root, PreparedPaths* prepared) {
+    prepared_ = prepared;
     initialLayer_ = doc_.layerAt(0);
     Context ctx;
     if (!readRoot(root, ctx))
@@ -232,6 +232,8 @@ void SvgReader::readChildren(const XmlNode& parent, const Context& ctx, bool atR
 
 // A kept node goes where it was among the art: before the art read after it.
 void SvgReader::keepNode(KeptNode node, const Context& ctx, bool atRoot) {
+    if (inClipOrMask())
+        return; // their content is the document's, written again for each use
     if (atRoot) {
         const uint32_t layers = uint32_t(doc_.layerCount() - (initialUsed_ ? 0 : 1));
         doc_.documentKept().children.push_back({layers, std::move(node)});
@@ -252,12 +254,16 @@ std::array<double, 6> SvgReader::savedSpace(const QTransform& ctm) const {
 
 // The kept content of art made of one element: its attributes nothing reads, and, for an
 // element whose children are not read as art, its kept children.
+bool SvgReader::inClipOrMask() const {
+    return !clipStack_.empty() || !maskStack_.empty();
+}
+
 void SvgReader::keepOwn(const XmlNode& node, ArtHandle art) {
+    if (inClipOrMask())
+        return;
     KeptMarkup own;
-    // Copies made for a <use>, and clip and mask content, read for each use, would repeat the
-    // original's id.
-    const bool copy = !useStack_.empty() || !clipStack_.empty() || !maskStack_.empty();
-    keepAttributes(node, copy ? KeptId::Drop : KeptId::Keep, own);
+    // Copies made for a <use> would repeat the original's id.
+    keepAttributes(node, useStack_.empty() ? KeptId::Keep : KeptId::Drop, own);
     if (node.is(Ns::Svg, "a") || node.is(Ns::Svg, "switch"))
         own.element = node.name;
     const bool walked = node.is(Ns::Svg, "g") || node.is(Ns::Svg, "a") || node.is(Ns::Svg, "svg") ||
@@ -418,90 +424,7 @@ void SvgReader::readNestedSvg(const XmlNode& node, const Context& ctx, const Sty
     readGroup(node, ctx, style, space * ctm);
     viewport_ = outside;
     if (const ArtHandle made = doc_.newestChild(ctx.group); made != before)
-        clipToViewport(node, made, QRectF(x, y, w, h), ctm);
-}
-
-namespace {
-
-// The SVG 1.1 features drawn here (no scripting, DOM, animation, filters or interactivity).
-bool featureSupported(const QString& feature) {
-    static const QStringList names = {
-        QStringLiteral("SVG-static"),
-        QStringLiteral("CoreAttribute"),
-        QStringLiteral("Structure"),
-        QStringLiteral("BasicStructure"),
-        QStringLiteral("ContainerAttribute"),
-        QStringLiteral("ConditionalProcessing"),
-        QStringLiteral("Image"),
-        QStringLiteral("Style"),
-        QStringLiteral("ViewportAttribute"),
-        QStringLiteral("Shape"),
-        QStringLiteral("Text"),
-        QStringLiteral("BasicText"),
-        QStringLiteral("PaintAttribute"),
-        QStringLiteral("BasicPaintAttribute"),
-        QStringLiteral("OpacityAttribute"),
-        QStringLiteral("GraphicsAttribute"),
-        QStringLiteral("BasicGraphicsAttribute"),
-        QStringLiteral("Gradient"),
-        QStringLiteral("Pattern"),
-        QStringLiteral("XlinkAttribute"),
-    };
-    const QString prefix = QStringLiteral("http://www.w3.org/TR/SVG11/feature#");
-    return feature.startsWith(prefix) && names.contains(feature.mid(prefix.size()));
-}
-
-// The conditions of a <switch>'s child: no extensions are supported, every feature asked for
-// must be one drawn here, and a language list holds when it names English or the user's
-// language.
-bool conditionsHold(const XmlNode& node) {
-    if (const std::string* extensions = node.attribute("requiredExtensions"))
-        if (!extensions->empty())
-            return false;
-    if (const std::string* features = node.attribute("requiredFeatures")) {
-        const QStringList list =
-            QString::fromStdString(*features).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (list.isEmpty())
-            return false;
-        for (const QString& feature : list)
-            if (!featureSupported(feature))
-                return false;
-    }
-    const std::string* languages = node.attribute("systemLanguage");
-    if (languages == nullptr)
-        return true;
-    const QString user = QLocale().name().section(QLatin1Char('_'), 0, 0);
-    for (QString language : QString::fromStdString(*languages).split(QLatin1Char(','))) {
-        language = language.trimmed().section(QLatin1Char('-'), 0, 0);
-        if (language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ||
-            language.compare(user, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-// A <switch> draws its first child element whose conditions hold, and nothing else.
-void SvgReader::readSwitch(const XmlNode& node, const Context& ctx, const Style& style,
-                           const QTransform& ctm) {
-    Context inner;
-    if (!openGroup(node, ctx, style, ctm, &inner))
-        return;
-    bool chosen = false;
-    for (const auto& child : node.children) {
-        if (child->isText())
-            continue;
-        if (!chosen && child->ns == Ns::Svg && conditionsHold(*child)) {
-            readElement(*child, inner, false);
-            chosen = true;
-        } else {
-            // The others stay in place, for programs that choose another one.
-            if (std::optional<KeptNode> copy = keptCopy(*child))
-                keepNode(std::move(*copy), inner, false);
-        }
-    }
-    closeGroup(node, inner, style);
+        clipToViewport(style, made, QRectF(x, y, w, h), ctm);
 }
 
 // Art at the top level outside any layer goes into a layer of its own.
@@ -524,8 +447,6 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     ++layersRead_;
     looseGroup_ = ArtHandle{};
     Style style = computeStyle(node, ctx.style, viewport_, notes_);
-    if (!style.clipPath.empty() || !style.mask.empty())
-        notes_.add(QStringLiteral("clips and masks of layers (ignored)"));
     const std::string* label = labelOf(node);
     const std::string* exact = native_ ? node.attribute(Ns::Rovavu, "title") : nullptr;
     std::string title = label != nullptr ? *label : "";
@@ -560,6 +481,14 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     readChildren(node, inner, false);
     if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
         doc_.setLayerEditable(layer, false);
+    // The layer's opacity, clip and mask go on its art group, which holds all of its art.
+    if (style.opacity < 1) {
+        ArtProps props;
+        props.opacity = std::clamp(style.opacity, 0.0, 1.0);
+        doc_.setArtProps(inner.group, props);
+    }
+    if (error_.isEmpty() && (!style.clipPath.empty() || !style.mask.empty()))
+        useClipAndMask(inner.group, style, inner.ctm);
 }
 
 void SvgReader::finishLayers() {
@@ -712,25 +641,27 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     useStack_.pop_back();
     closeGroup(node, inner, style);
     if (symbol)
-        clipToViewport(target, inner.group, QRectF(x, y, w, h), ctm);
+        clipToViewport(computeStyle(target, style, viewport_, notes_), inner.group,
+                       QRectF(x, y, w, h), ctm);
 }
 
 } // namespace svg
 
-IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOptions& options) {
+IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& options) {
     if (svg::looksGzipped(data)) {
         QByteArray plain;
         QString why;
         if (!svg::gunzip(data, options.maxFileSize, &plain, &why))
             return IoResult::failure(why);
+        data = QByteArray();          // the compressed bytes are no longer needed
         if (svg::looksGzipped(plain)) // compressed twice: not a file other programs write
             return IoResult::failure(QStringLiteral("the file is compressed more than once"));
-        return readSvg(plain, document, options);
+        return readSvg(std::move(plain), document, options);
     }
     svg::XmlLimits limits;
     limits.maxDepth = options.maxDepth;
     limits.maxElements = std::max(options.maxArt, svg::kMaxElements); // art is counted below
-    svg::XmlResult xml = svg::readXml(data, limits);
+    svg::XmlResult xml = svg::readXml(std::move(data), limits);
     if (!xml.root)
         return IoResult::failure(QStringLiteral("not a readable SVG file: %1").arg(xml.error));
     // Hand-written files often leave out xmlns; their elements are read as SVG all the same.
@@ -738,10 +669,11 @@ IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOption
         svg::adoptSvgNamespace(*xml.root);
     svg::Notes cssNotes;
     KeptStyling styling = svg::applyStyleSheets(*xml.root, cssNotes);
+    svg::PreparedPaths prepared(*xml.root);
     svg::Plan plan;
     plan.documentKept().prolog = std::move(xml.prolog);
     svg::SvgReader reader(plan, options);
-    const QString error = reader.read(*xml.root);
+    const QString error = reader.read(*xml.root, &prepared);
     if (!error.isEmpty())
         return IoResult::failure(error);
     // The sheets are written back with the file's other kept markup.
@@ -763,14 +695,14 @@ IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& 
         return IoResult::failure(QStringLiteral("Cannot open \"%1\": the file is larger than %2 MB")
                                      .arg(path)
                                      .arg(options.maxFileSize >> 20));
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return IoResult::failure(
             QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
     SvgReadOptions inFolder = options;
     if (inFolder.folder.isEmpty())
         inFolder.folder = QFileInfo(path).absolutePath();
-    IoResult r = readSvg(data, document, inFolder);
+    IoResult r = readSvg(std::move(data), document, inFolder);
     if (!r.ok()) {
         r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
         return r;

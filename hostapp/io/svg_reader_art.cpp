@@ -158,7 +158,7 @@ bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vect
         const std::string* d = node.attribute("d");
         if (d == nullptr)
             return true;
-        PathData data = parsePathData(*d);
+        PathData data = prepared_ != nullptr ? prepared_->take(node, *d) : parsePathData(*d);
         if (data.notFinite) {
             fail(node, QStringLiteral("the path data holds a number that is not finite"));
             return false;
@@ -324,17 +324,23 @@ bool SvgReader::transformSubpath(const XmlNode& node, const QTransform& ctm, Sub
 
 // A fill or stroke that names a gradient is painted by it, placed by the element's user space
 // (ctm); one whose server is missing keeps its fallback colour, or none.
+bool SvgReader::usePaintServer(const Paint& paint, const QTransform& ctm, ResourceHandle& server,
+                               ai::RealMatrix& placement) {
+    if (!paint.reference || paint.url.empty())
+        return false;
+    const ResourceHandle found = paintServer(paint.url);
+    if (!found)
+        return false;
+    server = found;
+    placement = {ctm.m11(), ctm.m12(), ctm.m21(), ctm.m22(), ctm.dx(), ctm.dy()};
+    return true;
+}
+
 void SvgReader::usePaintServers(const Style& style, const QTransform& ctm, PathBody& body) {
-    const ai::RealMatrix placement{ctm.m11(), ctm.m12(), ctm.m21(), ctm.m22(), ctm.dx(), ctm.dy()};
     auto use = [&](const Paint& paint, bool& painted, ai::Colour& colour, ResourceHandle& server,
                    ai::RealMatrix& place) {
-        if (!paint.reference || paint.url.empty())
+        if (!usePaintServer(paint, ctm, server, place))
             return;
-        const ResourceHandle found = paintServer(paint.url);
-        if (!found)
-            return;
-        server = found;
-        place = placement;
         if (!painted) // no fallback: the colour stands in where the server cannot be drawn
             colour = {ai::ColourKind::RGB, {0, 0, 0, 0}};
         painted = true;
@@ -480,12 +486,9 @@ CharStyle SvgReader::charStyleOf(const Style& style, double scale) {
     const auto fill = drawnPaint(style, PaintRole::Fill);
     if (fill)
         cs.fill = rgbColour(*fill);
-    else
+    else if (!style.fill.reference)
         notes_.add(QStringLiteral("texts without fill (drawn black)"));
     cs.fillOpacity = fill ? paintOpacity(style, PaintRole::Fill) : 0;
-    if (style.fill.reference || style.stroke.reference)
-        notes_.add(QStringLiteral("texts painted with gradients or patterns (their fallback "
-                                  "colour or black is used)"));
     if (const auto stroke = drawnPaint(style, PaintRole::Stroke); stroke && style.strokeWidth > 0) {
         cs.strokePaint = true;
         cs.stroke = rgbColour(*stroke);
@@ -497,6 +500,28 @@ CharStyle SvgReader::charStyleOf(const Style& style, double scale) {
         cs.strokePaint = false;
     }
     return cs;
+}
+
+// A typeset run painted by gradients or patterns: the servers placed by the text's user space;
+// a run whose paint has no fallback colour is drawn (and, where the server cannot be, shown
+// black) with the paint's opacity.
+void SvgReader::useTextPaintServers(const Style& style, const QTransform& ctm, TextRun& run) {
+    CharStyle& cs = run.chars;
+    if (usePaintServer(style.fill, ctm, run.fillServer, run.fillPlacement) && style.visible &&
+        cs.fillOpacity == 0)
+        cs.fillOpacity = paintOpacity(style, PaintRole::Fill);
+    if (style.strokeWidth > 0 &&
+        usePaintServer(style.stroke, ctm, run.strokeServer, run.strokePlacement) && style.visible &&
+        !cs.strokePaint) {
+        cs.strokePaint = true;
+        cs.stroke = {ai::ColourKind::Gray, {1, 0, 0, 0}};
+        cs.strokeWidth = std::min(style.strokeWidth * meanScale(ctm), kMaxLineWidth);
+        cs.strokeOpacity = paintOpacity(style, PaintRole::Stroke);
+    }
+    for (const ResourceHandle h : {run.fillServer, run.strokeServer})
+        if (h && dynamic_cast<const Gradient*>(resourceOf(h)) == nullptr)
+            notes_.add(QStringLiteral("texts painted with patterns (drawn in their fallback "
+                                      "colour)"));
 }
 
 // Our own texts keep their exact contents, anchor and features in the Rovavu namespace; the
@@ -585,7 +610,7 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     if (node.attribute(Ns::Rovavu, "text") == nullptr || !native_ || ctm != rootCtm_) {
         const std::string* wm = node.attribute("writing-mode");
         if (wm == nullptr || wm->rfind("tb", 0) != 0) {
-            readTypeset(node, ctx, style, {QPointF(x, y), at, frame, scale});
+            readTypeset(node, ctx, style, {QPointF(x, y), at, frame, scale, ctm});
             return;
         }
         notes_.add(QStringLiteral("vertical texts (set as one run, one character under the "
@@ -612,7 +637,8 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     auto body = std::make_shared<TextBody>();
     body->orientation = t.orientation;
     body->anchor = t.anchor;
-    body->runs.front() = {t.contents, t.chars, {}};
+    body->runs.front().contents = t.contents;
+    body->runs.front().chars = t.chars;
     body->matrix = frame;
     body->para = t.para;
     ArtHandle text;

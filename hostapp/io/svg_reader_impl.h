@@ -19,6 +19,7 @@
 #include "io/svg_reader.h"
 #include "svg_path_data.h"
 #include "svg_plan.h"
+#include "svg_prepared.h"
 #include "svg_style.h"
 #include "svg_xml.h"
 
@@ -39,6 +40,7 @@ struct TextOrigin {
     QPointF user, page;
     ai::RealMatrix frame;
     double scale = 1;
+    QTransform ctm; // the text's user space to artwork coordinates
 };
 
 // What an element inherits from where it appears.
@@ -57,8 +59,9 @@ class SvgReader {
     SvgReader(Plan& plan, const SvgReadOptions& options) : doc_(plan), options_(options) {}
     // A reader of content with a space of its own (a pattern's tile) in the same file.
     SvgReader(Plan& plan, const SvgReader& outer);
-    // Empty on success, else the reason.
-    QString read(const XmlNode& root);
+    // Empty on success, else the reason. `prepared` holds the path data of root's paths, read
+    // before (may be null).
+    QString read(const XmlNode& root, PreparedPaths* prepared = nullptr);
     const Notes& notes() const { return notes_; }
 
   private:
@@ -70,6 +73,7 @@ class SvgReader {
     void keepNode(KeptNode node, const Context& ctx, bool atRoot);
     std::array<double, 6> savedSpace(const QTransform& ctm) const;
     void keepOwn(const XmlNode& node, ArtHandle art);
+    bool inClipOrMask() const;
     void noteNotDrawn(const XmlNode& node);
     void noteKeptProperties(const KeptMarkup& kept);
     void readLayer(const XmlNode& node, const Context& ctx);
@@ -124,6 +128,10 @@ class SvgReader {
                   std::vector<PathMarkers::Outline> vertices, const ai::PathStyle& ps);
     std::string fontFor(const Style& style);
     void usePaintServers(const Style& style, const QTransform& ctm, PathBody& body);
+    void useTextPaintServers(const Style& style, const QTransform& ctm, TextRun& run);
+    // The server a url() paint names, placed by the user space `ctm`; false when there is none.
+    bool usePaintServer(const Paint& paint, const QTransform& ctm, ResourceHandle& server,
+                        ai::RealMatrix& placement);
 
     // svg_gradients.cpp: paint servers.
     // The element and those its href leads to, of the same kind, without cycles, at most 32.
@@ -159,7 +167,7 @@ class SvgReader {
                                                  ArtHandle art, std::string* key);
     std::shared_ptr<const Mask> readMask(const XmlNode& node, const QTransform& ctm, ArtHandle art,
                                          std::string* key);
-    void clipToViewport(const XmlNode& element, ArtHandle group, const QRectF& rect,
+    void clipToViewport(const Style& element, ArtHandle group, const QRectF& rect,
                         const QTransform& ctm);
     // The art of `container` (may be null: no art) as a document of its own, read for
     // `owner` (a pattern, a marker); null on an error.
@@ -179,6 +187,7 @@ class SvgReader {
                     std::vector<PathMarkers::Outline> vertices, PathBody& body);
 
     Plan& doc_; // the art read so far
+    PreparedPaths* prepared_ = nullptr;
     SvgReadOptions options_;
     Notes notes_;
     QString error_;

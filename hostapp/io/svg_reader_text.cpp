@@ -347,6 +347,7 @@ void SvgReader::readTypeset(const XmlNode& node, const Context& ctx, const Style
             Style shifted = leaf.style;
             shifted.baselineShift = leaf.shift;
             run.chars = charStyleOf(shifted, origin.scale);
+            useTextPaintServers(shifted, origin.ctm, run);
             run.place = {trimmedList(x, start, end),
                          trimmedList(y, start, end),
                          trimmedList(dx, start, end),

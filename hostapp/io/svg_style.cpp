@@ -481,6 +481,10 @@ const PropertyRow kProperties[] = {
     {"clip-path", RV_APPLY { return applyReference(s.clipPath, "clip-path", v, notes); }, RV_INHERIT(clipPath)},
     {"mask", RV_APPLY { return applyReference(s.mask, "mask", v, notes); }, RV_INHERIT(mask)},
     {"clip-rule", RV_APPLY { return applyRule(s.clipRule, v); }, RV_INHERIT(clipRule)},
+    {"overflow", RV_APPLY {
+            s.overflowShown = v == "visible" || v == "auto";
+            return s.overflowShown || v == "hidden" || v == "scroll";
+        }, RV_INHERIT(overflowShown)},
     {"mask-type", RV_APPLY {
             s.maskAlpha = v == "alpha";
             return v == "alpha" || v == "luminance";
@@ -621,6 +625,7 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
     s.clipPath.clear();
     s.mask.clear();
     s.maskAlpha = false;
+    s.overflowShown = false;
     s.stopColour = Style().stopColour;
     s.stopOpacity = 1;
     const std::string* css = nullptr;

@@ -86,7 +86,8 @@ struct Style {
     double opacity = 1; // 0..1
     // What clip-path and mask name: the id, without its '#'; empty for none.
     std::string clipPath, mask;
-    bool maskAlpha = false; // mask-type: alpha
+    bool maskAlpha = false;     // mask-type: alpha
+    bool overflowShown = false; // overflow: visible or auto (a viewport does not clip)
     // A gradient stop's colour (a colour or currentColor) and opacity.
     Paint stopColour{Paint::Type::Colour, {0, 0, 0}, 1, false, {}};
     double stopOpacity = 1;

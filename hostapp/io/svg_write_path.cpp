@@ -1,5 +1,6 @@
 // Writing a path as SVG: its outline, its paint and stroke, and our exact copy of its anchors.
 #include "document/kinds/path_body.h"
+#include "io/renderer.h"
 #include "svg_art_writer.h"
 #include "svg_exact.h"
 #include "svg_number.h"
@@ -101,13 +102,15 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
         d += outline;
     });
     // Definitions go before the path that uses them.
+    const QPainterPath shape =
+        body->fillServer || body->strokeServer ? painterPath(*body) : QPainterPath();
     const std::string fillServer =
         body->style.fillPaint && body->fillServer
-            ? writePaintServer(w, body->fillServer, body->fillPlacement, *body)
+            ? writePaintServer(w, body->fillServer, body->fillPlacement, shape)
             : std::string();
     const std::string strokeServer =
         body->style.strokePaint && body->strokeServer
-            ? writePaintServer(w, body->strokeServer, body->strokePlacement, *body)
+            ? writePaintServer(w, body->strokeServer, body->strokePlacement, shape)
             : std::string();
     const MarkerIds markers = writeMarkerDefinitions(w, *body);
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("path"));

@@ -22,14 +22,18 @@ const char* textAnchorName(ai::Justification j) {
 }
 
 // The same frame with y downwards, turning about the anchor's place in the file.
-void writeTextFrame(ArtWriter& w, const TextBody& text) {
-    if (text.matrix == ai::RealMatrix())
-        return;
+QTransform textFrameInFile(ArtWriter& w, const TextBody& text) {
     const ai::RealMatrix& m = text.matrix;
     const double a = m.a, b = -m.b, c = -m.c, d = m.d;
     const ai::RealPoint at = w.flip(text.anchor);
     const double e = at.h - (a * at.h + c * at.v), f = at.v - (b * at.h + d * at.v);
-    w.attr("transform", matrixText(QTransform(a, b, c, d, e, f)));
+    return QTransform(a, b, c, d, e, f);
+}
+
+void writeTextFrame(ArtWriter& w, const TextBody& text) {
+    if (text.matrix == ai::RealMatrix())
+        return;
+    w.attr("transform", matrixText(textFrameInFile(w, text)));
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "document/fonts.h"
 #include "document/kinds/text_body.h"
+#include "io/renderer.h"
 #include "svg_art_writer.h"
 #include "svg_colour.h"
 #include "svg_exact.h"
@@ -45,9 +46,14 @@ std::string familiesOf(const CharStyle& cs) {
     return face != nullptr ? face->family : std::string("sans-serif");
 }
 
+// The ids of the paint servers a run's fill and stroke refer to; empty for its colours.
+struct RunServers {
+    std::string fill, stroke;
+};
+
 // With style sheets in the file (explicitStyle), every property is written, defaults too, in
 // the span's style attribute, so that no sheet rule changes the span.
-void writeRunStyle(ArtWriter& w, const TextRun& run) {
+void writeRunStyle(ArtWriter& w, const TextRun& run, const RunServers& servers) {
     const CharStyle& cs = run.chars;
     const bool all = w.explicitStyle();
     w.beginStyle();
@@ -60,14 +66,17 @@ void writeRunStyle(ArtWriter& w, const TextRun& run) {
     if (const char* stretch = stretchName(cs.stretch))
         w.attr("font-stretch", stretch);
     if (cs.fillOpacity > 0) {
-        w.attr("fill", hexColour(cs.fill));
+        w.attr("fill", servers.fill.empty() ? hexColour(cs.fill)
+                                            : "url(#" + servers.fill + ") " + hexColour(cs.fill));
         if (cs.fillOpacity < 1 || all)
             w.attr("fill-opacity", formatNumber(cs.fillOpacity));
     } else {
         w.attr("fill", "none");
     }
     if (cs.strokePaint) {
-        w.attr("stroke", hexColour(cs.stroke));
+        w.attr("stroke", servers.stroke.empty()
+                             ? hexColour(cs.stroke)
+                             : "url(#" + servers.stroke + ") " + hexColour(cs.stroke));
         w.attr("stroke-width", formatNumber(cs.strokeWidth));
         if (cs.strokeOpacity < 1 || all)
             w.attr("stroke-opacity", formatNumber(cs.strokeOpacity));
@@ -154,10 +163,28 @@ class TypesetWriter {
         w_.xml().writeEndElement();
     }
 
+    // The gradients and patterns of the runs, in definitions before the text.
+    void writeServers() {
+        servers_.assign(text_.runs.size(), {});
+        if (!text_.usesResources())
+            return;
+        const QPainterPath outline = clipOutline(text_);
+        const QTransform inElement = textFrameInFile(w_, text_).inverted();
+        for (size_t i = 0; i < text_.runs.size(); ++i) {
+            const TextRun& run = text_.runs[i];
+            if (run.fillServer && run.chars.fillOpacity > 0)
+                servers_[i].fill =
+                    writePaintServer(w_, run.fillServer, run.fillPlacement, outline, inElement);
+            if (run.strokeServer && run.chars.strokePaint)
+                servers_[i].stroke =
+                    writePaintServer(w_, run.strokeServer, run.strokePlacement, outline, inElement);
+        }
+    }
+
     void writeRuns() {
-        for (const TextRun& run : text_.runs) {
-            enter(run);
-            writeRun(run);
+        for (size_t i = 0; i < text_.runs.size(); ++i) {
+            enter(text_.runs[i]);
+            writeRun(text_.runs[i], servers_[i]);
         }
         closePath();
         closeLine();
@@ -211,7 +238,7 @@ class TypesetWriter {
     }
 
     // A run as tspans: a new one wherever absolute positions start again after a gap.
-    void writeRun(const TextRun& run) {
+    void writeRun(const TextRun& run, const RunServers& servers) {
         const std::u32string chars = QString::fromStdString(run.contents).toStdU32String();
         const RunPlacement& p = run.place;
         size_t from = 0;
@@ -230,7 +257,7 @@ class TypesetWriter {
             for (const auto& [name, value] : lists)
                 if (!value.empty())
                     w_.attr(name, value);
-            writeRunStyle(w_, run);
+            writeRunStyle(w_, run, servers);
             const std::u32string part = chars.substr(from, i - from);
             w_.xml().writeCharacters(
                 readableCopy(QString::fromUcs4(part.data(), qsizetype(part.size())).toStdString()));
@@ -243,6 +270,7 @@ class TypesetWriter {
     const TextBody& text_;
     const QPointF at_;
     std::vector<std::string> ids_;
+    std::vector<RunServers> servers_;
     int32_t line_ = -1, path_ = -1;
 };
 
@@ -252,6 +280,7 @@ void writeTypesetText(ArtWriter& w, ArtHandle art, const TextBody& text) {
     const ai::RealPoint at = w.flip(text.anchor);
     TypesetWriter runs(w, text, QPointF(at.h, at.v));
     runs.writePaths();
+    runs.writeServers();
     // Indentation inside a text would become part of it.
     w.xml().setAutoFormatting(false);
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("text"));

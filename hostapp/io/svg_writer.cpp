@@ -175,6 +175,11 @@ class Writer : public ArtWriter {
         doc_.layerEditable(layer, &editable);
         doc_.layerVisible(layer, &visible);
         doc_.layerColour(layer, &colour);
+        ArtHandle group;
+        doc_.layerArtGroup(layer, &group);
+        ArtProps props;
+        doc_.artProps(group, &props);
+        const ClipMaskIds ids = writeClipAndMask(*this, props);
         x_.writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
         attr("id", "layer" + std::to_string(doc_.layerCount() - index));
         x_.writeAttribute(QLatin1String(kInkscapeNs), QStringLiteral("groupmode"),
@@ -184,15 +189,12 @@ class Writer : public ArtWriter {
         if (!editable)
             x_.writeAttribute(QLatin1String(kSodipodiNs), QStringLiteral("insensitive"),
                               QStringLiteral("true"));
-        ArtHandle group;
-        doc_.layerArtGroup(layer, &group);
-        ArtProps props;
-        doc_.artProps(group, &props);
         writeStyle(!visible, props.kept.get());
         if (doc_.currentLayer() == layer)
             rv("current", "true");
         rv("colour", std::to_string(colour.red) + " " + std::to_string(colour.green) + " " +
                          std::to_string(colour.blue));
+        writeProps(props, ids);
         kept_.attributes(props.kept.get());
         writeChildren(group);
         x_.writeEndElement();
@@ -253,15 +255,8 @@ class Writer : public ArtWriter {
         ArtProps props;
         doc_.artProps(art, &props);
         writeStyle((attrs & ai::kArtHidden) != 0, props.kept.get());
-        if (props.opacity < 1 || explicit_)
-            attr("opacity", formatNumber(props.opacity));
-        if (pendingArt_ == art) {
-            if (!pending_.clip.empty())
-                attr("clip-path", "url(#" + pending_.clip + ")");
-            if (!pending_.mask.empty())
-                attr("mask", "url(#" + pending_.mask + ")");
-            pendingArt_ = {};
-        }
+        writeProps(props, pendingArt_ == art ? pending_ : ClipMaskIds());
+        pendingArt_ = {};
         if (clipContent_) {
             const auto* path = bodyAs<PathBody>(doc_.artBody(art).get());
             if (path != nullptr && path->fillRule == FillRule::EvenOdd)
@@ -272,6 +267,16 @@ class Writer : public ArtWriter {
         if (!tags.empty())
             rv("tags", encodeTags(tags));
         keptPending_ = props.kept; // endAttributes writes them
+    }
+
+    // Opacity, and the clip and mask written before the element under these ids.
+    void writeProps(const ArtProps& props, const ClipMaskIds& ids) {
+        if (props.opacity < 1 || explicit_)
+            attr("opacity", formatNumber(props.opacity));
+        if (!ids.clip.empty())
+            attr("clip-path", "url(#" + ids.clip + ")");
+        if (!ids.mask.empty())
+            attr("mask", "url(#" + ids.mask + ")");
     }
 
     void writeArt(ArtHandle art) {

@@ -223,4 +223,16 @@ void TextBody::transform(const TransformRequest& r) {
     }
 }
 
+bool TextBody::usesResources() const {
+    return std::any_of(runs.begin(), runs.end(),
+                       [](const TextRun& run) { return run.fillServer || run.strokeServer; });
+}
+
+void TextBody::remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) {
+    for (TextRun& run : runs)
+        for (ResourceHandle* h : {&run.fillServer, &run.strokeServer})
+            if (*h)
+                *h = map(*h);
+}
+
 } // namespace rvhost

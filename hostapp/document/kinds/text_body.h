@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/art_body.h"
+#include "document/resources.h"
 #include "document/text_style.h"
 
 namespace rvhost {
@@ -34,6 +35,10 @@ struct TextRun {
     std::string contents; // UTF-8
     CharStyle chars;
     RunPlacement place; // used by typeset texts only
+    // A gradient or pattern that paints the run's fill or stroke (null: its colour, which also
+    // stands in where the server cannot be drawn), placed on the page by the text's user space.
+    ResourceHandle fillServer, strokeServer;
+    ai::RealMatrix fillPlacement, strokePlacement;
     bool operator==(const TextRun&) const = default;
 };
 
@@ -77,6 +82,8 @@ class TextBody : public ArtBody {
     void hit(HitProbe& probe, uint32_t part, const ai::RealRect& bounds) const override;
     bool staysFinite(const ai::RealMatrix& matrix) const override;
     void transform(const TransformRequest& request) override;
+    bool usesResources() const override;
+    void remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) override;
 
     // All the runs' characters, in order.
     std::string contents() const;

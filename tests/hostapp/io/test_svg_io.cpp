@@ -384,6 +384,49 @@ TEST(Gradients, StopColoursFollowInheritCurrentColourAndStyleSheets) {
     }
 }
 
+// A text painted with a gradient is drawn with it, on one painter and in bands, and keeps it
+// through a save: the gradient runs over the text's own box from red to blue.
+TEST(Gradients, PaintTextsAndSurviveASave) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="60">
+  <linearGradient id="g"><stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#00f"/>
+  </linearGradient>
+  <text x="0" y="50" font-size="60" font-weight="bold" fill="url(#g)">IIIIIIII</text>
+</svg>)svg";
+    QTemporaryDir dir;
+    Document d, reopened;
+    const IoResult r = openInto(writeFixture(dir, "t.svg", svg), d);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("gradient")))
+        << r.notes.join(' ').toStdString();
+    ASSERT_TRUE(saveSvg(d, dir.filePath("saved.svg")).ok());
+    ASSERT_TRUE(openInto(dir.filePath("saved.svg"), reopened).ok());
+    for (const Document* doc : {&d, &reopened}) {
+        QImage banded(200, 60, QImage::Format_RGB32);
+        banded.fill(Qt::white);
+        // One pixel a CSS pixel of the file (its points are 3/4 of one).
+        renderPageInBands(banded, *doc, 4.0 / 3, RenderOptions(), 4);
+        const QImage painted = renderToImage(*doc, 4.0 / 3);
+        for (const QImage* image : {&painted, const_cast<const QImage*>(&banded)}) {
+            SCOPED_TRACE(doc == &d ? "opened" : "reopened");
+            // The darkest pixel of the first and the last letter's column.
+            auto ink = [&](int x0) {
+                QColor darkest(Qt::white);
+                for (int x = x0; x < x0 + 12; ++x)
+                    for (int y = 15; y < 50; ++y)
+                        if (image->pixelColor(x, y).lightness() < darkest.lightness())
+                            darkest = image->pixelColor(x, y);
+                return darkest;
+            };
+            const QColor first = ink(0), last = ink(150);
+            EXPECT_LT(last.lightness(), 200) << "no letter at the end";
+            EXPECT_GT(first.red(), 150);
+            EXPECT_LT(first.blue(), 100);
+            EXPECT_GT(last.blue(), 150);
+            EXPECT_LT(last.red(), 100);
+        }
+    }
+}
+
 // Patterns: tiles repeat from the pattern's origin, href inherits the content, a pattern that
 // paints its own content with itself stops at its fallback; all drawn alike after a save.
 TEST(Patterns, TileDrawAndSurviveASave) {
