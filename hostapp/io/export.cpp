@@ -51,16 +51,24 @@ int layerDepthChange(DrawnArt::Step step) {
     return 0;
 }
 
-// Paints the page on the PDF writer's painter. With `ownPaths`, the plain paths outside layers
-// and clipping are gathered into runs instead, each leaving its marker (see pdf_splice.h).
+// Runs of fewer plain paths are left to the painter's writer: a content stream of their own
+// would cost more than it saves.
+constexpr size_t kFewestOwnPaths = 256;
+
+// Paints the page on the PDF writer's painter. With `ownPaths`, long runs of plain paths outside
+// layers and clipping are gathered instead, each leaving its marker (see pdf_splice.h).
 void paintPdfPage(QPainter& painter, const Document& document, bool ownPaths,
                   std::vector<std::vector<DrawnArt>>& runs) {
     ArtPlayer player(painter);
     int open = 0; // layers begun and not ended
     std::vector<DrawnArt> run;
     auto endRun = [&] {
-        if (run.empty())
+        if (run.size() < kFewestOwnPaths) {
+            for (const DrawnArt& art : run)
+                player.play(art, QRawFont());
+            run.clear();
             return;
+        }
         drawRunMarker(painter, int(runs.size()));
         runs.push_back(std::move(run));
         run.clear();

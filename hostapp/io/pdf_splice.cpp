@@ -23,6 +23,8 @@ struct Layout {
     QByteArray trailer;       // the dictionary after "trailer"
     qsizetype contentsAt = 0; // the page's "/Contents N 0 R": where its reference starts
     qsizetype contentsEnd = 0;
+    qint64 contentObject = 0; // its number, and where it lies
+    qsizetype objectAt = 0, objectEnd = 0;
     QByteArray content; // the page's content, inflated
 };
 
@@ -111,6 +113,13 @@ bool readContent(const QByteArray& pdf, Layout& layout) {
     const qint64 object = integerAt(pdf, at);
     layout.contentsEnd = pdf.indexOf('R', at) + 1;
     const QByteArray text = objectText(pdf, layout, object);
+    if (text.isEmpty())
+        return false;
+    layout.contentObject = object;
+    layout.objectAt = qsizetype(layout.entries[size_t(object)].offset);
+    layout.objectEnd = pdf.indexOf("endobj\n", layout.objectAt) + 7;
+    if (layout.objectAt < layout.contentsEnd)
+        return false; // the page comes first
     qsizetype l = text.indexOf("/Length ");
     const qsizetype data = text.indexOf("stream\n");
     if (l < 0 || data < 0 || !text.contains("/FlateDecode"))
@@ -196,33 +205,43 @@ QByteArray spliceRuns(const QByteArray& painted, const std::vector<std::vector<Q
     runInParallel(int(order.size()), parallelThreads(0), [&](int i) {
         compressed[size_t(i)] = qCompress(*order[size_t(i)]).mid(4); // without Qt's length
     });
+    // The first stream takes the place of the painter's; the others are new objects.
     const qint64 first = qint64(layout.entries.size());
-    QByteArray contents = "[";
-    for (size_t i = 0; i < compressed.size(); ++i)
-        contents += QByteArray::number(first + qint64(i)) + " 0 R ";
+    const qint64 count = first + qint64(compressed.size()) - 1;
+    QByteArray contents = "[" + QByteArray::number(layout.contentObject) + " 0 R ";
+    for (qint64 n = first; n < count; ++n)
+        contents += QByteArray::number(n) + " 0 R ";
     contents += "]";
-    const qint64 shift = contents.size() - (layout.contentsEnd - layout.contentsAt);
+    const QByteArray replaced = streamObject(layout.contentObject, compressed[0]);
+    const qint64 pageShift = contents.size() - (layout.contentsEnd - layout.contentsAt);
+    const qint64 objectShift = replaced.size() - (layout.objectEnd - layout.objectAt);
+    auto moved = [&](qint64 offset) {
+        return offset + (offset > layout.contentsAt ? pageShift : 0) +
+               (offset > layout.objectAt ? objectShift : 0);
+    };
 
     QByteArray out;
     out.reserve(painted.size() + qsizetype(compressed.size()) * 64);
     out += painted.left(layout.contentsAt);
     out += contents;
-    out += painted.mid(layout.contentsEnd, layout.xrefAt - layout.contentsEnd);
+    out += painted.mid(layout.contentsEnd, layout.objectAt - layout.contentsEnd);
+    out += replaced;
+    out += painted.mid(layout.objectEnd, layout.xrefAt - layout.objectEnd);
     std::vector<qint64> offsets;
-    for (const QByteArray& stream : compressed) {
+    for (size_t i = 1; i < compressed.size(); ++i) {
         offsets.push_back(out.size());
-        out += streamObject(first + qint64(offsets.size()) - 1, stream);
+        out += streamObject(first + qint64(i) - 1, compressed[i]);
     }
     const qsizetype xref = out.size();
-    out += "xref\n0 " + QByteArray::number(first + qint64(offsets.size())) + "\n";
+    out += "xref\n0 " + QByteArray::number(count) + "\n";
     auto entry = [&out](qint64 offset, const QByteArray& rest) {
         out += QByteArray::number(offset).rightJustified(10, '0') + " " + rest + " \n";
     };
     for (const XrefEntry& e : layout.entries)
-        entry(e.offset > layout.contentsAt ? e.offset + shift : e.offset, e.rest);
+        entry(e.offset > 0 ? moved(e.offset) : e.offset, e.rest);
     for (qint64 offset : offsets)
         entry(offset, "00000 n");
-    const QByteArray trailer = withSize(layout.trailer, first + qint64(offsets.size()));
+    const QByteArray trailer = withSize(layout.trailer, count);
     out += "trailer\n" + trailer + "\nstartxref\n" + QByteArray::number(xref) + "\n%%EOF\n";
     return out;
 }
