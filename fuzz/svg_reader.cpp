@@ -14,6 +14,7 @@ int svgReader(const uint8_t* data, size_t size) {
     rvhost::SvgReadOptions options;
     options.maxArt = 20'000; // keeps one input fast; the limit itself is part of what is tested
     options.printNotes = false;
+    options.maxPicturePixels = options.maxAllPicturePixels = 1 << 20; // fast inputs again
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
     rvhost::Document document;
     if (!rvhost::readSvg(bytes, document, options).ok())
@@ -25,6 +26,8 @@ int svgReader(const uint8_t* data, size_t size) {
         fail("a document read from SVG cannot be written");
     saved.close();
     options.maxArt = rvhost::SvgReadOptions{}.maxArt;
+    options.maxPicturePixels = rvhost::SvgReadOptions{}.maxPicturePixels;
+    options.maxAllPicturePixels = rvhost::SvgReadOptions{}.maxAllPicturePixels;
     rvhost::Document again;
     const rvhost::IoResult reread = rvhost::readSvg(saved.data(), again, options);
     if (!reread.ok()) {

@@ -114,6 +114,44 @@ void BM_OpenFileAndExportPng(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenFileAndExportPng)->Unit(benchmark::kMillisecond);
 
+// A technical drawing's dimension lines: 5000 polylines of two pieces with arrowheads at both
+// ends and a dot in the middle (argument 1), or the same lines bare (argument 0), exported to
+// PNG at 144 dpi: the ratio of the two is what drawing the markers costs.
+std::string dimensionLines(bool markers) {
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> x(0, 816), y(0, 1056), d(-60, 60);
+    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"612pt\" height=\"792pt\" "
+                    "viewBox=\"0 0 816 1056\"><defs><marker id=\"a\" viewBox=\"0 0 10 10\" "
+                    "refX=\"10\" refY=\"5\" markerWidth=\"6\" markerHeight=\"6\" "
+                    "orient=\"auto-start-reverse\"><path d=\"M 0 0 L 10 5 L 0 10 z\"/></marker>"
+                    "<marker id=\"d\" markerWidth=\"4\" markerHeight=\"4\" refX=\"2\" "
+                    "refY=\"2\"><circle cx=\"2\" cy=\"2\" r=\"1.5\" fill=\"red\"/></marker>"
+                    "</defs>\n";
+    for (int i = 0; i < 5000; ++i) {
+        const double x1 = x(rng), y1 = y(rng), x2 = x1 + d(rng), y2 = y1 + d(rng);
+        s += "<polyline points=\"" + std::to_string(x1) + "," + std::to_string(y1) + " " +
+             std::to_string((x1 + x2) / 2) + "," + std::to_string((y1 + y2) / 2 + 5) + " " +
+             std::to_string(x2) + "," + std::to_string(y2) +
+             "\" fill=\"none\" stroke=\"#345\" stroke-width=\"0.8\"" +
+             (markers ? " marker-start=\"url(#a)\" marker-mid=\"url(#d)\" marker-end=\"url(#a)\""
+                      : "") +
+             "/>\n";
+    }
+    return s + "</svg>\n";
+}
+
+void BM_ExportPngMarkers(benchmark::State& state) {
+    rvhost::Document doc;
+    rvhost::readSvg(QByteArray::fromStdString(dimensionLines(state.range(0) != 0)), doc, quiet());
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        const rvhost::IoResult r = rvhost::exportPng(doc, dir.filePath("out.png"));
+        if (!r.ok())
+            state.SkipWithError(r.message.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_ExportPngMarkers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

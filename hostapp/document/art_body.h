@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "document/resources.h"
 #include "host/types.h"
@@ -21,6 +22,9 @@ class HitProbe;
 // Receives the spatial index entries of one art: a rectangle and the part number that the hit
 // test gets back for it.
 using IndexSink = std::function<void(const ai::RealRect& rect, uint32_t part)>;
+
+// The resource a handle names in the art's document; null when there is none.
+using ResourceLookup = std::function<std::shared_ptr<const Resource>(ResourceHandle)>;
 
 // Reserved part numbers of index entries; kinds number their own parts from 0 upwards below
 // these (a path numbers its curves).
@@ -61,6 +65,14 @@ class ArtBody {
     // the art moves to another document.
     virtual bool usesResources() const { return false; }
     virtual void remapResources(const std::function<ResourceHandle(ResourceHandle)>& /*map*/) {}
+    // The outline that the path suites read of art that is not a path but shows one (a
+    // picture's frame): its anchors and whether it is closed. False for art without one.
+    virtual bool readOutline(std::vector<ai::PathSegment>* /*segments*/, bool* /*closed*/) const {
+        return false;
+    }
+    // How far the resources the art refers to (markers) paint beyond its bounds, in points;
+    // `lookup` gives the document's resource for a handle (null when there is none).
+    virtual double resourceMargin(const ResourceLookup& /*lookup*/) const { return 0; }
 };
 
 // The kinds of art the document makes, by art type: the one table to extend with a new kind.

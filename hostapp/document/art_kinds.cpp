@@ -3,6 +3,7 @@
 #include "document/art_body.h"
 #include "document/kind_table.h"
 #include "document/kinds/group_body.h"
+#include "document/kinds/image_body.h"
 #include "document/kinds/path_body.h"
 #include "document/kinds/text_body.h"
 
@@ -19,6 +20,7 @@ KindTable<ArtBodyFactory>& kinds() {
         {ai::ArtType::Group, &make<GroupBody>},
         {ai::ArtType::Path, &make<PathBody>},
         {ai::ArtType::Text, &make<TextBody>},
+        {ai::ArtType::Image, &make<ImageBody>},
     };
     return table;
 }

@@ -103,7 +103,11 @@ ResourceHandle Document::addResource(std::shared_ptr<const Resource> resource) {
 }
 
 std::shared_ptr<const Resource> Document::resource(ResourceHandle h) const {
-    const std::vector<ResourceSlot>& table = d_->s.resources;
+    return d_->resource(h);
+}
+
+std::shared_ptr<const Resource> Document::Impl::resource(ResourceHandle h) const {
+    const std::vector<ResourceSlot>& table = s.resources;
     if (h.isNull() || h.index >= table.size() || table[h.index].generation != h.generation)
         return nullptr;
     return table[h.index].value;

@@ -29,13 +29,14 @@ bool Document::Impl::subtreeBounds(uint32_t slot, ai::RealRect* r) const {
 
 bool Document::Impl::paintArea(uint32_t slot, ai::RealRect* r) const {
     bool any = false;
+    const ResourceLookup lookup = [this](ResourceHandle h) { return resource(h); };
     forEachLeaf(slot, [&](uint32_t leaf) {
         const Node& n = node(leaf);
         if (!n.hasBounds)
             return;
         ai::RealRect b = n.bounds;
-        // A point beyond what the art paints itself (strokes), for antialiasing.
-        const double grow = 1 + n.body->paintMargin();
+        // A point beyond what the art paints itself (strokes, markers), for antialiasing.
+        const double grow = 1 + std::max(n.body->paintMargin(), n.body->resourceMargin(lookup));
         b = {b.left - grow, b.top + grow, b.right + grow, b.bottom - grow};
         *r = any ? unite(*r, b) : b;
         any = true;

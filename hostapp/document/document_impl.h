@@ -154,6 +154,9 @@ struct Document::Impl {
         return static_cast<const Body&>(*node(slot).body);
     }
 
+    // The live resource of a handle; null for an invalid one.
+    std::shared_ptr<const Resource> resource(ResourceHandle h) const;
+
     // Paint order: true when leaf a is above leaf b.
     bool above(uint32_t a, uint32_t b) const;
     bool hittable(uint32_t slot) const;

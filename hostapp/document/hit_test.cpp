@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "document/clip_mask.h"
 #include "document/document_impl.h"
 #include "document/hit_probe.h"
 
@@ -15,6 +16,33 @@ struct Candidate {
     bool hit = false;
     ai::HitData data;
 };
+
+// Whether art shows within tolerance of a point: inside the clips and masks of the art and of
+// every group it is in. Art drawn nowhere there is not hit.
+bool shownNear(const Document& doc, const Document::Impl& d, uint32_t slot,
+               const ai::RealPoint& point, double tolerance) {
+    const double reach = std::max(tolerance, 1e-6);
+    const QRectF near(point.h - reach, point.v - reach, 2 * reach, 2 * reach);
+    for (uint32_t p = slot; p != kNone; p = d.node(p).parent) {
+        const Node& n = d.node(p);
+        if (!n.props)
+            continue;
+        for (const ResourceHandle h : {n.props->clip, n.props->mask}) {
+            if (!h)
+                continue;
+            const std::shared_ptr<const Resource> r = doc.resource(h);
+            const QPainterPath* area = visibleArea(r.get());
+            if (area == nullptr)
+                continue;
+            const QTransform place = placementTransform(n.props->placement);
+            const bool shown =
+                place.isIdentity() ? area->intersects(near) : place.map(*area).intersects(near);
+            if (!shown)
+                return false;
+        }
+    }
+    return true;
+}
 
 } // namespace
 
@@ -42,7 +70,8 @@ ai::Err Document::hitTest(const ai::RealPoint& point, int32_t request, double to
     candidates.clear();
     HitProbe probe(point, tolerance, request == ai::kAllHitRequest);
     auto finish = [&] {
-        if (!candidates.empty() && probe.hit()) {
+        if (!candidates.empty() && probe.hit() &&
+            shownNear(*this, *d_, candidates.back().slot, probe.data().point, tolerance)) {
             candidates.back().hit = true;
             candidates.back().data = probe.data();
         }

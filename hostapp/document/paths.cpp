@@ -27,16 +27,33 @@ ai::PathSegment originSegment() {
 bool allFinite(const ai::PathSegment* segments, int32_t count) {
     return PathBody::finiteSegments(segments, count);
 }
+
+// What the read calls see of art: a path itself, or, copied into `shown`, the outline that art
+// of another kind shows (a picture's frame), which the path calls read but never change.
+const PathBody* readablePath(const Document::Impl& d, ArtHandle art, PathBody& shown, ai::Err* e) {
+    const uint32_t slot = d.resolve(art);
+    *e = slot == kNone ? ai::kBadArtErr : ai::kNoErr;
+    if (slot == kNone)
+        return nullptr;
+    const ArtBody* body = d.node(slot).body.get();
+    if (const PathBody* path = bodyAs<PathBody>(body))
+        return path;
+    if (body != nullptr && body->readOutline(&shown.segments, &shown.closed))
+        return &shown;
+    *e = ai::kBadParameterErr;
+    return nullptr;
+}
 } // namespace
 
 ai::Err Document::segmentCount(ArtHandle path, int32_t* count) const {
     ai::Err e;
-    uint32_t slot = pathSlot(*d_, path, &e);
+    PathBody shown;
+    const PathBody* body = readablePath(*d_, path, shown, &e);
     if (e != ai::kNoErr)
         return e;
     if (count == nullptr)
         return ai::kBadParameterErr;
-    *count = static_cast<int32_t>(d_->bodyOf<PathBody>(slot).segments.size());
+    *count = static_cast<int32_t>(body->segments.size());
     return ai::kNoErr;
 }
 
@@ -55,12 +72,13 @@ ai::Err Document::setSegmentCount(ArtHandle path, int32_t count) {
 
 ai::Err Document::segments(ArtHandle path, std::vector<ai::PathSegment>* segments) const {
     ai::Err e;
-    uint32_t slot = pathSlot(*d_, path, &e);
+    PathBody shown;
+    const PathBody* body = readablePath(*d_, path, shown, &e);
     if (e != ai::kNoErr)
         return e;
     if (segments == nullptr)
         return ai::kBadParameterErr;
-    *segments = d_->bodyOf<PathBody>(slot).segments;
+    *segments = body->segments;
     return ai::kNoErr;
 }
 
@@ -81,10 +99,11 @@ ai::Err Document::setSegments(ArtHandle path, const std::vector<ai::PathSegment>
 ai::Err Document::segmentsAt(ArtHandle path, int32_t first, int32_t count,
                              ai::PathSegment* segments) const {
     ai::Err e;
-    uint32_t slot = pathSlot(*d_, path, &e);
+    PathBody shown;
+    const PathBody* body = readablePath(*d_, path, shown, &e);
     if (e != ai::kNoErr)
         return e;
-    const auto& all = d_->bodyOf<PathBody>(slot).segments;
+    const auto& all = body->segments;
     if (first < 0 || count < 0 || int64_t(first) + count > int64_t(all.size()) ||
         (count > 0 && segments == nullptr))
         return ai::kBadParameterErr;
@@ -112,12 +131,13 @@ ai::Err Document::setSegmentsAt(ArtHandle path, int32_t first, int32_t count,
 
 ai::Err Document::pathClosed(ArtHandle path, bool* closed) const {
     ai::Err e;
-    uint32_t slot = pathSlot(*d_, path, &e);
+    PathBody shown;
+    const PathBody* body = readablePath(*d_, path, shown, &e);
     if (e != ai::kNoErr)
         return e;
     if (closed == nullptr)
         return ai::kBadParameterErr;
-    *closed = d_->bodyOf<PathBody>(slot).closed;
+    *closed = body->closed;
     return ai::kNoErr;
 }
 
@@ -136,10 +156,11 @@ ai::Err Document::setPathClosed(ArtHandle path, bool closed) {
 
 ai::Err Document::pathBezier(ArtHandle path, int32_t index, ai::Bezier* bezier) const {
     ai::Err e;
-    uint32_t slot = pathSlot(*d_, path, &e);
+    PathBody shown;
+    const PathBody* read = readablePath(*d_, path, shown, &e);
     if (e != ai::kNoErr)
         return e;
-    const PathBody& body = d_->bodyOf<PathBody>(slot);
+    const PathBody& body = *read;
     if (bezier == nullptr || index < 0 || index >= body.curveCount())
         return ai::kBadParameterErr;
     *bezier = body.curve(index);

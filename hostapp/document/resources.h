@@ -1,7 +1,7 @@
 // Document resources: what art shares by reference instead of holding a copy (paint servers such
-// as gradients and patterns now; pictures, clip paths and masks as they come). The document keeps
-// them in a table of generational handles that is part of every undo snapshot, so a handle taken
-// before an undo names the same resource after it.
+// as gradients and patterns, markers; pictures, clip paths and masks as they come). The document
+// keeps them in a table of generational handles that is part of every undo snapshot, so a handle
+// taken before an undo names the same resource after it.
 #pragma once
 
 #include <memory>
@@ -19,6 +19,7 @@ enum class ResourceKind : int32_t {
     ClipPath = 4,
     Mask = 5,
     Picture = 6,
+    Marker = 7,
 };
 
 // A resource's contents. Resources are immutable once in the document: a change replaces the
@@ -40,13 +41,16 @@ struct Paint {
 };
 
 // Properties that any art may carry besides its kind's own: kept apart from its children and
-// its geometry. Null handles mean no clip and no mask.
+// its geometry. Null handles mean no clip and no mask (see clip_mask.h).
 struct ArtProps {
     double opacity = 1; // 0..1, the art drawn as a whole then composited
     ResourceHandle clip;
     ResourceHandle mask;
+    // The content coordinates of the clip and the mask to artwork coordinates: it follows the
+    // art when the art is transformed.
+    ai::RealMatrix placement;
     bool operator==(const ArtProps& o) const {
-        return opacity == o.opacity && clip == o.clip && mask == o.mask;
+        return opacity == o.opacity && clip == o.clip && mask == o.mask && placement == o.placement;
     }
     bool isDefault() const { return *this == ArtProps(); }
 };

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <vector>
 
+#include "document/clip_mask.h"
 #include "document/document_impl.h"
 
 namespace rvhost {
@@ -11,6 +12,20 @@ namespace {
 bool finiteMatrix(const ai::RealMatrix& m) {
     return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
            std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+// Clips and masks of the art and of everything inside it follow the art.
+void movePlacements(Document::Impl& d, uint32_t slot, const QTransform& by) {
+    const Node& n = d.node(slot);
+    if (n.props && (n.props->clip || n.props->mask)) {
+        auto props = std::make_shared<ArtProps>(*n.props);
+        const QTransform m = placementTransform(props->placement) * by;
+        props->placement = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
+        d.mut(slot).props = std::move(props);
+    }
+    if (n.container())
+        for (uint32_t c = n.first; c != kNone; c = d.node(c).next)
+            movePlacements(d, c, by);
 }
 
 } // namespace
@@ -39,6 +54,8 @@ ai::Err Document::transformArt(ArtHandle art, const ai::RealMatrix& matrix, doub
             body.transform(request);
             return ai::kNoErr;
         });
+    if (objects)
+        movePlacements(*d_, slot, placementTransform(matrix));
     return ai::kNoErr;
 }
 

@@ -211,7 +211,7 @@ void MainWindow::quit() {
 
 void MainWindow::showEvent(QShowEvent* event) {
     QMainWindow::showEvent(event);
-    panelDocks_->refreshAll();
+    panelDocks_->mainWindowShown();
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -221,7 +221,8 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     // The document window is the program: a plug-in's floating panel or dialog left open keeps
-    // no process running without it.
+    // no process running without it. The panels close with it, and stay shown for the next run.
+    panelDocks_->closingWithWindow();
     QApplication::quit();
 }
 

@@ -183,7 +183,9 @@ bool MainWindow::openFile(const QString& path) {
         return false;
     IoResult r = *read;
     if (r.ok()) {
-        r = readSvg(*data, host_.document());
+        SvgReadOptions options;
+        options.folder = QFileInfo(path).absolutePath(); // where linked pictures are found
+        r = readSvg(*data, host_.document(), options);
         if (!r.ok())
             r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
     }
@@ -208,7 +210,8 @@ bool MainWindow::saveTo(const QString& path) {
     auto bytes = std::make_shared<QByteArray>();
     QBuffer buffer(bytes.get());
     buffer.open(QIODevice::WriteOnly);
-    std::optional<IoResult> r = writeSvg(host_.document(), buffer, SvgFlavour::Native);
+    std::optional<IoResult> r =
+        writeSvg(host_.document(), buffer, SvgFlavour::Native, {}, QFileInfo(path).absolutePath());
     if (r->ok())
         r = writeWithProgress(*this, tr("Saving %1").arg(QFileInfo(path).fileName()), path,
                               QStringLiteral("Cannot save"), [bytes](const QString& part) {

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QStackedWidget>
 #include <QToolButton>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -92,10 +93,14 @@ void PanelDock::refresh() {
     if (icon.isNull())
         collapsedIcon_->setText(title);
     collapsedIcon_->setMinimumSize(32, 32);
-    // Placement and visibility wait for the main window to be on screen.
+    // Placement and visibility wait for the main window to be on screen; the first time, until
+    // the window system shows it, as a panel shown before its main window would stand below it.
     if (parentWidget() != nullptr && !parentWidget()->isVisible())
         return;
     if (!placed_) {
+        const QWindow* main = parentWidget() != nullptr ? parentWidget()->windowHandle() : nullptr;
+        if (main != nullptr && !main->isExposed())
+            return;
         placed_ = true;
         placeAtFirstShow();
         bool shown = true;
@@ -109,10 +114,15 @@ void PanelDock::refresh() {
     if (isFloating() && !rec->resizable)
         fitFloating();
     // A resizable panel's dock grows or shrinks by what its content lacks or has too much.
-    if (isFloating() && rec->resizable && !collapsed() && holder_->size() != size)
+    if (isFloating() && rec->resizable && !collapsed() && holder_->size() != size) {
         resize(this->size() + (size - holder_->size()));
-    if (rec->shown == isHidden())
+        keepOnScreen();
+    }
+    if (rec->shown == isHidden()) {
         setVisible(rec->shown);
+        if (rec->shown)
+            raise();
+    }
     if (rec->shown != rememberedShown_) {
         rememberedShown_ = rec->shown;
         host_.preferences().PutBooleanPreference(kHostSection, key("shown").c_str(), rec->shown);
@@ -146,9 +156,26 @@ void PanelDock::placeAtFirstShow() {
         if (at.x() < avail.left())
             at.setX(avail.right() + 1 - outer.width());
     }
-    at.setX(std::clamp(at.x(), avail.left(), std::max(avail.left(), avail.right() - 100)));
-    at.setY(std::clamp(at.y(), avail.top(), std::max(avail.top(), avail.bottom() - 60)));
     move(at);
+    keepOnScreen();
+}
+
+// A panel that grows (its help shown) or a place remembered from a larger screen would reach past
+// the screen's edge: the panel moves back in, by its left or top edge when it is larger.
+void PanelDock::keepOnScreen() {
+    if (!isFloating())
+        return;
+    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    if (screen == nullptr)
+        return;
+    const QRect avail = screen->availableGeometry();
+    const QRect frame = frameGeometry();
+    const QSize outer = frame.size().expandedTo(size());
+    QPoint at = frame.topLeft();
+    at.setX(std::max(avail.left(), std::min(at.x(), avail.right() + 1 - outer.width())));
+    at.setY(std::max(avail.top(), std::min(at.y(), avail.bottom() + 1 - outer.height())));
+    if (at != frame.topLeft())
+        move(at);
 }
 
 void PanelDock::moveEvent(QMoveEvent* event) {
@@ -212,6 +239,7 @@ void PanelDock::fitFloating() {
             w->layout()->activate();
     }
     resize(sizeHint());
+    keepOnScreen();
 }
 
 void PanelDock::fillFlyoutMenu() {
@@ -237,7 +265,8 @@ void PanelDock::fillFlyoutMenu() {
 }
 
 void PanelDock::closeEvent(QCloseEvent* event) {
-    host_.panels().Show(panel_, false);
+    if (!closingWithWindow_)
+        host_.panels().Show(panel_, false);
     QDockWidget::closeEvent(event);
 }
 
@@ -257,6 +286,27 @@ void PanelDocks::refreshAll() {
         if (dock)
             dock->refresh();
     }
+}
+
+void PanelDocks::mainWindowShown() {
+    if (!watching_ && window_.windowHandle() != nullptr) {
+        watching_ = true;
+        window_.windowHandle()->installEventFilter(this);
+    }
+    refreshAll();
+}
+
+bool PanelDocks::eventFilter(QObject* watched, QEvent* event) {
+    // The window reads as exposed from the moment its expose event comes.
+    if (event->type() == QEvent::Expose && watched == window_.windowHandle() &&
+        window_.windowHandle()->isExposed())
+        refreshAll();
+    return QObject::eventFilter(watched, event);
+}
+
+void PanelDocks::closingWithWindow() {
+    for (PanelDock* dock : docks())
+        dock->closingWithWindow();
 }
 
 void PanelDocks::releaseAll() {
@@ -299,6 +349,9 @@ void PanelDocks::panelChanged(ai::PanelHandle panel) {
     auto* dock = new PanelDock(host_, panel, &window_);
     window_.addDockWidget(Qt::RightDockWidgetArea, dock);
     dock->setFloating(true);
+    // Hidden until it has its place: a floating dock would otherwise show with the main window,
+    // before the window system knows whose tool window it is.
+    dock->hide();
     connect(dock, &PanelDock::commandDone, this, &PanelDocks::commandDone);
     docks_[panel.index] = dock;
     dock->refresh();

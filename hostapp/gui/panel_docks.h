@@ -36,6 +36,8 @@ class PanelDock : public QDockWidget {
     bool collapsed() const;
     void setCollapsed(bool collapsed);
     QToolButton* flyoutButton() const { return flyoutButton_; }
+    // The program ends: a close from now on leaves the panel shown for the next run.
+    void closingWithWindow() { closingWithWindow_ = true; }
 
   signals:
     // A flyout item ran (it may have changed the document).
@@ -50,6 +52,8 @@ class PanelDock : public QDockWidget {
     void fillFlyoutMenu();
     void placeAtFirstShow();
     void fitFloating();
+    // Moves the floating panel as little as it takes for all of it to be on its screen.
+    void keepOnScreen();
     // The host preference key of this panel's "x", "y" or "shown".
     std::string key(const char* what) const;
 
@@ -64,6 +68,7 @@ class PanelDock : public QDockWidget {
     QPointer<QWidget> view_;
     bool placed_ = false;
     bool rememberedShown_ = true;
+    bool closingWithWindow_ = false;
 };
 
 class PanelDocks : public QObject {
@@ -76,12 +81,20 @@ class PanelDocks : public QObject {
     std::vector<PanelDock*> docks() const;
     // Takes every panel's record again (the main window is shown: docks go to their places).
     void refreshAll();
+    // The main window was shown: the docks take their places and show once the window system has
+    // put it on the screen, so that they stand above it.
+    void mainWindowShown();
+    // The main window closes, and the program with it.
+    void closingWithWindow();
     // Gives every view back to the host (the window is closing).
     void releaseAll();
 
   signals:
     void docksChanged();
     void commandDone();
+
+  protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
   private:
     void panelChanged(ai::PanelHandle panel);
@@ -90,6 +103,7 @@ class PanelDocks : public QObject {
     QMainWindow& window_;
     std::map<uint32_t, QPointer<PanelDock>> docks_;
     int observerId_ = 0;
+    bool watching_ = false;
 };
 
 } // namespace rvhost

@@ -1,6 +1,7 @@
 #include "io/art_copy.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "document/art_body.h"
 #include "document/kinds/path_body.h"
@@ -59,10 +60,8 @@ ai::Err copyInto(const Document& from, ArtHandle art, Document& to, ai::PaintOrd
     if (!body)
         return ai::kBadArtErr;
     std::shared_ptr<ArtBody> copy = body->clone();
-    if (auto* path = dynamic_cast<PathBody*>(copy.get())) {
-        path->fillServer = resources(path->fillServer);
-        path->strokeServer = resources(path->strokeServer);
-    }
+    if (copy->usesResources())
+        copy->remapResources([&resources](ResourceHandle h) { return resources(h); });
     if (const ai::Err e = to.placeArt(order, prep, std::move(copy), made))
         return e;
     if (const ai::Err e = copyCommon(from, art, to, *made))
@@ -122,8 +121,12 @@ QRectF boundsOf(const Document& doc, const std::vector<ArtHandle>& objects) {
     return all;
 }
 
-double widestStroke(const Document& doc, const std::vector<ArtHandle>& objects) {
-    double widest = 0;
+namespace {
+
+// The largest value `of` gives for the leaves among the objects and inside them.
+double largestOfLeaves(const Document& doc, const std::vector<ArtHandle>& objects,
+                       const std::function<double(const ArtBody&)>& of) {
+    double largest = 0;
     for (ArtHandle a : objects) {
         const std::shared_ptr<const ArtBody> body = doc.artBody(a);
         if (!body)
@@ -131,14 +134,27 @@ double widestStroke(const Document& doc, const std::vector<ArtHandle>& objects) 
         if (body->container()) {
             std::vector<ArtHandle> children;
             doc.forEachChildBottomUp(a, [&](ArtHandle c) { children.push_back(c); });
-            widest = std::max(widest, widestStroke(doc, children));
+            largest = std::max(largest, largestOfLeaves(doc, children, of));
             continue;
         }
-        const auto* path = bodyAs<PathBody>(body.get());
-        if (path != nullptr && path->style.strokePaint)
-            widest = std::max(widest, double(path->style.width));
+        largest = std::max(largest, of(*body));
     }
-    return widest;
+    return largest;
+}
+
+} // namespace
+
+double widestStroke(const Document& doc, const std::vector<ArtHandle>& objects) {
+    return largestOfLeaves(doc, objects, [](const ArtBody& body) {
+        const auto* path = bodyAs<PathBody>(&body);
+        return path != nullptr && path->style.strokePaint ? double(path->style.width) : 0.0;
+    });
+}
+
+double resourceReach(const Document& doc, const std::vector<ArtHandle>& objects) {
+    const ResourceLookup lookup = [&doc](ResourceHandle h) { return doc.resource(h); };
+    return largestOfLeaves(doc, objects,
+                           [&lookup](const ArtBody& body) { return body.resourceMargin(lookup); });
 }
 
 ai::Err copyIntoPage(const Document& from, const std::vector<ArtHandle>& objects,

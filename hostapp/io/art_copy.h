@@ -28,6 +28,10 @@ QRectF boundsOf(const Document& doc, const std::vector<ArtHandle>& objects);
 // around their bounds can take in their strokes.
 double widestStroke(const Document& doc, const std::vector<ArtHandle>& objects);
 
+// How far beyond their bounds the objects draw what their resources add (the markers of paths),
+// so that an area around their bounds can take it in.
+double resourceReach(const Document& doc, const std::vector<ArtHandle>& objects);
+
 // Fills `to` (a new document) with copies of the objects of `from` in their paint order on one
 // layer, with a page of `area` (artwork coordinates of `from`), the art moved with it so that it
 // keeps its place on that page.

@@ -7,5 +7,6 @@ namespace rvhost {
 
 ArtDrawer pathDrawer();
 ArtDrawer textDrawer();
+ArtDrawer imageDrawer();
 
 } // namespace rvhost

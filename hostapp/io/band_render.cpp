@@ -16,23 +16,6 @@ namespace {
 // Bands lower than this cost more in art drawn twice than they win.
 constexpr int kMinBandRows = 48;
 
-// Raw fonts are bound to the thread that made them: each band keeps its own.
-class BandFonts {
-  public:
-    QRawFont font(const DrawnArt& art) {
-        if (art.face == nullptr)
-            return QRawFont();
-        const auto key = std::make_pair(art.face, art.fontSize);
-        auto it = fonts_.find(key);
-        if (it == fonts_.end())
-            it = fonts_.emplace(key, loadRawFont(*art.face, art.fontSize)).first;
-        return it->second;
-    }
-
-  private:
-    std::map<std::pair<const FontFace*, double>, QRawFont> fonts_;
-};
-
 struct Bands {
     const QImage& image;
     uchar* bits; // the image's pixels, taken once: bands must not detach the image themselves
@@ -57,7 +40,8 @@ void drawBand(const Bands& bands, int top, int bottom) {
     painter.setRenderHint(QPainter::Antialiasing, bands.options.antialias);
     painter.setRenderHint(QPainter::TextAntialiasing, bands.options.antialias);
     painter.setTransform(toBand);
-    BandFonts fonts;
+    // Raw fonts are bound to the thread that made them: each band keeps its own.
+    ThreadFonts fonts;
     ArtPlayer player(painter);
     for (const DrawnArt& art : bands.art) {
         if (bands.stop != nullptr && bands.stop->load(std::memory_order_relaxed))

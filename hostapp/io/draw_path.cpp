@@ -7,6 +7,7 @@
 #include "document/kinds/path_body.h"
 #include "document/pattern.h"
 #include "io/art_drawers.h"
+#include "io/draw_markers.h"
 #include "io/draw_paint.h"
 #include "io/renderer.h"
 
@@ -194,6 +195,7 @@ bool preparePath(const Document& doc, DrawnArt& art) {
         art.strokeServer = doc.resource(path.strokeServer);
         art.strokeTile = tile(art.strokeServer.get(), path.strokePlacement);
     }
+    art.markers = prepareMarkers(doc, path);
     return true;
 }
 
@@ -207,6 +209,8 @@ void drawPathArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
     const auto& path = static_cast<const PathBody&>(*art.body);
     drawPath(painter, path, art.fillServer.get(), art.strokeServer.get(), art.fillTile.get(),
              art.strokeTile.get());
+    if (art.markers)
+        drawMarkers(painter, path, *art.markers);
 }
 
 } // namespace
@@ -307,7 +311,8 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
 }
 
 ArtDrawer pathDrawer() {
-    return {&preparePath, &pathReach, &drawPathArt};
+    return {&preparePath, &pathReach, &drawPathArt,
+            [](const ArtBody& body) { return painterPath(static_cast<const PathBody&>(body)); }};
 }
 
 } // namespace rvhost

@@ -141,6 +141,53 @@ void drawTextArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
     painter.restore();
 }
 
+// The glyphs' outlines as drawTextWith places them, for a clip.
+QPainterPath textClipOutline(const ArtBody& body) {
+    const auto& text = static_cast<const TextBody&>(body);
+    const std::string contents = text.contents();
+    const CharStyle& chars = text.chars();
+    QPainterPath out;
+    if (contents.empty() || !(chars.size > 0))
+        return out;
+    const QRawFont font = rawFontFor(chars.font, chars.size);
+    if (!font.isValid())
+        return out;
+    const double leading = measureText("X", chars).leading;
+    const double tracking = chars.tracking / 1000 * chars.size;
+    const bool vertical = text.orientation == ai::TextOrientation::Vertical;
+    const auto all = lines(contents);
+    for (size_t i = 0; i < all.size(); ++i) {
+        // Vertical texts: one character under the other (each laid out alone, as drawn).
+        const QList<uint> codes = all[i].toUcs4();
+        const qsizetype pieces = vertical ? codes.size() : 1;
+        for (qsizetype k = 0; k < pieces; ++k) {
+            double width = 0;
+            const QString piece =
+                vertical ? QString::fromUcs4(reinterpret_cast<const char32_t*>(&codes[k]), 1)
+                         : all[i];
+            const QGlyphRun run = layoutLine(font, piece, vertical ? 0 : tracking, &width);
+            QPointF at(0, chars.baselineShift - double(i) * leading);
+            if (vertical)
+                at = {-double(i) * leading - width / 2,
+                      chars.baselineShift - double(k + 1) * chars.size};
+            else if (text.para.justification == ai::Justification::Centre)
+                at.rx() -= width / 2;
+            else if (text.para.justification == ai::Justification::Right)
+                at.rx() -= width;
+            const QList<quint32> glyphs = run.glyphIndexes();
+            const QList<QPointF> positions = run.positions();
+            // Glyphs are laid out y-down; the artwork's y goes up.
+            const QTransform place =
+                QTransform::fromScale(1, -1) * QTransform::fromTranslate(at.x(), at.y());
+            for (qsizetype g = 0; g < glyphs.size(); ++g)
+                out.addPath(place.map(font.pathForGlyph(glyphs[g]).translated(positions[g])));
+        }
+    }
+    const ai::RealMatrix& m = text.matrix;
+    out.setFillRule(Qt::WindingFill);
+    return QTransform(m.a, m.b, m.c, m.d, text.anchor.h, text.anchor.v).map(out);
+}
+
 } // namespace
 
 void drawPointText(QPainter& painter, const std::string& utf8, const ai::RealPoint& anchor,
@@ -152,7 +199,7 @@ void drawPointText(QPainter& painter, const std::string& utf8, const ai::RealPoi
 }
 
 ArtDrawer textDrawer() {
-    return {&prepareText, &textReach, &drawTextArt};
+    return {&prepareText, &textReach, &drawTextArt, &textClipOutline};
 }
 
 } // namespace rvhost

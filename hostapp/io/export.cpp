@@ -8,6 +8,7 @@
 #include <QPdfWriter>
 #include <QRawFont>
 #include <QSaveFile>
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -232,7 +233,8 @@ IoResult gatherArea(const Document& document, const QString& path, const ExportO
     const std::vector<ArtHandle> objects = options.area == ExportArea::Drawing
                                                ? allObjects(document, true)
                                                : inPaintOrder(document, options.selection);
-    const double pad = widestStroke(document, objects) / 2;
+    const double pad =
+        std::max(widestStroke(document, objects) / 2, resourceReach(document, objects));
     const QRectF bounds = boundsOf(document, objects);
     const QRectF area = bounds.adjusted(-pad, -pad, pad, pad);
     if (bounds.isNull() || area.isEmpty())

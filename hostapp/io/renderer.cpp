@@ -4,7 +4,10 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QRawFont>
+#include <algorithm>
+#include <cmath>
 
+#include "document/clip_mask.h"
 #include "document/fonts.h"
 #include "document/kind_table.h"
 #include "io/art_drawers.h"
@@ -20,6 +23,7 @@ KindTable<ArtDrawer>& drawers() {
         {ai::ArtType::Path, pathDrawer()},
         {ai::ArtType::CompoundPath, pathDrawer()},
         {ai::ArtType::Text, textDrawer()},
+        {ai::ArtType::Image, imageDrawer()},
     };
     return table;
 }
@@ -51,23 +55,64 @@ class ArtWalk {
         doc_.artProps(art, &props);
         if (props.opacity <= 0)
             return;
-        if (props.opacity < 1) {
-            // Culled as a whole: the layer holds everything the art draws.
-            if (!reaches(art, kLayerMargin))
-                return;
-            step(DrawnArt::Step::BeginLayer, props.opacity);
+        const auto* clip = dynamic_cast<const ClipPath*>(doc_.resource(props.clip).get());
+        const auto* mask = dynamic_cast<const Mask*>(doc_.resource(props.mask).get());
+        if (props.opacity >= 1 && clip == nullptr && mask == nullptr) {
             drawBody(art, std::move(body));
-            step(DrawnArt::Step::EndLayer, props.opacity);
             return;
         }
+        // Culled as a whole: the layer holds everything the art draws.
+        if (!reaches(art, kLayerMargin))
+            return;
+        const QTransform place = placementTransform(props.placement);
+        DrawnArt clipStep;
+        if (clip != nullptr) {
+            clipStep.step = DrawnArt::Step::BeginClip;
+            clipStep.clip = place.map(clip->area);
+            const QRectF shown = clipStep.clip.boundingRect();
+            if (clipStep.clip.isEmpty() || (!area_.isNull() && !shown.intersects(area_)))
+                return;
+            draw_(clipStep);
+        }
+        const bool layer = props.opacity < 1 || mask != nullptr;
+        if (layer) {
+            DrawnArt begin;
+            begin.step = DrawnArt::Step::BeginLayer;
+            begin.opacity = props.opacity;
+            begin.reach = item_.reach;
+            // Nothing shows outside the mask's region and the clip.
+            if (mask != nullptr && !begin.reach.isNull())
+                begin.reach &= place.map(mask->region).boundingRect();
+            if (clip != nullptr && !begin.reach.isNull())
+                begin.reach &= clipStep.clip.boundingRect();
+            if (mask != nullptr)
+                begin.mask = maskDrawing(*mask, place);
+            draw_(begin);
+        }
         drawBody(art, std::move(body));
+        if (layer) {
+            DrawnArt end;
+            end.step = DrawnArt::Step::EndLayer;
+            draw_(end);
+        }
+        if (clip != nullptr) {
+            clipStep.step = DrawnArt::Step::EndClip;
+            clipStep.clip = QPainterPath();
+            draw_(clipStep);
+        }
     }
 
-    void step(DrawnArt::Step step, double opacity) {
-        DrawnArt marker;
-        marker.step = step;
-        marker.opacity = opacity;
-        draw_(marker);
+    // The mask's content is read here, on the thread that reads the document.
+    static std::shared_ptr<const MaskDrawing> maskDrawing(const Mask& mask,
+                                                          const QTransform& place) {
+        auto drawing = std::make_shared<MaskDrawing>();
+        drawing->alpha = mask.type == Mask::Type::Alpha;
+        drawing->region = place.map(mask.region);
+        drawing->placement = place;
+        if (mask.content)
+            forEachDrawnArt(*mask.content, QRectF(), RenderOptions(),
+                            [&drawing](const DrawnArt& a) { drawing->content.push_back(a); });
+        return drawing;
     }
 
     void drawBody(ArtHandle art, std::shared_ptr<const ArtBody> body) {
@@ -76,7 +121,12 @@ class ArtWalk {
             return;
         }
         const ArtDrawer* drawer = drawers().find(body->type());
-        if (drawer == nullptr || !reaches(art, drawer->reachMargin(*body)))
+        if (drawer == nullptr)
+            return;
+        const double margin =
+            std::max(drawer->reachMargin(*body),
+                     body->resourceMargin([this](ResourceHandle h) { return doc_.resource(h); }));
+        if (!reaches(art, margin))
             return;
         item_.step = DrawnArt::Step::Draw;
         item_.type = body->type();
@@ -85,6 +135,8 @@ class ArtWalk {
         item_.fontSize = 0;
         item_.leading = 0;
         item_.fillServer = item_.strokeServer = nullptr;
+        item_.content = nullptr;
+        item_.markers = nullptr;
         if (drawer->prepare(doc_, item_))
             draw_(item_);
     }
@@ -148,7 +200,11 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
 struct ArtPlayer::Layer {
     QImage image;
     std::unique_ptr<QPainter> painter;
+    QTransform toImage;  // artwork coordinates to the image's pixels
+    QRectF onDevice;     // where the image goes on the device below
+    bool hidden = false; // the image lies outside the device: it is thrown away
     double opacity = 1;
+    std::shared_ptr<const MaskDrawing> mask;
 };
 
 ArtPlayer::ArtPlayer(QPainter& painter) : base_(painter) {}
@@ -156,35 +212,73 @@ ArtPlayer::ArtPlayer(QPainter& painter) : base_(painter) {}
 ArtPlayer::~ArtPlayer() {
     while (!layers_.empty())
         end();
+    while (!clips_.empty())
+        endClip();
 }
 
 QPainter& ArtPlayer::current() {
     return layers_.empty() || !layers_.back()->painter ? base_ : *layers_.back()->painter;
 }
 
-void ArtPlayer::begin(double opacity) {
+namespace {
+
+// The painter of a layer's image, set up as `below` draws, through `toImage`.
+std::unique_ptr<QPainter> layerPainter(QImage& image, const QPainter& below,
+                                       const QTransform& toImage) {
+    image.fill(Qt::transparent);
+    auto painter = std::make_unique<QPainter>(&image);
+    painter->setRenderHints(below.renderHints());
+    painter->setTransform(toImage);
+    if (below.hasClipping()) {
+        painter->setTransform(below.transform());
+        painter->setClipPath(below.clipPath());
+        painter->setTransform(toImage);
+    }
+    return painter;
+}
+
+} // namespace
+
+// A layer is an image of the part of the device its art may paint (`reach`, device units of
+// `below`): on pixels at the device's own density; on other devices (PDF) only for a mask, at
+// most kPictureDpi and kPictureSide pixels a side. Other layers there draw their art with the
+// layer's opacity, which is the same where the art does not overlap itself.
+void ArtPlayer::begin(const DrawnArt& step) {
+    constexpr double kPictureDpi = 300, kPictureSide = 4096;
     auto layer = std::make_unique<Layer>();
-    layer->opacity = opacity;
+    layer->opacity = step.opacity;
+    layer->mask = step.mask;
     QPainter& below = current();
     QPaintDevice* device = below.device();
     const QPaintEngine* engine = below.paintEngine();
-    if (device != nullptr && engine != nullptr && engine->type() == QPaintEngine::Raster) {
-        const double ratio = device->devicePixelRatioF();
-        layer->image = QImage(int(device->width() * ratio), int(device->height() * ratio),
-                              QImage::Format_ARGB32_Premultiplied);
-        if (!layer->image.isNull()) {
-            layer->image.setDevicePixelRatio(ratio);
-            layer->image.fill(Qt::transparent);
-            layer->painter = std::make_unique<QPainter>(&layer->image);
-            layer->painter->setRenderHints(below.renderHints());
-            layer->painter->setTransform(below.transform());
-            if (below.hasClipping())
-                layer->painter->setClipPath(below.clipPath());
-        }
+    const bool pixels = engine != nullptr && engine->type() == QPaintEngine::Raster;
+    if (device != nullptr && (pixels || layer->mask)) {
+        const QRectF whole(0, 0, device->width(), device->height());
+        QRectF reach = step.reach.isNull() ? whole : below.transform().mapRect(step.reach);
+        reach = reach.intersected(whole);
+        const double side = std::max(reach.width(), reach.height());
+        const double ratio = pixels
+                                 ? device->devicePixelRatioF()
+                                 : std::min({1.0, kPictureDpi / std::max(1, device->logicalDpiX()),
+                                             kPictureSide / std::max(1.0, side)});
+        // Whole pixels of the image, so that it lands on the device's pixels.
+        QRect inPixels = QRectF(reach.topLeft() * ratio, reach.size() * ratio).toAlignedRect();
+        layer->hidden = inPixels.isEmpty(); // nothing of it can show here
+        if (layer->hidden)
+            inPixels = QRect(0, 0, 1, 1);
+        layer->onDevice =
+            QRectF(QPointF(inPixels.topLeft()) / ratio, QSizeF(inPixels.size()) / ratio);
+        layer->image = QImage(inPixels.size(), QImage::Format_ARGB32_Premultiplied);
+        layer->image.setDevicePixelRatio(pixels ? ratio : 1);
+        layer->toImage = below.transform() *
+                         QTransform::fromTranslate(-layer->onDevice.x(), -layer->onDevice.y()) *
+                         QTransform::fromScale(pixels ? 1 : ratio, pixels ? 1 : ratio);
     }
+    if (!layer->image.isNull())
+        layer->painter = layerPainter(layer->image, below, layer->toImage);
     if (!layer->painter) {
         below.save();
-        below.setOpacity(below.opacity() * opacity);
+        below.setOpacity(below.opacity() * step.opacity);
     }
     layers_.push_back(std::move(layer));
 }
@@ -199,21 +293,61 @@ void ArtPlayer::end() {
         below.restore();
         return;
     }
+    const QPainter::RenderHints hints = layer->painter->renderHints();
     layer->painter->end();
+    if (layer->hidden)
+        return;
+    if (layer->mask)
+        applyMask(layer->image, *layer->mask, layer->toImage, hints);
     below.save();
     below.resetTransform();
     below.setOpacity(below.opacity() * layer->opacity);
-    below.drawImage(QPointF(0, 0), layer->image);
+    if (layer->image.devicePixelRatio() != 1 || layer->onDevice.size() == layer->image.size())
+        below.drawImage(layer->onDevice.topLeft(), layer->image);
+    else
+        below.drawImage(layer->onDevice, layer->image);
     below.restore();
+}
+
+QPainterPath unsharedCopy(const QPainterPath& path) {
+    QPainterPath copy = path;
+    if (copy.elementCount() == 0)
+        return QPainterPath();
+    // A change makes the copy take data of its own; the second puts the point back.
+    const QPointF first = copy.elementAt(0);
+    copy.setElementPositionAt(0, first.x() + 1, first.y());
+    copy.setElementPositionAt(0, first.x(), first.y());
+    return copy;
+}
+
+void ArtPlayer::beginClip(const QPainterPath& clip) {
+    QPainter& painter = current();
+    painter.save();
+    painter.setClipPath(unsharedCopy(clip),
+                        painter.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    clips_.push_back(&painter);
+}
+
+void ArtPlayer::endClip() {
+    if (clips_.empty())
+        return;
+    clips_.back()->restore();
+    clips_.pop_back();
 }
 
 void ArtPlayer::play(const DrawnArt& art, const QRawFont& font) {
     switch (art.step) {
     case DrawnArt::Step::BeginLayer:
-        begin(art.opacity);
+        begin(art);
         return;
     case DrawnArt::Step::EndLayer:
         end();
+        return;
+    case DrawnArt::Step::BeginClip:
+        beginClip(art.clip);
+        return;
+    case DrawnArt::Step::EndClip:
+        endClip();
         return;
     case DrawnArt::Step::Draw:
         break;
@@ -226,6 +360,22 @@ void drawArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
         return;
     if (const ArtDrawer* drawer = drawers().find(art.type))
         drawer->draw(painter, art, font);
+}
+
+QPainterPath clipOutline(const ArtBody& body) {
+    const ArtDrawer* drawer = drawers().find(body.type());
+    return drawer != nullptr && drawer->clipOutline != nullptr ? drawer->clipOutline(body)
+                                                               : QPainterPath();
+}
+
+QRawFont ThreadFonts::font(const DrawnArt& art) {
+    if (art.face == nullptr)
+        return QRawFont();
+    const auto key = std::make_pair(art.face, art.fontSize);
+    auto it = fonts_.find(key);
+    if (it == fonts_.end())
+        it = fonts_.emplace(key, loadRawFont(*art.face, art.fontSize)).first;
+    return it->second;
 }
 
 QRawFont drawnArtFont(const DrawnArt& art) {

@@ -4,11 +4,15 @@
 #pragma once
 
 #include <QColor>
+#include <QPainter>
 #include <QPainterPath>
+#include <QRawFont>
 #include <QRectF>
 #include <QTransform>
 #include <functional>
+#include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "document/document.h"
@@ -16,7 +20,6 @@
 #include "document/kinds/path_body.h"
 
 class QPainter;
-class QRawFont;
 
 namespace rvhost {
 
@@ -36,10 +39,13 @@ void renderDocument(QPainter& painter, const Document& document, const QRectF& a
 // when read (it may be drawn on another thread) and what drawing it needs besides.
 struct DrawnArt {
     // Art to draw, or the start or end of art drawn apart and then composited onto what is
-    // below it (art with an opacity): the art between is drawn into the layer.
-    enum class Step { Draw, BeginLayer, EndLayer };
+    // below it (art with an opacity or a mask): the art between is drawn into the layer; or the
+    // start or end of art drawn only inside a clip.
+    enum class Step { Draw, BeginLayer, EndLayer, BeginClip, EndClip };
     Step step = Step::Draw;
-    double opacity = 1; // of a layer
+    double opacity = 1;                             // of a layer
+    std::shared_ptr<const struct MaskDrawing> mask; // of a layer; null: none
+    QPainterPath clip;                              // of a clip, in artwork coordinates
     ai::ArtType type = ai::ArtType::Path;
     std::shared_ptr<const ArtBody> body;
     QRectF reach;                   // artwork area it may paint into; null: not known
@@ -50,6 +56,19 @@ struct DrawnArt {
     std::shared_ptr<const Resource> fillServer, strokeServer;
     // Their tiles, when they are patterns: drawn on the thread that read the document.
     std::shared_ptr<const struct PatternImage> fillTile, strokeTile;
+    // The art it shows in a space of its own (an SVG picture's), read with it.
+    std::shared_ptr<const std::vector<DrawnArt>> content;
+    // The markers of a path, their content read out of the document with it.
+    std::shared_ptr<const struct MarkerArt> markers;
+};
+
+// An opacity mask as a layer applies it: its content read out of the mask's document, drawn in
+// the mask's placement, and shown only inside its region (artwork coordinates).
+struct MaskDrawing {
+    bool alpha = false; // the content's alpha, not its luminance
+    QPainterPath region;
+    QTransform placement;
+    std::vector<DrawnArt> content;
 };
 
 // How one kind of art is drawn (the table of kinds in renderer.cpp; a new kind adds a row with
@@ -60,7 +79,12 @@ struct ArtDrawer {
     // How far beyond the art's bounds it may paint, in points.
     double (*reachMargin)(const ArtBody& body) = nullptr;
     void (*draw)(QPainter& painter, const DrawnArt& art, const QRawFont& font) = nullptr;
+    // The area the art covers as a clipping path's content (paths: their fill, texts: their
+    // glyphs), in artwork coordinates; null: the kind adds nothing to a clip.
+    QPainterPath (*clipOutline)(const ArtBody& body) = nullptr;
 };
+// The area the art covers as a clipping path's content; empty for kinds without one.
+QPainterPath clipOutline(const ArtBody& body);
 void registerArtDrawer(ai::ArtType type, const ArtDrawer& drawer);
 
 // Calls `draw` for each piece of the document's visible art that reaches into artworkArea (as
@@ -83,10 +107,34 @@ class ArtPlayer {
   private:
     struct Layer;
     QPainter& current();
-    void begin(double opacity);
+    void begin(const DrawnArt& step);
     void end();
+    void beginClip(const QPainterPath& clip);
+    void endClip();
     QPainter& base_;
     std::vector<std::unique_ptr<Layer>> layers_;
+    // The painters clips were begun on, innermost last.
+    std::vector<QPainter*> clips_;
+};
+
+// A copy of a path that shares no data with it. Painters keep caches inside a path's shared data
+// as they use it, so each thread drawing a clip shared by bands of one export uses a copy of
+// its own.
+QPainterPath unsharedCopy(const QPainterPath& path);
+
+// Applies a mask to a layer's pixels, drawn through `toImage` (artwork coordinates to the
+// layer's pixels): each pixel keeps as much as the mask shows there (draw_mask.cpp).
+void applyMask(QImage& layer, const MaskDrawing& mask, const QTransform& toImage,
+               QPainter::RenderHints hints);
+
+// The fonts of the art one thread draws, made on that thread as they are first needed (raw
+// fonts are bound to the thread that made them).
+class ThreadFonts {
+  public:
+    QRawFont font(const DrawnArt& art);
+
+  private:
+    std::map<std::pair<const FontFace*, double>, QRawFont> fonts_;
 };
 
 // Draws one piece of art; a text with `font`, its face at its size (invalid: not drawn).

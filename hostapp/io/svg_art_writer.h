@@ -2,6 +2,7 @@
 // uses, and the table of kinds (a new kind adds its row with registerSvgArtWriter).
 #pragma once
 
+#include <QString>
 #include <QTransform>
 #include <QXmlStreamWriter>
 #include <string>
@@ -28,12 +29,32 @@ class ArtWriter {
     virtual ai::RealPoint flip(ai::RealPoint p) const = 0;
     // The id a resource is written under; *first is true the first time it is asked for (the
     // caller writes the resource then).
-    virtual std::string resourceId(ResourceHandle resource, bool* first) = 0;
+    std::string resourceId(ResourceHandle resource, bool* first) {
+        return resourceId(resource, std::string(), first);
+    }
+    // The same for one variant of the resource (a marker placed for a space), named by `variant`
+    // (empty: the resource as it is).
+    virtual std::string resourceId(ResourceHandle resource, const std::string& variant,
+                                   bool* first) = 0;
     // A fresh id for an element the writer makes up (a gradient placed for one use).
     virtual std::string newId(const char* prefix) = 0;
-    // The art of another document (a pattern's content) where the file is now.
-    virtual void writeContentOf(const Document& content) = 0;
+    // The id written for a definition that `key` names, for the whole file; empty until the
+    // caller, which writes the definition then, sets it.
+    virtual std::string& definitionId(const std::string& key) = 0;
+    // The art of another document (a pattern's content) where the file is now; as a clipping
+    // path's children (their clip rules) when `clipContent`.
+    virtual void writeContentOf(const Document& content, bool clipContent = false) = 0;
+    // The folder the file is written to, which relative links start from; empty when it is
+    // not known (links are then written as they were read).
+    virtual QString folder() const = 0;
 };
+
+// Writes the definitions of the clip and mask of art with `props` (svg_write_clip.cpp) and gives
+// the ids its clip-path and mask refer to; empty for none.
+struct ClipMaskIds {
+    std::string clip, mask;
+};
+ClipMaskIds writeClipAndMask(ArtWriter& writer, const ArtProps& props);
 
 using ArtWriteFn = void (*)(ArtWriter& writer, ArtHandle art);
 
@@ -46,8 +67,22 @@ void registerSvgArtWriter(ai::ArtType type, ArtWriteFn write);
 std::string writePaintServer(ArtWriter& writer, ResourceHandle server,
                              const ai::RealMatrix& placement, const PathBody& body);
 
+// The ids of a path's markers as written (empty: none there).
+struct MarkerIds {
+    std::string start, mid, end;
+};
+// Writes the definitions of a path's markers not written yet (svg_write_markers.cpp), before
+// the path, and gives their ids.
+MarkerIds writeMarkerDefinitions(ArtWriter& writer, const PathBody& body);
+// Writes the definitions of every marker of the document's paths, at the top of the file: they
+// stay as shallow as they can be, whatever depth the art using them has.
+void writeAllMarkerDefinitions(ArtWriter& writer);
+// The path's marker properties, on its element.
+void writeMarkerProperties(ArtWriter& writer, const PathBody& body, const MarkerIds& ids);
+
 // The built-in kinds (svg_write_path.cpp, svg_write_text.cpp).
 void writePathArt(ArtWriter& writer, ArtHandle art);
 void writeTextArt(ArtWriter& writer, ArtHandle art);
+void writeImageArt(ArtWriter& writer, ArtHandle art); // svg_write_image.cpp
 
 } // namespace rvhost::svg

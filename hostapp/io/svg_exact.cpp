@@ -271,4 +271,38 @@ std::optional<std::vector<double>> decodeNumbers(std::string_view text) {
     return numbers;
 }
 
+std::string encodeMarkerVertices(const std::vector<PathMarkers::Outline>& outlines) {
+    std::string out;
+    for (const PathMarkers::Outline& o : outlines) {
+        if (!out.empty())
+            out += " | ";
+        out += o.repeatedClose ? "r" : "-";
+        for (int32_t i : o.inner)
+            out += " " + std::to_string(i);
+    }
+    return out;
+}
+
+std::vector<PathMarkers::Outline> decodeMarkerVertices(std::string_view text) {
+    std::vector<PathMarkers::Outline> out;
+    while (!text.empty()) {
+        const size_t bar = text.find('|');
+        std::string_view one = text.substr(0, bar);
+        text = bar == std::string_view::npos ? std::string_view() : text.substr(bar + 1);
+        while (!one.empty() && one.front() == ' ')
+            one.remove_prefix(1);
+        PathMarkers::Outline o;
+        o.repeatedClose = !one.empty() && one.front() == 'r';
+        if (!one.empty())
+            one.remove_prefix(1);
+        if (const auto numbers = decodeNumbers(one))
+            for (double n : *numbers)
+                if (n >= 0 && n <= 1e6 && n == std::floor(n) &&
+                    (o.inner.empty() || n > o.inner.back()))
+                    o.inner.push_back(int32_t(n));
+        out.push_back(std::move(o));
+    }
+    return out;
+}
+
 } // namespace rvhost::svg

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "document/marker.h"
 #include "host/types.h"
 
 namespace rvhost::svg {
@@ -43,6 +44,12 @@ std::string hexColour(const ai::Colour& colour);
 // Seven numbers per anchor: p, in, out, and 1 for a corner or 0.
 std::string encodeSegments(const std::vector<ai::PathSegment>& segments);
 std::optional<std::vector<ai::PathSegment>> decodeSegments(std::string_view text);
+
+// Where a path's vertices differ from its anchors, per outline separated by " | ": "r" when the
+// closing anchor was repeated, else "-", then the inner anchors' indexes. Decoding drops what
+// it cannot read.
+std::string encodeMarkerVertices(const std::vector<PathMarkers::Outline>& outlines);
+std::vector<PathMarkers::Outline> decodeMarkerVertices(std::string_view text);
 
 // A list of numbers separated by spaces; no value when any is not a finite number.
 std::optional<std::vector<double>> decodeNumbers(std::string_view text);

@@ -1,7 +1,9 @@
 #include "io/svg_fragment.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "io/art_copy.h"
@@ -25,7 +27,9 @@ QByteArray writeSvgFragment(const Document& from, const std::vector<ArtHandle>& 
         return {};
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    if (!writeSvg(part, buffer, SvgFlavour::Native).ok())
+    // Links to pictures are written from the root folder and read back from it (the fragment
+    // has no folder of its own), so that a pasted picture still finds its file.
+    if (!writeSvg(part, buffer, SvgFlavour::Native, {}, QDir::rootPath()).ok())
         return {};
     return buffer.data();
 }
@@ -34,7 +38,7 @@ QImage renderFragment(const Document& from, const std::vector<ArtHandle>& object
     const QRectF bounds = boundsOf(from, objects);
     if (bounds.isNull())
         return {};
-    const double pad = widestStroke(from, objects) / 2 + 1;
+    const double pad = std::max(widestStroke(from, objects) / 2, resourceReach(from, objects)) + 1;
     const QRectF area = bounds.adjusted(-pad, -pad, pad, pad);
     Document part;
     if (copyIntoPage(from, objects, area, part) != ai::kNoErr)
@@ -59,6 +63,7 @@ FragmentRead readSvgFragment(const QByteArray& data, Document& into, ArtHandle g
     Document part;
     SvgReadOptions options;
     options.printNotes = false;
+    options.folder = QDir::rootPath();
     out.result = readSvg(data, part, options);
     if (!out.result.ok())
         return out;

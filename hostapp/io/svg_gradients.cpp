@@ -170,10 +170,7 @@ ResourceHandle SvgReader::paintServer(const std::string& id) {
         if (auto g = readGradient(*node->second))
             handle = doc_.addResource(std::move(g));
     } else if (node != ids_.end() && node->second->is(Ns::Svg, "pattern")) {
-        bool looping = false;
-        for (const XmlNode* n : patternStack_)
-            looping = looping || n == node->second;
-        if (!looping) {
+        if (!inContentOf(*node->second)) {
             auto p = readPattern(*node->second);
             // A pattern whose tile is empty draws nothing: the fallback paint stands in, as
             // the file asks.

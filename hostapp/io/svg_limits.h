@@ -18,6 +18,12 @@ inline constexpr qint64 kMaxArt = 1'000'000;
 inline constexpr qint64 kMaxElements = 4'000'000;
 // Bytes of one file.
 inline constexpr qint64 kMaxFileSize = qint64(512) << 20;
+// Pixels of one placed picture once decoded (4 bytes each): a larger one is not decoded.
+inline constexpr qint64 kMaxPicturePixels = 64'000'000;
+// Pixels of all the pictures of one document once decoded, those inside SVG pictures included.
+inline constexpr qint64 kMaxAllPicturePixels = 256'000'000;
+// SVG pictures placed inside SVG pictures: so deep at most.
+inline constexpr int kMaxPictureDepth = 4;
 
 struct WriteLimits {
     int maxDepth = kMaxDepth;

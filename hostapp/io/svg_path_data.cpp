@@ -46,6 +46,8 @@ class Builder {
         sub_.segments.push_back({p, c2, p, true});
         current_ = p;
     }
+    // The anchor just made joins two pieces of one command (an arc): no vertex of the path.
+    void markInner() { vertices_.inner.push_back(int32_t(sub_.segments.size() - 1)); }
     void close() {
         if (!open_)
             return;
@@ -53,6 +55,7 @@ class Builder {
         if (segs.size() > 1 && segs.back().p == segs.front().p) {
             segs.front().in = segs.back().in;
             segs.pop_back();
+            vertices_.repeatedClose = true;
         }
         sub_.closed = true;
         finish();
@@ -66,8 +69,10 @@ class Builder {
             for (auto& s : sub_.segments)
                 s.corner = !isSmoothAnchor(s);
             out_.subpaths.push_back(std::move(sub_));
+            out_.vertices.push_back(std::move(vertices_));
         }
         sub_ = Subpath{};
+        vertices_ = {};
     }
 
   private:
@@ -81,6 +86,7 @@ class Builder {
 
     PathData& out_;
     Subpath sub_;
+    PathMarkers::Outline vertices_;
     bool open_ = false;
     RealPoint start_, current_;
 };
@@ -148,6 +154,8 @@ void arcTo(Builder& b, double rx, double ry, double angleDegrees, bool large, bo
         const double t2 = t + step;
         const RealPoint p3 = (i == pieces - 1) ? to : pointAt(t2);
         b.cubicTo(p0 + k * derivativeAt(t), p3 - k * derivativeAt(t2), p3);
+        if (i < pieces - 1)
+            b.markInner();
         p0 = p3;
         t = t2;
     }

@@ -17,6 +17,9 @@ using Subpath = rvhost::Subpath;
 
 struct PathData {
     std::vector<Subpath> subpaths;
+    // For each subpath, where its vertices differ from its anchors: the anchors inside an arc
+    // and a closing anchor that the data repeated before Z.
+    std::vector<PathMarkers::Outline> vertices;
     // False when the data has a syntax error: subpaths hold what came before it, as SVG viewers
     // draw it.
     bool complete = true;

@@ -14,7 +14,7 @@ namespace rvhost::svg {
 
 namespace {
 
-// Patterns whose content is painted with patterns: so deep at most.
+// Patterns or markers whose content is painted with patterns or has markers: so deep at most.
 constexpr int kMaxPatternDepth = 4;
 // The content document's page: only its height matters (the flip of y).
 constexpr double kContentPage = 1000;
@@ -28,14 +28,25 @@ bool hasElementChildren(const XmlNode& node) {
 
 } // namespace
 
+bool SvgReader::contentTooDeep() const {
+    return patternDepth_ >= kMaxPatternDepth;
+}
+
+bool SvgReader::inContentOf(const XmlNode& owner) const {
+    for (const XmlNode* n : patternStack_)
+        if (n == &owner)
+            return true;
+    return false;
+}
+
 SvgReader::SvgReader(Plan& plan, const SvgReader& outer)
     : doc_(plan), options_(outer.options_), native_(false), viewport_(outer.viewport_),
-      ids_(outer.ids_), patternDepth_(outer.patternDepth_ + 1) {
+      ids_(outer.ids_), ancestors_(outer.ancestors_), patternDepth_(outer.patternDepth_ + 1) {
     options_.printNotes = false;
 }
 
 std::shared_ptr<const Pattern> SvgReader::readPattern(const XmlNode& first) {
-    if (patternDepth_ >= kMaxPatternDepth)
+    if (contentTooDeep())
         return nullptr;
     const std::vector<const XmlNode*> chain =
         hrefChain(first, [](const XmlNode& n) { return n.is(Ns::Svg, "pattern"); });
@@ -74,30 +85,36 @@ std::shared_ptr<const Pattern> SvgReader::readPattern(const XmlNode& first) {
             content = n;
             break;
         }
+    p->content = contentDocument(first, content);
+    return p->content ? p : nullptr;
+}
+
+std::shared_ptr<const Document>
+SvgReader::contentDocument(const XmlNode& owner, const XmlNode* container, const Style& inherited) {
     auto doc = std::make_shared<Document>();
-    if (content != nullptr) {
-        Plan plan;
-        plan.setPageSize(kContentPage, kContentPage);
-        SvgReader sub(plan, *this);
-        sub.patternStack_ = patternStack_;
-        sub.patternStack_.push_back(&first);
-        if (!sub.readContent(*content))
-            return nullptr;
-        for (const QString& note : sub.notes().list())
-            notes_.add(note);
-        plan.buildInto(*doc);
-    }
-    p->content = std::move(doc);
-    return p;
+    if (container == nullptr)
+        return doc;
+    Plan plan;
+    plan.setPageSize(kContentPage, kContentPage);
+    SvgReader sub(plan, *this);
+    sub.patternStack_ = patternStack_;
+    sub.patternStack_.push_back(&owner);
+    if (!sub.readContent(*container, inherited))
+        return nullptr;
+    for (const QString& note : sub.notes().list())
+        notes_.add(note);
+    plan.buildInto(*doc);
+    return doc;
 }
 
 // The children of a pattern (or another container of its own space) as the art of this
 // reader's plan, in content coordinates flipped to y upwards.
-bool SvgReader::readContent(const XmlNode& container) {
+bool SvgReader::readContent(const XmlNode& container, const Style& inherited,
+                            const QTransform* space) {
     Context ctx;
-    ctx.ctm = QTransform(1, 0, 0, -1, 0, kContentPage);
+    ctx.ctm = space != nullptr ? *space : QTransform(1, 0, 0, -1, 0, kContentPage);
     rootCtm_ = ctx.ctm;
-    ctx.style = computeStyle(container, Style{}, viewport_, notes_);
+    ctx.style = computeStyle(container, inherited, viewport_, notes_);
     ctx.style.display = true;
     ctx.depth = 1;
     doc_.layerArtGroup(doc_.layerAt(0), &ctx.group);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/kinds/group_body.h"
+#include "io/renderer.h"
 
 namespace rvhost::svg {
 
@@ -13,6 +14,43 @@ Plan::Plan() {
 
 Plan::Art* Plan::art(ArtHandle h) {
     return h.generation == 1 && h.index < art_.size() ? &art_[h.index] : nullptr;
+}
+
+const Plan::Art* Plan::art(ArtHandle h) const {
+    return h.generation == 1 && h.index < art_.size() ? &art_[h.index] : nullptr;
+}
+
+ArtProps Plan::artProps(ArtHandle h) const {
+    const Art* a = art(h);
+    return a != nullptr ? a->props : ArtProps();
+}
+
+ArtHandle Plan::newestChild(ArtHandle group) const {
+    const Art* a = art(group);
+    return a != nullptr && !a->children.empty() ? ArtHandle{a->children.back(), 1} : ArtHandle{};
+}
+
+QRectF Plan::mappedBounds(ArtHandle h, const QTransform& map) const {
+    const Art* a = art(h);
+    if (a == nullptr)
+        return {};
+    QRectF out;
+    auto unite = [&out](const QRectF& r) {
+        if (r.width() > 0 || r.height() > 0)
+            out = out.isNull() ? r : out.united(r);
+    };
+    if (a->body->container()) {
+        for (uint32_t child : a->children)
+            unite(mappedBounds({child, 1}, map));
+        return out;
+    }
+    // Paths give their outline; the other kinds their bounds (a text's are its glyphs' cells).
+    if (const auto* path = bodyAs<PathBody>(a->body.get()))
+        return map.map(painterPath(*path)).boundingRect();
+    ai::RealRect b;
+    if (a->body->bounds(&b))
+        unite(map.mapRect(QRectF(QPointF(b.left, b.bottom), QPointF(b.right, b.top))));
+    return out;
 }
 
 Plan::Layer* Plan::layer(LayerHandle h) {
@@ -131,6 +169,10 @@ ResourceHandle Plan::addResource(std::shared_ptr<const Resource> resource) {
     return {uint32_t(resources_.size() - 1), 1};
 }
 
+std::shared_ptr<const Resource> Plan::resourceAt(ResourceHandle h) const {
+    return h.generation == 1 && h.index < resources_.size() ? resources_[h.index] : nullptr;
+}
+
 ai::Err Plan::setArtName(ArtHandle h, const std::string& name) {
     Art* a = art(h);
     if (a == nullptr)
@@ -182,8 +224,12 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
             continue;
         if (a.body->container())
             emitChildren(a, doc, made, resources);
-        if (!a.props.isDefault())
-            doc.setArtProps(made, a.props);
+        if (!a.props.isDefault()) {
+            ArtProps props = a.props;
+            props.clip = remap(props.clip);
+            props.mask = remap(props.mask);
+            doc.setArtProps(made, props);
+        }
         if (!a.name.empty())
             doc.setArtName(made, a.name);
         for (const auto& [name, value] : a.tags)

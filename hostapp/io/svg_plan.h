@@ -3,6 +3,8 @@
 // leaves the document as it was and a good one builds it once.
 #pragma once
 
+#include <QRectF>
+#include <QTransform>
 #include <memory>
 #include <string>
 #include <utility>
@@ -37,10 +39,21 @@ class Plan {
     ai::Err newGroup(ArtHandle parent, ArtHandle* group);
     // A resource for art to refer to; the handle is the plan's, the document gets its own.
     ResourceHandle addResource(std::shared_ptr<const Resource> resource);
+    // Null for a handle the plan did not give.
+    std::shared_ptr<const Resource> resourceAt(ResourceHandle handle) const;
     ai::Err setArtName(ArtHandle art, const std::string& name);
     ai::Err setTag(ArtHandle art, const std::string& name, const std::string& value);
     ai::Err setArtAttributes(ArtHandle art, uint32_t mask, uint32_t flags);
     ai::Err setArtProps(ArtHandle art, const ArtProps& props);
+    // Defaults for an unknown handle.
+    ArtProps artProps(ArtHandle art) const;
+    // The newest art made inside a group; null when it holds none.
+    ArtHandle newestChild(ArtHandle group) const;
+    // The bounds of the art's leaves (a path's outline, no stroke), mapped by `map` (from
+    // artwork coordinates), as one rectangle; empty when the art has none.
+    QRectF mappedBounds(ArtHandle art, const QTransform& map) const;
+    double pageWidth() const { return width_; }
+    double pageHeight() const { return height_; }
 
     // Replaces everything of the document (page, layers, art, the current layer) by the plan.
     void buildInto(Document& document) const;
@@ -64,6 +77,7 @@ class Plan {
     };
 
     Art* art(ArtHandle handle);
+    const Art* art(ArtHandle handle) const;
     Layer* layer(LayerHandle handle);
     uint32_t add(std::shared_ptr<ArtBody> body, ArtHandle parent);
     void emitChildren(const Art& group, Document& doc, ArtHandle target,

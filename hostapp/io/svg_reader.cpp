@@ -65,6 +65,16 @@ bool isSilentlySkipped(const std::string& name) {
     return false;
 }
 
+// What a clip path's children may be: shapes, texts and uses of them.
+bool isClipContent(const std::string& name) {
+    static const char* const names[] = {"path",     "rect",    "circle", "ellipse", "line",
+                                        "polyline", "polygon", "text",   "use"};
+    for (const char* n : names)
+        if (name == n)
+            return true;
+    return false;
+}
+
 // Ids that editors number by themselves ("path1234", "rect56") name nothing; "front-wheel" does.
 bool isMadeUpId(const std::string& id, const XmlNode& node) {
     if (id.size() <= node.name.size() || id.compare(0, node.name.size(), node.name) != 0)
@@ -87,17 +97,26 @@ bool SvgReader::countArt(const XmlNode& node) {
     return false;
 }
 
+// Every element by its id; markers also with the elements around them, whose style their
+// content inherits.
 void SvgReader::indexIds(const XmlNode& root) {
-    std::vector<const XmlNode*> todo{&root};
+    auto ancestors = std::make_shared<std::map<const XmlNode*, std::vector<const XmlNode*>>>();
+    std::vector<std::pair<const XmlNode*, size_t>> todo{{&root, 0}};
+    std::vector<const XmlNode*> path; // the elements above the one taken, outermost first
     while (!todo.empty()) {
-        const XmlNode* n = todo.back();
+        const auto [n, depth] = todo.back();
         todo.pop_back();
+        path.resize(depth);
         if (const std::string* id = n->attribute("id"))
             ids_.emplace(*id, n);
+        if (n->is(Ns::Svg, "marker"))
+            ancestors->emplace(n, path);
+        path.push_back(n);
         for (const auto& c : n->children)
             if (!c->isText())
-                todo.push_back(c.get());
+                todo.emplace_back(c.get(), depth + 1);
     }
+    ancestors_ = std::move(ancestors);
 }
 
 bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
@@ -211,7 +230,15 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
     Context inLayer = ctx;
     if (atRoot)
         inLayer.group = looseGroup();
-    if (const ElementRead read = elementReader(name))
+    const ElementRead read = elementReader(name);
+    if (read != nullptr && clipContent_ && !isClipContent(name)) {
+        notes_.add(
+            QStringLiteral("<%1> inside clip paths (ignored)").arg(QString::fromStdString(name)));
+        return;
+    }
+    if (read != nullptr && (!style.clipPath.empty() || !style.mask.empty()))
+        readClipped(node, inLayer, style, ctm, read);
+    else if (read != nullptr)
         (this->*read)(node, inLayer, style, ctm);
     else
         notes_.add(QStringLiteral("<%1> elements (left out)").arg(QString::fromStdString(name)));
@@ -227,6 +254,7 @@ SvgReader::ElementRead SvgReader::elementReader(const std::string& name) {
         {"ellipse", &SvgReader::readShape},  {"line", &SvgReader::readShape},
         {"polyline", &SvgReader::readShape}, {"polygon", &SvgReader::readShape},
         {"text", &SvgReader::readText},      {"style", &SvgReader::readStyleSheet},
+        {"image", &SvgReader::readImage},
     };
     for (const auto& [element, read] : rows)
         if (name == element)
@@ -246,10 +274,6 @@ QTransform SvgReader::viewportSpace(const XmlNode& element, double x, double y, 
             *inside = {box->width, box->height};
         }
     }
-    // The viewport would clip what reaches out of it.
-    const std::string* overflow = element.attribute("overflow");
-    if (overflow == nullptr || (*overflow != "visible" && *overflow != "auto"))
-        notes_.add(QStringLiteral("clipping to nested viewports (not clipped)"));
     return t;
 }
 
@@ -266,8 +290,11 @@ void SvgReader::readNestedSvg(const XmlNode& node, const Context& ctx, const Sty
     const QTransform space = viewportSpace(node, x, y, w, h, &inside);
     const Viewport outside = viewport_;
     viewport_ = inside;
+    const ArtHandle before = doc_.newestChild(ctx.group);
     readGroup(node, ctx, style, space * ctm);
     viewport_ = outside;
+    if (const ArtHandle made = doc_.newestChild(ctx.group); made != before)
+        clipToViewport(node, made, QRectF(x, y, w, h), ctm);
 }
 
 // Style sheets apply to the elements before the walk (applyStyleSheets); nothing is left here.
@@ -368,6 +395,8 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     ++layersRead_;
     looseGroup_ = ArtHandle{};
     Style style = computeStyle(node, ctx.style, viewport_, notes_);
+    if (!style.clipPath.empty() || !style.mask.empty())
+        notes_.add(QStringLiteral("clips and masks of layers (ignored)"));
     const std::string* label = labelOf(node);
     const std::string* exact = native_ ? node.attribute(Ns::Rovavu, "title") : nullptr;
     std::string title = label != nullptr ? *label : "";
@@ -502,6 +531,10 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
         return;
     }
     const XmlNode& target = *it->second;
+    if (clipContent_ && (target.ns != Ns::Svg || !isClipContent(target.name))) {
+        notes_.add(QStringLiteral("<use> of groups inside clip paths (ignored)"));
+        return;
+    }
     for (const XmlNode* n : useStack_)
         if (n == &target) {
             notes_.add(QStringLiteral("recursive <use> (left out)"));
@@ -520,6 +553,19 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     Viewport inside = viewport_;
     if (symbol)
         space = viewportSpace(target, 0, 0, w, h, &inside) * space;
+    if (clipContent_) {
+        // A clip path holds no groups: the shape or text used is read in the use's place.
+        if (!style.display)
+            return;
+        Context inner = ctx;
+        inner.style = style;
+        inner.ctm = space * ctm;
+        inner.depth = ctx.depth + 1;
+        useStack_.push_back(&target);
+        readElement(target, inner, false);
+        useStack_.pop_back();
+        return;
+    }
     Context inner;
     if (!openGroup(node, ctx, style, space * ctm, &inner))
         return;
@@ -533,6 +579,8 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     viewport_ = outside;
     useStack_.pop_back();
     closeGroup(node, inner, style);
+    if (symbol)
+        clipToViewport(target, inner.group, QRectF(x, y, w, h), ctm);
 }
 
 } // namespace svg
@@ -575,7 +623,10 @@ IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& 
     if (file.error() != QFileDevice::NoError)
         return IoResult::failure(
             QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
-    IoResult r = readSvg(data, document, options);
+    SvgReadOptions inFolder = options;
+    if (inFolder.folder.isEmpty())
+        inFolder.folder = QFileInfo(path).absolutePath();
+    IoResult r = readSvg(data, document, inFolder);
     if (!r.ok()) {
         r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
         return r;

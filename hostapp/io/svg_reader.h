@@ -13,10 +13,16 @@
 namespace rvhost {
 
 struct SvgReadOptions {
-    int maxDepth = svg::kMaxDepth;          // element nesting, <use> expansions included
-    qint64 maxArt = svg::kMaxArt;           // art made, <use> expansions included
-    qint64 maxFileSize = svg::kMaxFileSize; // bytes
-    bool printNotes = true;                 // list the notes on stderr (openSvg)
+    int maxDepth = svg::kMaxDepth;                    // element nesting, <use> expansions included
+    qint64 maxArt = svg::kMaxArt;                     // art made, <use> expansions included
+    qint64 maxFileSize = svg::kMaxFileSize;           // bytes
+    bool printNotes = true;                           // list the notes on stderr (openSvg)
+    qint64 maxPicturePixels = svg::kMaxPicturePixels; // of one placed picture, decoded
+    qint64 maxAllPicturePixels = svg::kMaxAllPicturePixels; // of all of them
+    // The folder that links to pictures by relative paths start from (openSvg: the file's);
+    // empty: such links name no file.
+    QString folder;
+    int pictureDepth = 0; // SVG pictures around the data being read
 };
 
 // Reads SVG data and, only when that succeeded, replaces everything of `document` by it (page,

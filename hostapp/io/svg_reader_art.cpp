@@ -151,7 +151,8 @@ bool SvgReader::number(const XmlNode& node, const char* name, Axis axis, const S
     return true;
 }
 
-bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out) {
+bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out,
+                              std::vector<PathMarkers::Outline>& vertices) {
     const std::string& name = node.name;
     if (name == "path") {
         const std::string* d = node.attribute("d");
@@ -165,6 +166,7 @@ bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vect
         if (!data.complete)
             notes_.add(QStringLiteral("path data errors (read up to the error)"));
         out = std::move(data.subpaths);
+        vertices = std::move(data.vertices);
         return true;
     }
     if (name == "polyline" || name == "polygon") {
@@ -340,10 +342,10 @@ void SvgReader::usePaintServers(const Style& style, const QTransform& ctm, PathB
 // One path, with all its outlines: a path of several subpaths is one compound path.
 void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& style,
                          const QTransform& ctm, std::vector<Subpath>& subpaths,
-                         const ai::PathStyle& ps) {
+                         std::vector<PathMarkers::Outline> vertices, const ai::PathStyle& ps) {
     auto body = std::make_shared<PathBody>();
     body->style = ps;
-    body->fillRule = style.fillRule;
+    body->fillRule = clipContent_ ? style.clipRule : style.fillRule;
     body->fillOpacity = std::clamp(paintOpacity(style, PaintRole::Fill), 0.0, 1.0);
     body->strokeOpacity = std::clamp(paintOpacity(style, PaintRole::Stroke), 0.0, 1.0);
     body->closed = subpaths.front().closed;
@@ -351,6 +353,7 @@ void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& s
     body->subpaths.assign(std::make_move_iterator(subpaths.begin() + 1),
                           std::make_move_iterator(subpaths.end()));
     usePaintServers(style, ctm, *body);
+    useMarkers(node, style, ctm, std::move(vertices), *body);
     ArtHandle path;
     if (!countArt(node) || doc_.addArt(ctx.group, std::move(body), &path) != ai::kNoErr)
         return fail(node, QStringLiteral("cannot make a path"));
@@ -360,8 +363,12 @@ void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& s
 void SvgReader::readShape(const XmlNode& node, const Context& ctx, const Style& style,
                           const QTransform& ctm) {
     std::vector<Subpath> subpaths;
-    if (!exactOutlines(node, ctm, subpaths)) {
-        if (!shapeSubpaths(node, style, subpaths))
+    std::vector<PathMarkers::Outline> vertices;
+    if (exactOutlines(node, ctm, subpaths)) {
+        if (const std::string* v = node.attribute(Ns::Rovavu, "vertices"))
+            vertices = decodeMarkerVertices(*v);
+    } else {
+        if (!shapeSubpaths(node, style, subpaths, vertices))
             return;
         for (Subpath& s : subpaths)
             if (!transformSubpath(node, ctm, s))
@@ -372,7 +379,7 @@ void SvgReader::readShape(const XmlNode& node, const Context& ctx, const Style& 
     }
     if (subpaths.empty())
         return;
-    makePath(node, ctx, style, ctm, subpaths, pathStyle(node, style, ctm));
+    makePath(node, ctx, style, ctm, subpaths, std::move(vertices), pathStyle(node, style, ctm));
 }
 
 // The face of the font list for a family, weight and slant; empty for the default face.

@@ -6,10 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "document/clip_mask.h"
 #include "document/document.h"
 #include "document/gradient.h"
 #include "document/kinds/path_body.h"
+#include "document/marker.h"
 #include "document/pattern.h"
+#include "document/picture.h"
 #include "io/io_result.h"
 #include "io/svg_reader.h"
 #include "svg_path_data.h"
@@ -90,14 +93,16 @@ class SvgReader {
     void exactText(const XmlNode& node, const std::string& raw, const QPointF& at, TextRead& t);
     bool number(const XmlNode& node, const char* name, Axis axis, const Style& style,
                 double& value);
-    bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out);
+    bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out,
+                       std::vector<PathMarkers::Outline>& vertices);
     bool exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out);
     ai::PathStyle pathStyle(const XmlNode& node, const Style& style, const QTransform& ctm);
     void limit(ai::PathStyle& ps);
     void limit(CharStyle& cs);
     bool transformSubpath(const XmlNode& node, const QTransform& ctm, Subpath& s);
     void makePath(const XmlNode& node, const Context& ctx, const Style& style,
-                  const QTransform& ctm, std::vector<Subpath>& subpaths, const ai::PathStyle& ps);
+                  const QTransform& ctm, std::vector<Subpath>& subpaths,
+                  std::vector<PathMarkers::Outline> vertices, const ai::PathStyle& ps);
     std::string fontFor(const Style& style);
     void usePaintServers(const Style& style, const QTransform& ctm, PathBody& body);
 
@@ -107,9 +112,49 @@ class SvgReader {
                                           bool (*sameKind)(const XmlNode&)) const;
     std::shared_ptr<const Gradient> readGradient(const XmlNode& node);
     ResourceHandle paintServer(const std::string& id);
+    // svg_images.cpp: placed pictures.
+    void readImage(const XmlNode& node, const Context& ctx, const Style& style,
+                   const QTransform& ctm);
+    std::shared_ptr<const Picture> picture(const std::string& href);
+    std::shared_ptr<const Picture> tooOften(const Picture& picture);
     // svg_patterns.cpp.
     std::shared_ptr<const Pattern> readPattern(const XmlNode& node);
-    bool readContent(const XmlNode& container);
+    // The children of a container with a space of its own: in content coordinates flipped to y
+    // upwards, or placed by `space` when given.
+    // `inherited`: the style the container's content inherits besides the container's own.
+    bool readContent(const XmlNode& container, const Style& inherited = {},
+                     const QTransform* space = nullptr);
+
+    // svg_clip_mask.cpp: clipping paths and masks.
+    void readClipped(const XmlNode& node, const Context& ctx, const Style& style,
+                     const QTransform& ctm, ElementRead read);
+    void useClipAndMask(ArtHandle art, const Style& style, const QTransform& ctm);
+    // The element of that kind an id names, when it is not already being read (a cycle).
+    const XmlNode* referenced(const std::string& id, const char* element,
+                              std::vector<const XmlNode*>& stack);
+    const Resource* resourceOf(ResourceHandle h) const;
+    std::shared_ptr<const Document> readDefinition(const XmlNode& node, const QTransform& space,
+                                                   bool clip);
+    // For `art`, made by an element whose user space `ctm` places; *key names the use.
+    std::shared_ptr<const ClipPath> readClipPath(const XmlNode& node, const QTransform& ctm,
+                                                 ArtHandle art, std::string* key);
+    std::shared_ptr<const Mask> readMask(const XmlNode& node, const QTransform& ctm, ArtHandle art,
+                                         std::string* key);
+    void clipToViewport(const XmlNode& element, ArtHandle group, const QRectF& rect,
+                        const QTransform& ctm);
+    // The art of `container` (may be null: no art) as a document of its own, read for
+    // `owner` (a pattern, a marker); null on an error.
+    std::shared_ptr<const Document> contentDocument(const XmlNode& owner, const XmlNode* container,
+                                                    const Style& inherited = {});
+    // Content inside content (patterns, markers) stops so deep.
+    bool contentTooDeep() const;
+    // True while the content of `owner` is being read (it would contain itself).
+    bool inContentOf(const XmlNode& owner) const;
+    // svg_markers.cpp.
+    std::shared_ptr<const Marker> readMarker(const XmlNode& node);
+    ResourceHandle markerResource(const std::string& id);
+    void useMarkers(const XmlNode& node, const Style& style, const QTransform& ctm,
+                    std::vector<PathMarkers::Outline> vertices, PathBody& body);
 
     Plan& doc_; // the art read so far
     SvgReadOptions options_;
@@ -118,11 +163,22 @@ class SvgReader {
     bool native_ = false;
     QTransform rootCtm_;
     Viewport viewport_;
-    std::map<std::string, const XmlNode*> ids_;
+    std::map<std::string, const XmlNode*> ownIds_;
+    // The file's ids: readers of content (patterns, clips, masks) share their outer reader's.
+    std::map<std::string, const XmlNode*>& ids_ = ownIds_;
     std::vector<const XmlNode*> useStack_;
-    std::map<std::string, ResourceHandle> servers_; // by the id that art named
-    int patternDepth_ = 0;                          // of patterns inside patterns
+    std::map<std::string, ResourceHandle> servers_;                  // by the id that art named
+    std::map<std::string, std::shared_ptr<const Picture>> pictures_; // by their reference
+    int64_t pictureArt_ = 0;    // what the pictures placed so far draw
+    int64_t picturePixels_ = 0; // the pixels of the pictures loaded so far
+    // The elements around each marker, outermost first.
+    std::shared_ptr<const std::map<const XmlNode*, std::vector<const XmlNode*>>> ancestors_;
+    std::map<std::string, ResourceHandle> markers_; // by the id that art named
+    int patternDepth_ = 0;      // of patterns inside patterns
     std::vector<const XmlNode*> patternStack_;
+    bool clipContent_ = false;                          // reading a clipPath's children
+    std::vector<const XmlNode*> clipStack_, maskStack_; // being read, outermost first
+    std::map<std::string, ResourceHandle> uses_;        // clips and masks by place of use
     qint64 artCount_ = 0;
     // Layers.
     LayerHandle initialLayer_;

@@ -104,6 +104,34 @@ void noteReference(std::string_view name, std::string_view value, Notes& notes) 
             QStringLiteral("%1 (ignored)").arg(QLatin1String(name.data(), qsizetype(name.size()))));
 }
 
+// A fill or clip rule; other values leave it as it was.
+bool applyRule(FillRule& rule, std::string_view v) {
+    if (v == "evenodd")
+        rule = FillRule::EvenOdd;
+    else if (v == "nonzero")
+        rule = FillRule::NonZero;
+    return true;
+}
+
+// A url() reference to an element of the file, or none.
+bool applyReference(std::string& id, std::string_view name, std::string_view v, Notes& notes) {
+    v = trimmed(v);
+    if (v == "none") {
+        id.clear();
+        return true;
+    }
+    const auto p = parsePaint(v);
+    const QString property = QLatin1String(name.data(), qsizetype(name.size()));
+    if (!p || !p->reference) {
+        notes.add(QStringLiteral("%1 values other than url() (ignored)").arg(property));
+        return false;
+    }
+    if (p->url.empty())
+        notes.add(QStringLiteral("%1 references to other files (ignored)").arg(property));
+    id = p->url;
+    return true;
+}
+
 bool applyPaint(Paint& paint, std::string_view v) {
     const auto p = parsePaint(v);
     if (!p)
@@ -187,6 +215,34 @@ bool applyBaselineShift(Style& s, std::string_view v, const Viewport& vp) {
     return true;
 }
 
+const std::pair<const char*, ImageRendering> kImageRenderings[] = {
+    {"auto", ImageRendering::Auto},
+    {"optimizeQuality", ImageRendering::OptimizeQuality},
+    {"optimizeSpeed", ImageRendering::OptimizeSpeed},
+    {"crisp-edges", ImageRendering::CrispEdges},
+    {"pixelated", ImageRendering::Pixelated},
+};
+// A marker reference: none, or url(#id) (the id kept); false for anything else.
+bool parseMarkerReference(std::string_view v, std::string& id) {
+    if (v == "none") {
+        id.clear();
+        return true;
+    }
+    const auto p = parsePaint(v);
+    if (!p || !p->reference || p->url.empty())
+        return false;
+    id = p->url;
+    return true;
+}
+
+bool applyMarkers(Style& s, std::string_view v) {
+    std::string id;
+    if (!parseMarkerReference(v, id))
+        return false;
+    s.markerStart = s.markerMid = s.markerEnd = id;
+    return true;
+}
+
 // One row a property: how a declaration's value applies (false when the value is not valid;
 // never "inherit"), and what "inherit" takes from the parent.
 struct PropertyRow {
@@ -215,13 +271,7 @@ const PropertyRow kProperties[] = {
             s.colour = parent.colour;
             s.colourAlpha = parent.colourAlpha;
         }},
-    {"fill-rule", RV_APPLY {
-            if (v == "evenodd")
-                s.fillRule = FillRule::EvenOdd;
-            else if (v == "nonzero")
-                s.fillRule = FillRule::NonZero;
-            return true;
-        }, RV_INHERIT(fillRule)},
+    {"fill-rule", RV_APPLY { return applyRule(s.fillRule, v); }, RV_INHERIT(fillRule)},
     {"opacity", RV_APPLY { return applyOpacity(s, "opacity", v, notes); }, RV_INHERIT(opacity)},
     {"fill-opacity", RV_APPLY { return applyOpacity(s, "fill-opacity", v, notes); },
         RV_INHERIT(fillOpacity)},
@@ -287,13 +337,34 @@ const PropertyRow kProperties[] = {
             s.visible = v == "visible";
             return true;
         }, RV_INHERIT(visible)},
-    RV_REFERENCE("clip-path"),
-    RV_REFERENCE("mask"),
+    {"clip-path", RV_APPLY { return applyReference(s.clipPath, "clip-path", v, notes); }, RV_INHERIT(clipPath)},
+    {"mask", RV_APPLY { return applyReference(s.mask, "mask", v, notes); }, RV_INHERIT(mask)},
+    {"clip-rule", RV_APPLY { return applyRule(s.clipRule, v); }, RV_INHERIT(clipRule)},
+    {"mask-type", RV_APPLY {
+            s.maskAlpha = v == "alpha";
+            return v == "alpha" || v == "luminance";
+        }, RV_INHERIT(maskAlpha)},
+    {"image-rendering", RV_APPLY {
+            for (const auto& [name, value] : kImageRenderings)
+                if (v == name) {
+                    s.imageRendering = value;
+                    return true;
+                }
+            return false;
+        }, RV_INHERIT(imageRendering)},
     RV_REFERENCE("filter"),
-    RV_REFERENCE("marker-start"),
-    RV_REFERENCE("marker-mid"),
-    RV_REFERENCE("marker-end"),
-    RV_REFERENCE("marker"),
+    {"marker-start", RV_APPLY { return parseMarkerReference(v, s.markerStart); },
+        RV_INHERIT(markerStart)},
+    {"marker-mid", RV_APPLY { return parseMarkerReference(v, s.markerMid); },
+        RV_INHERIT(markerMid)},
+    {"marker-end", RV_APPLY { return parseMarkerReference(v, s.markerEnd); },
+        RV_INHERIT(markerEnd)},
+    {"marker", RV_APPLY { return applyMarkers(s, v); },
+        [](Style& s, const Style& parent) {
+            s.markerStart = parent.markerStart;
+            s.markerMid = parent.markerMid;
+            s.markerEnd = parent.markerEnd;
+        }},
 };
 
 #undef RV_APPLY
@@ -322,6 +393,13 @@ void inheritOne(Style& s, const Style& parent, std::string_view name) {
 }
 
 } // namespace
+
+const char* imageRenderingName(ImageRendering rendering) {
+    for (const auto& [name, value] : kImageRenderings)
+        if (value == rendering)
+            return name;
+    return "auto";
+}
 
 void Notes::add(const QString& kind) {
     if (seen_.contains(kind))
@@ -382,13 +460,16 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
     s.display = true;
     s.baselineShift = 0;
     s.opacity = 1;
+    s.clipPath.clear();
+    s.mask.clear();
+    s.maskAlpha = false;
     const std::string* css = nullptr;
     for (const auto& a : node.attributes) {
         if (a.ns != Ns::None)
             continue;
         if (a.name == "style")
             css = &a.value;
-        else
+        else if (a.name != "marker") // a shorthand of style sheets only, not an attribute
             applyProperty(s, parent, a.name, a.value, viewport, notes);
     }
     const std::vector<CssDeclaration> own =

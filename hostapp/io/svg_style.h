@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/kinds/image_body.h"
 #include "document/kinds/path_body.h"
 #include "host/types.h"
 #include "svg_colour.h"
@@ -63,10 +64,18 @@ struct Style {
     double letterSpacing = 0;
     bool visible = true;
     FillRule fillRule = FillRule::NonZero;
+    ImageRendering imageRendering = ImageRendering::Auto;
+    // The ids of the markers at the start, the middle vertices and the end (empty: none).
+    std::string markerStart, markerMid, markerEnd;
     // Not inherited.
     bool display = true;
     double baselineShift = 0;
     double opacity = 1; // 0..1
+    // What clip-path and mask name: the id, without its '#'; empty for none.
+    std::string clipPath, mask;
+    bool maskAlpha = false; // mask-type: alpha
+    // Inherited.
+    FillRule clipRule = FillRule::NonZero;
 };
 
 // The style of an element whose parent has `parent`: the parent's inherited properties, then, each
@@ -79,6 +88,9 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
 // One property (a presentation attribute or a style declaration); unknown names are ignored.
 void applyProperty(Style& style, const Style& parent, std::string_view name, std::string_view value,
                    const Viewport& viewport, Notes& notes);
+
+// The keyword of an image-rendering value, as the property is written.
+const char* imageRenderingName(ImageRendering rendering);
 
 // The colour a paint stands for (currentColor resolved); no value for none.
 std::optional<Rgb> resolvePaint(const Paint& paint, const Style& style);

@@ -101,6 +101,7 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
         body->style.strokePaint && body->strokeServer
             ? writePaintServer(w, body->strokeServer, body->strokePlacement, *body)
             : std::string();
+    const MarkerIds markers = writeMarkerDefinitions(w, *body);
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("path"));
     w.writeCommon(art);
     w.attr("d", d);
@@ -116,6 +117,7 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
         w.attr("stroke-opacity", formatNumber(body->strokeOpacity));
     if (body->fillRule == FillRule::EvenOdd)
         w.attr("fill-rule", "evenodd");
+    writeMarkerProperties(w, *body, markers);
     w.xml().writeEndElement();
 }
 

@@ -1,8 +1,10 @@
 #include "svg_writer.h"
 
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
 #include <map>
+#include <tuple>
 
 #include "document/kind_table.h"
 #include "save_file.h"
@@ -32,26 +34,27 @@ void writeGroupArt(ArtWriter& w, ArtHandle art) {
 // How each kind of art is written.
 KindTable<ArtWriteFn>& artWriters() {
     static KindTable<ArtWriteFn> table{
-        {ai::ArtType::Group, &writeGroupArt},
-        {ai::ArtType::Path, &writePathArt},
-        {ai::ArtType::CompoundPath, &writePathArt},
-        {ai::ArtType::Text, &writeTextArt},
+        {ai::ArtType::Group, &writeGroupArt},       {ai::ArtType::Path, &writePathArt},
+        {ai::ArtType::CompoundPath, &writePathArt}, {ai::ArtType::Text, &writeTextArt},
+        {ai::ArtType::Image, &writeImageArt},
     };
     return table;
 }
 
 class Writer : public ArtWriter {
   public:
-    Writer(const Document& doc, QIODevice& device, SvgFlavour flavour)
+    Writer(const Document& doc, QIODevice& device, SvgFlavour flavour, const QString& folder)
         : doc_(doc), ownXml_(&device), x_(ownXml_), ids_(ownIds_),
-          native_(flavour == SvgFlavour::Native), height_(doc.pageHeight()) {}
+          native_(flavour == SvgFlavour::Native), height_(doc.pageHeight()), folder_(folder) {}
     // Writes the art of another document (a pattern's content) into `outer`'s file, in the
     // plain flavour.
     Writer(const Document& doc, Writer& outer)
-        : doc_(doc), x_(outer.x_), ids_(outer.ids_), native_(false), height_(doc.pageHeight()) {}
+        : doc_(doc), x_(outer.x_), ids_(outer.ids_), native_(false), height_(doc.pageHeight()),
+          folder_(outer.folder_) {}
 
-    void writeContentOf(const Document& content) override {
+    void writeContentOf(const Document& content, bool clipContent) override {
         Writer inner(content, *this);
+        inner.clipContent_ = clipContent;
         for (int32_t i = content.layerCount() - 1; i >= 0; --i) {
             ArtHandle group;
             content.layerArtGroup(content.layerAt(i), &group);
@@ -76,6 +79,7 @@ class Writer : public ArtWriter {
         x_.writeAttribute(QStringLiteral("height"), q(h + "pt"));
         x_.writeAttribute(QStringLiteral("viewBox"), q("0 0 " + w + " " + h));
         rv("version", "1");
+        writeAllMarkerDefinitions(*this);
         // SVG paints its first child at the bottom; the document lists layers topmost first.
         for (int32_t i = doc_.layerCount() - 1; i >= 0; --i)
             writeLayer(doc_.layerAt(i), i);
@@ -87,6 +91,7 @@ class Writer : public ArtWriter {
     }
 
     const Document& doc() const override { return doc_; }
+    QString folder() const override { return folder_; }
     QXmlStreamWriter& xml() override { return x_; }
     void attr(const char* name, const std::string& value) override {
         x_.writeAttribute(QLatin1String(name), q(value));
@@ -153,6 +158,18 @@ class Writer : public ArtWriter {
         doc_.artProps(art, &props);
         if (props.opacity < 1)
             attr("opacity", formatNumber(props.opacity));
+        if (pendingArt_ == art) {
+            if (!pending_.clip.empty())
+                attr("clip-path", "url(#" + pending_.clip + ")");
+            if (!pending_.mask.empty())
+                attr("mask", "url(#" + pending_.mask + ")");
+            pendingArt_ = {};
+        }
+        if (clipContent_) {
+            const auto* path = bodyAs<PathBody>(doc_.artBody(art).get());
+            if (path != nullptr && path->fillRule == FillRule::EvenOdd)
+                attr("clip-rule", "evenodd");
+        }
         std::vector<std::pair<std::string, std::string>> tags;
         doc_.tags(art, &tags);
         if (!tags.empty())
@@ -162,24 +179,35 @@ class Writer : public ArtWriter {
     void writeArt(ArtHandle art) {
         ai::ArtType type = ai::ArtType::Unknown;
         doc_.artType(art, &type);
+        // The clip and mask are defined before the element that uses them.
+        ArtProps props;
+        doc_.artProps(art, &props);
+        if (props.clip || props.mask) {
+            pending_ = writeClipAndMask(*this, props);
+            pendingArt_ = art;
+        }
         if (const ArtWriteFn* write = artWriters().find(type))
             (*write)(*this, art);
     }
 
     ai::RealPoint flip(ai::RealPoint p) const override { return {p.h, height_ - p.v}; }
-    std::string resourceId(ResourceHandle resource, bool* first) override {
-        auto [it, added] = ids_.resources.emplace(std::make_pair(&doc_, resource.index), "");
+    std::string resourceId(ResourceHandle resource, const std::string& variant,
+                           bool* first) override {
+        auto [it, added] =
+            ids_.resources.emplace(std::make_tuple(&doc_, resource.index, variant), "");
         if (added)
             it->second = "rvpaint" + std::to_string(ids_.resources.size());
         *first = added;
         return it->second;
     }
     std::string newId(const char* prefix) override { return prefix + std::to_string(++ids_.made); }
+    std::string& definitionId(const std::string& key) override { return ids_.definitions[key]; }
 
   private:
     // Ids the whole file shares, whatever document the art written comes from.
     struct Ids {
-        std::map<std::pair<const Document*, uint32_t>, std::string> resources;
+        std::map<std::tuple<const Document*, uint32_t, std::string>, std::string> resources;
+        std::map<std::string, std::string> definitions;
         int made = 0;
     };
 
@@ -190,6 +218,11 @@ class Writer : public ArtWriter {
     Ids& ids_;
     bool native_;
     double height_;
+    bool clipContent_ = false;
+    // The ids of the clip and mask written for the art whose element comes next.
+    ArtHandle pendingArt_;
+    ClipMaskIds pending_;
+    QString folder_;
 };
 
 } // namespace
@@ -201,11 +234,11 @@ void registerSvgArtWriter(ai::ArtType type, ArtWriteFn write) {
 } // namespace svg
 
 IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavour,
-                  const svg::WriteLimits& limits) {
+                  const svg::WriteLimits& limits, const QString& folder) {
     if (const QString refusal = svg::writeRefusal(document, limits); !refusal.isEmpty())
         return IoResult::failure(refusal);
     svg::CappedDevice capped(device, limits.maxFileSize);
-    IoResult r = Writer(document, capped, flavour).run();
+    IoResult r = Writer(document, capped, flavour, folder).run();
     if (capped.exceeded())
         return IoResult::failure(capped.errorString() +
                                  QStringLiteral(", more than can be opened"));
@@ -217,7 +250,7 @@ IoResult saveSvg(const Document& document, const QString& path, SvgFlavour flavo
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return saveFailure(file, verb);
-    const IoResult written = writeSvg(document, file, flavour);
+    const IoResult written = writeSvg(document, file, flavour, {}, QFileInfo(path).absolutePath());
     if (!written.ok() && file.error() == QFileDevice::NoError) {
         file.cancelWriting();
         const IoResult r = saveFailure(file, verb, written.message);

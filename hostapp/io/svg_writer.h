@@ -17,9 +17,11 @@ enum class SvgFlavour { Native, Plain };
 
 // Writes the whole document to an open device. A document that the limits keep the reader from
 // opening again is refused before anything is written, and a file that would grow larger than
-// the reader takes stops there (both with the reason).
+// the reader takes stops there (both with the reason). `folder`: where the file goes, so that
+// links to pictures by relative paths still name the same files from there; empty: links are
+// written as they were read.
 IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavour,
-                  const svg::WriteLimits& limits = {});
+                  const svg::WriteLimits& limits = {}, const QString& folder = QString());
 
 // Saves to path through a temporary file in the same folder that replaces the old file only once
 // it is complete, so a failing save leaves the previous file as it was.

@@ -5,6 +5,7 @@
 
 #include "document/document.h"
 #include "document/kind_table.h"
+#include "document/kinds/image_body.h"
 #include "document/kinds/path_body.h"
 #include "document/kinds/text_body.h"
 #include "host/mac_roman.h"
@@ -135,6 +136,44 @@ void addText(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
         out["matrix"] = QJsonArray{body->matrix.a, body->matrix.b, body->matrix.c, body->matrix.d};
 }
 
+const char* formatName(Picture::Format format) {
+    switch (format) {
+    case Picture::Format::Png:
+        return "png";
+    case Picture::Format::Jpeg:
+        return "jpeg";
+    case Picture::Format::Gif:
+        return "gif";
+    case Picture::Format::Svg:
+        return "svg";
+    case Picture::Format::Unknown:
+        break;
+    }
+    return "unknown";
+}
+
+// A picture: its frame [x, y, width, height] in its own space and the matrix placing that
+// space [a, b, c, d, tx, ty]; where it comes from (a link's reference and file; embedded data is
+// not repeated), its format and size, and "problem" when a placeholder is drawn instead.
+void addImage(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
+    const auto body = std::static_pointer_cast<const ImageBody>(doc.artBody(art));
+    const Picture& p = *body->picture;
+    const ai::RealMatrix& m = body->matrix;
+    out["frame"] = QJsonArray{body->x, body->y, body->width, body->height};
+    out["matrix"] = QJsonArray{m.a, m.b, m.c, m.d, m.tx, m.ty};
+    out["source"] = p.source == Picture::Source::Linked ? "linked" : "embedded";
+    if (p.source == Picture::Source::Linked) {
+        out["href"] = utf8(p.href);
+        out["file"] = utf8(p.path);
+    }
+    out["format"] = formatName(p.format);
+    out["size"] = QJsonArray{p.width, p.height};
+    if (!body->preserveAspectRatio.empty())
+        out["preserveAspectRatio"] = utf8(body->preserveAspectRatio);
+    if (!p.problem.empty())
+        out["problem"] = utf8(p.problem);
+}
+
 QJsonArray children(const Document& doc, ai::ArtHandle group) {
     QJsonArray list;
     ai::ArtHandle child;
@@ -155,10 +194,9 @@ void addChildren(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
 // What each kind of art adds to its dump.
 KindTable<ArtDumper>& artDumpers() {
     static KindTable<ArtDumper> table{
-        {ai::ArtType::Group, {"group", &addChildren}},
-        {ai::ArtType::Path, {"path", &addPath}},
-        {ai::ArtType::CompoundPath, {"path", &addPath}},
-        {ai::ArtType::Text, {"text", &addText}},
+        {ai::ArtType::Group, {"group", &addChildren}},   {ai::ArtType::Path, {"path", &addPath}},
+        {ai::ArtType::CompoundPath, {"path", &addPath}}, {ai::ArtType::Text, {"text", &addText}},
+        {ai::ArtType::Image, {"image", &addImage}},
     };
     return table;
 }
@@ -230,6 +268,10 @@ QJsonObject dumpArt(const Document& doc, ai::ArtHandle art) {
     doc.artProps(art, &props);
     if (props.opacity < 1)
         out["opacity"] = props.opacity;
+    if (props.clip)
+        out["clipped"] = true;
+    if (props.mask)
+        out["masked"] = true;
     out["name"] = utf8(name);
     out["tags"] = tagObject;
     out["locked"] = (attr & ai::kArtLocked) != 0;

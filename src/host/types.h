@@ -69,7 +69,9 @@ using DrawerHandle = Handle<struct DrawerTag>;
 
 // Compound paths (one outline of several subpaths with holes), clipping groups (art shown only
 // inside a clip) and images (placed pictures) are art of the drawings the host opens; the path,
-// group and text calls answer kBadParameterErr for them unless a call says otherwise.
+// group and text calls answer kBadParameterErr for them unless a call says otherwise. The path
+// calls that read (segment count, segments, closed, Bézier) read an image's frame as a closed
+// path of four corner anchors, so that tools find pictures' edges as they find paths'.
 enum class ArtType : int32_t {
     Unknown = 0,
     Group = 1,

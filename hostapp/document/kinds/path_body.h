@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "document/art_body.h"
+#include "document/marker.h"
 #include "document/resources.h"
 #include "host/types.h"
 
@@ -37,6 +38,8 @@ class PathBody : public ArtBody {
     // was used on) to page coordinates.
     ai::RealMatrix fillPlacement, strokePlacement;
     double fillOpacity = 1, strokeOpacity = 1; // 0..1
+    // The markers drawn at its vertices, kept apart from the outlines.
+    PathMarkers markers;
 
     // Segment counts stay within what the path suite's 16-bit counts can address.
     static constexpr int32_t kMaxSegments = 32767;
@@ -56,11 +59,9 @@ class PathBody : public ArtBody {
     void hit(HitProbe& probe, uint32_t part, const ai::RealRect& bounds) const override;
     bool staysFinite(const ai::RealMatrix& matrix) const override;
     void transform(const TransformRequest& request) override;
-    bool usesResources() const override { return fillServer || strokeServer; }
-    void remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) override {
-        fillServer = fillServer ? map(fillServer) : ResourceHandle();
-        strokeServer = strokeServer ? map(strokeServer) : ResourceHandle();
-    }
+    bool usesResources() const override { return fillServer || strokeServer || markers.any(); }
+    void remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) override;
+    double resourceMargin(const ResourceLookup& lookup) const override;
 
     // The curves of the first outline: curve i runs from anchor i to anchor i + 1 (the last of
     // a closed path back to anchor 0).

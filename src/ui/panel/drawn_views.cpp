@@ -439,11 +439,11 @@ BoutonAngleEtiq::BoutonAngleEtiq(QWidget* parent) : FieldIconView("PANzoneAngleH
 void BoutonAngleEtiq::draw(QPainter& p) {
     p.setRenderHint(QPainter::Antialiasing);
     // Two sides meeting at the left and the arc between them.
-    line(p, {2, 4}, {15, 4}, mainColour(), 1);
-    line(p, {2, 4}, {12, 16}, mainColour(), 1);
+    line(p, {1, 4}, {13, 4}, mainColour(), 1);
+    line(p, {1, 4}, {11, 16}, mainColour(), 1);
     p.setPen(QPen(secondaryColour(), 1));
     p.setBrush(Qt::NoBrush);
-    p.drawArc(QRectF(-5, -3, 14, 14), 0, 50 * 16);
+    p.drawArc(QRectF(-6, -3, 14, 14), 0, 50 * 16);
 }
 
 bool BoutonAngleEtiq::pointerActive() const {

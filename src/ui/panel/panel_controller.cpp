@@ -18,6 +18,7 @@
 #include "ui/panel/panel_modes.h"
 #include "ui/panel/panel_theme.h"
 #include "ui/panel/prefs_dialog.h"
+#include "ui/toolkit/compact_fields.h"
 #include "ui/toolkit/controls.h"
 #include "ui/toolkit/field_actions.h"
 #include "ui/toolkit/registry.h"
@@ -151,6 +152,8 @@ ZororadavaDialogue::ZororadavaDialogue(QWidget* parent)
     InitPanelResources();
     ui->setupUi(this);
     setObjectName(QStringLiteral("PANdialogue"));
+    // The panel is narrow: its list arrows leave their room to the values.
+    tk::useCompactFields(this);
     loadImages();
     setTooltips();
     connectActions();

@@ -8,11 +8,14 @@
 #include <QMenuBar>
 #include <QScreen>
 #include <QStackedWidget>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 #include "gui/panel_docks.h"
 #include "line_tool_plugin.h"
+#include "suites/host.h"
 #include "window_fixture.h"
 
 namespace rvtest {
@@ -112,6 +115,67 @@ TEST_F(WindowTest, PluginPanelIsAFloatingDock) {
     bool remembered = true;
     host().preferences().GetBooleanPreference("Rovavu Host", (key + " shown").c_str(), &remembered);
     EXPECT_FALSE(remembered);
+}
+
+// The panel shows only once the window system shows its main window: shown with it, a window
+// manager would stack it below the main window, whose tool window it is. Closing the program
+// leaves it shown for the next run.
+TEST(PanelDockShow, WaitsForTheMainWindowAndStaysShownWhenTheProgramEnds) {
+    resetLineToolPlugin();
+    QTemporaryDir dir;
+    rvhost::HostOptions options;
+    options.prefsFile = dir.filePath("prefs.txt");
+    rvhost::Host host(options);
+    host.addPlugin("LineTest", &lineToolPluginMain);
+    host.start();
+    {
+        rvhost::MainWindow window(host);
+        host.setWindow(&window);
+        rvhost::PanelDock* dock = window.panelDocks()->dockOf(host.panels().findById(kTestPanelId));
+        ASSERT_NE(dock, nullptr);
+        window.show();
+        EXPECT_FALSE(dock->isVisible());
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(dock->isVisible());
+        // The program's event loop runs, as the close ends it.
+        QTimer::singleShot(0, &window, [&window] { window.close(); });
+        QTimer::singleShot(5000, [] { QApplication::exit(1); });
+        EXPECT_EQ(QApplication::exec(), 0);
+        bool shown = false;
+        host.panels().IsShown(dock->panel(), &shown);
+        EXPECT_TRUE(shown);
+        host.setWindow(nullptr);
+    }
+    host.shutdown();
+}
+
+// A panel that grows (the plug-in shows its help) stays whole on the screen: from a place near an
+// edge it moves back in as little as it takes.
+TEST_F(WindowTest, GrowingPanelStaysOnTheScreen) {
+    const ai::PanelHandle panel = host().panels().findById(kTestPanelId);
+    rvhost::PanelDock* dock = window().panelDocks()->dockOf(panel);
+    ASSERT_NE(dock, nullptr);
+    const QRect screen = window().screen()->availableGeometry();
+    const struct {
+        QPoint at;      // where the user left the panel, from the screen's corners
+        bool fromRight; // at.x counts from the right edge, else from the left
+    } cases[] = {
+        {{-dock->width() - 10, 40}, true},
+        {{-dock->width(), screen.height() - dock->height() - 5}, true},
+        {{20, 40}, false},
+    };
+    for (const auto& c : cases) {
+        host().panels().SetSize(panel, ai::PanelSize{200, 120});
+        const int x = c.fromRight ? screen.right() + 1 + c.at.x() : screen.left() + c.at.x();
+        dock->move(x, screen.top() + c.at.y());
+        const QPoint before = dock->frameGeometry().topLeft();
+        host().panels().SetSize(panel, ai::PanelSize{400, 160});
+        const QRect frame = dock->frameGeometry();
+        EXPECT_TRUE(screen.contains(frame)) << x << " " << frame.x() << " " << frame.width();
+        if (!c.fromRight) {
+            EXPECT_EQ(frame.topLeft(), before) << "a panel with room keeps its place";
+        }
+    }
 }
 
 // A resizable panel: the plug-in's size reaches the dock, the user's resizing reaches the plug-in.

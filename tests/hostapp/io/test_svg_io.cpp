@@ -17,6 +17,7 @@
 #include "io/renderer.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
+#include "svg_test_files.h"
 
 using namespace rvhost;
 
@@ -139,6 +140,8 @@ void buildRichDocument(Document& d) {
     d.setLayerEditable(locked, false);
 }
 
+} // namespace
+
 IoResult openInto(const QString& path, Document& d) {
     return openSvg(path, d, quiet());
 }
@@ -179,8 +182,6 @@ std::vector<ai::PathSegment> segmentsOf(const Document& d, ArtHandle a) {
     d.segments(a, &s);
     return s;
 }
-
-} // namespace
 
 TEST(SvgRoundTrip, SavedAndOpenedDocumentIsIdentical) {
     QTemporaryDir dir;
@@ -646,7 +647,8 @@ TEST(SvgOpen, UnitsAndPageSize) {
     EXPECT_DOUBLE_EQ(d.pageWidth(), 612);
     EXPECT_DOUBLE_EQ(d.pageHeight(), 792);
     EXPECT_EQ(segmentsOf(d, findNamed(d, "r"))[2].p, (ai::RealPoint{75, 792 - 75})); // px
-    EXPECT_EQ(r.notes, QStringList{QStringLiteral("<image> elements (left out)")});  // once
+    EXPECT_EQ(r.notes, QStringList{QStringLiteral("linked pictures that are missing or cannot be "
+                                                  "read (a placeholder is drawn)")}); // once
     // Ids name art, except those an editor numbered by itself.
     ASSERT_TRUE(openInto(fixture("ids.svg"), d).ok());
     EXPECT_TRUE(findNamed(d, "front-wheel"));

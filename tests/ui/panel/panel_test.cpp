@@ -6,6 +6,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -118,6 +121,65 @@ TEST_F(PanelTest, TypedValuesAreShownInTheirFieldsFormats) {
     EXPECT_DOUBLE_EQ(zor::settings.Zoom, 80);
     EXPECT_DOUBLE_EQ(zor::settings.Corps, 0);
     EXPECT_TRUE(zor::label.DoitRedessiner);
+}
+
+// The width a field's text takes without scrolling, as the line edit lays it out: its contents
+// less the text margins and the two pixels it keeps on each side.
+int textRoom(QWidget* field) {
+    auto* combo = qobject_cast<QComboBox*>(field);
+    QLineEdit* edit = combo != nullptr ? combo->lineEdit() : qobject_cast<QLineEdit*>(field);
+    if (edit == nullptr)
+        return 0;
+    QRect contents;
+    if (combo != nullptr) {
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = true;
+        contents = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                  QStyle::SC_ComboBoxEditField, combo);
+        contents.moveTo(0, 0);
+    } else {
+        QStyleOptionFrame option;
+        option.initFrom(edit);
+        option.lineWidth =
+            edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) : 0;
+        contents = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    }
+    return contents.marginsRemoved(edit->textMargins()).width() - 2 * 2;
+}
+
+// Each field shows the longest value it is meant to hold whole, in the panel's 240 points: signed
+// point values with two digits and two decimals, three-digit millimetres and a signed angle of a
+// whole turn, both with two decimals.
+TEST_F(PanelTest, FieldsShowTheirLongestValuesWhole) {
+    const struct {
+        const char* field;
+        const char* typed;
+        const char* shown;
+    } cases[] = {
+        {"PANzoneZoom", "1000", "1000%"},
+        {"PANzoneEpaisseur", "12.25", "12,25 pt"},
+        {"PANzoneCorps", "144.5", "144,5 pt"},
+        {"PANzoneDecalageX", "-99.99", "-99,99 pt"},
+        {"PANzoneDecalageY", "-99.99", "-99,99 pt"},
+        {"PANzoneMargeHoriz", "-99.99", "-99,99 pt"},
+        {"PANzoneMargeVerti", "-99.99", "-99,99 pt"},
+        {"PANzoneAttache", "144.96", "144.96 mm"},
+        {"PANzoneLongueurHampe", "144.96", "144.96 mm"},
+        {"PANzoneAngleHampe", "-359.99", "-359,99 \u00b0"},
+        {"PANzoneIncrement", "100", "100"},
+        {"PANzoneTexteAuto", "1000", "1000"},
+    };
+    EXPECT_EQ(panelSize(), (ai::PanelSize{240, 175}));
+    for (const auto& c : cases) {
+        type(c.field, QString::fromUtf8(c.typed));
+        ASSERT_EQ(text(c.field), QString::fromUtf8(c.shown)) << c.field;
+        QWidget* field = control(c.field);
+        const int needed = field->fontMetrics().horizontalAdvance(text(c.field)) + 1;
+        EXPECT_LE(needed, textRoom(field))
+            << c.field << ", " << field->width() << " wide, cuts \"" << c.shown << "\"";
+        EXPECT_LE(field->geometry().right(), 239) << c.field;
+    }
 }
 
 TEST_F(PanelTest, OverflowingValuesLeaveTheSettingAndLongTextsAreKept) {

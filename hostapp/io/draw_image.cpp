@@ -1,0 +1,105 @@
+// Drawing placed pictures: the picture fitted into its frame as preserveAspectRatio says and
+// clipped to the frame where it reaches beyond it; pixels scaled smoothly unless
+// image-rendering asks for sharp ones; the art of an SVG picture drawn as art (so a PDF keeps it
+// as vectors). A picture that cannot be drawn shows a placeholder: its frame, crossed.
+#include <QPainter>
+#include <QRawFont>
+
+#include "document/fonts.h"
+#include "document/kinds/image_body.h"
+#include "io/art_drawers.h"
+#include "io/draw_paint.h"
+#include "io/renderer.h"
+#include "svg_viewport.h"
+
+namespace rvhost {
+
+namespace {
+
+// SVG pictures have pages in points and sizes in CSS pixels.
+constexpr double kPixelsPerPoint = 1 / 0.75;
+
+// The art of an SVG picture is read out here, on the thread that reads the document, like the
+// rest; the threads that draw only play it.
+bool prepareImage(const Document&, DrawnArt& art) {
+    const auto& image = static_cast<const ImageBody&>(*art.body);
+    if (!image.picture || !(image.width > 0) || !(image.height > 0))
+        return false;
+    const std::shared_ptr<const Document>& content = image.picture->art;
+    if (content && image.picture->drawable()) {
+        auto list = std::make_shared<std::vector<DrawnArt>>();
+        forEachDrawnArt(*content, QRectF(), RenderOptions(),
+                        [&list](const DrawnArt& a) { list->push_back(a); });
+        art.content = std::move(list);
+    }
+    return true;
+}
+
+// The placeholder's lines are a device pixel wide, so they show at every zoom.
+double imageReach(const ArtBody&) {
+    return 1;
+}
+
+void drawPlaceholder(QPainter& painter, const QRectF& frame) {
+    painter.fillRect(frame, QColor(224, 224, 224));
+    QPen pen(QColor(160, 0, 0));
+    pen.setCosmetic(true);
+    pen.setWidthF(1);
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(frame);
+    painter.drawLine(frame.topLeft(), frame.bottomRight());
+    painter.drawLine(frame.topRight(), frame.bottomLeft());
+}
+
+bool sharpPixels(ImageRendering rendering) {
+    return rendering == ImageRendering::OptimizeSpeed || rendering == ImageRendering::CrispEdges ||
+           rendering == ImageRendering::Pixelated;
+}
+
+void drawContent(QPainter& painter, const Document& content, const std::vector<DrawnArt>& art) {
+    painter.setTransform(pageTransform(content, kPixelsPerPoint), true);
+    ArtPlayer player(painter);
+    for (const DrawnArt& a : art)
+        player.play(a, a.face != nullptr ? loadRawFont(*a.face, a.fontSize) : QRawFont());
+}
+
+void drawImageArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
+    const auto& image = static_cast<const ImageBody&>(*art.body);
+    const QRectF frame(image.x, image.y, image.width, image.height);
+    painter.save();
+    painter.setTransform(toQt(image.matrix), true);
+    const Picture& p = *image.picture;
+    if (!p.drawable()) {
+        drawPlaceholder(painter, frame);
+        painter.restore();
+        return;
+    }
+    const QRectF own(0, 0, p.width, p.height);
+    const std::string* par =
+        image.preserveAspectRatio.empty() ? nullptr : &image.preserveAspectRatio;
+    const QTransform fit =
+        svg::viewBoxTransform({0, 0, p.width, p.height}, frame.width(), frame.height(), par) *
+        QTransform::fromTranslate(frame.x(), frame.y());
+    // Sliced pictures reach beyond the frame, and SVG pictures may draw beyond their page.
+    constexpr double kSlack = 1e-6;
+    if (p.art || !frame.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(fit.mapRect(own)))
+        painter.setClipRect(frame, Qt::IntersectClip);
+    painter.setTransform(fit, true);
+    if (p.art) {
+        if (art.content)
+            drawContent(painter, *p.art, *art.content);
+    } else {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform, !sharpPixels(image.rendering));
+        painter.drawImage(own, p.image);
+    }
+    painter.restore();
+}
+
+} // namespace
+
+ArtDrawer imageDrawer() {
+    return {&prepareImage, &imageReach, &drawImageArt};
+}
+
+} // namespace rvhost
