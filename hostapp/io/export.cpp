@@ -39,12 +39,14 @@ IoResult cannot(const QString& path, const QString& why) {
 
 namespace {
 
-// How a step opens or closes a layer.
+// How a step opens or closes a layer or a clip.
 int layerDepthChange(DrawnArt::Step step) {
     switch (step) {
     case DrawnArt::Step::BeginLayer:
+    case DrawnArt::Step::BeginClip:
         return 1;
     case DrawnArt::Step::EndLayer:
+    case DrawnArt::Step::EndClip:
         return -1;
     case DrawnArt::Step::Draw:
         break;
@@ -61,7 +63,7 @@ constexpr size_t kFewestOwnPaths = 256;
 void paintPdfPage(QPainter& painter, const Document& document, bool ownPaths,
                   std::vector<std::vector<DrawnArt>>& runs) {
     ArtPlayer player(painter);
-    int open = 0; // layers begun and not ended
+    int open = 0; // layers and clips begun and not ended
     std::vector<DrawnArt> run;
     auto endRun = [&] {
         if (run.size() < kFewestOwnPaths) {
