@@ -3,7 +3,7 @@
 
 Run by hand (not part of the tests), from the repository, after building:
 
-    python3 bench/export/export_vs_rsvg.py [--build build] [--sizes 1000,10000,100000,1000000]
+    python3 bench/export/export_vs_rsvg.py [--build build] [--sizes 1000,10000,100000,990000]
                                             [--runs 3] [--cpus 0,1]
 
 For each size it writes a drawing of that many filled and stroked closed curves (three cubic
@@ -49,7 +49,7 @@ def paired(commands, runs, cpus):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument('--build', default='build')
-    parser.add_argument('--sizes', default='1000,10000,100000,1000000')
+    parser.add_argument('--sizes', default='1000,10000,100000,990000')
     parser.add_argument('--runs', type=int, default=3)
     parser.add_argument('--cpus', default='')
     args = parser.parse_args()

@@ -13,7 +13,7 @@
 namespace rvhost {
 
 // Whether this program writes the art itself: an opaque path, filled and stroked (or not) in
-// plain colours, without a gradient or a pattern.
+// plain colours, without a gradient, a pattern or markers.
 bool plainPathOnPdf(const DrawnArt& art);
 
 // The content that draws `paths` (plain, in paint order), in pieces of a few thousand paths
