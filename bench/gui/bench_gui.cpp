@@ -1,11 +1,13 @@
 // The window's speed on the offscreen platform: a cursor move over a document of 100 000 paths
 // (the tool message, the annotation pass and the overlay repaint), zoom and pan steps over
-// 100 000 and 1 000 000 filled and stroked curves, and the time from starting the host to the
-// first painted window.
+// 100 000 and 1 000 000 filled and stroked curves, the time from starting the host to the first
+// painted window, and opening a file of 100 000 paths in the window against opening it without
+// one.
 #include <chrono>
 #include <random>
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QTemporaryDir>
 #include <QTest>
@@ -14,6 +16,7 @@
 #include "gui/canvas.h"
 #include "gui/main_window.h"
 #include "hostapp/gui/line_tool_plugin.h" // the test plug-in: a tool that tracks the cursor
+#include "io/svg_reader.h"
 #include "suites/host.h"
 
 namespace {
@@ -62,6 +65,15 @@ rvhost::HostOptions options(const QTemporaryDir& dir) {
     return o;
 }
 
+// The host's main window at 1200 x 900 on the screen (the benchmark fails when it cannot be).
+void showWindow(benchmark::State& state, rvhost::Host& host, rvhost::MainWindow& window) {
+    host.setWindow(&window);
+    window.resize(1200, 900);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        state.SkipWithError("the window was not shown");
+}
+
 void BM_CursorMoveOver100kPaths(benchmark::State& state) {
     QTemporaryDir dir;
     rvtest::resetLineToolPlugin();
@@ -70,11 +82,7 @@ void BM_CursorMoveOver100kPaths(benchmark::State& state) {
     host.start();
     fillWithPaths(host.document(), 100000);
     rvhost::MainWindow window(host);
-    host.setWindow(&window);
-    window.resize(1200, 900);
-    window.show();
-    if (!QTest::qWaitForWindowExposed(&window))
-        state.SkipWithError("the window was not shown");
+    showWindow(state, host, window);
     host.selectTool(rvtest::kLineToolName);
     QWidget* viewport = window.canvas()->viewport();
     viewport->repaint(); // the artwork cache is drawn once here
@@ -98,11 +106,7 @@ struct CurvesWindow {
     explicit CurvesWindow(benchmark::State& state) : host(options(dir)), window(host) {
         host.start();
         fillWithCurves(host.document(), int(state.range(0)));
-        host.setWindow(&window);
-        window.resize(1200, 900);
-        window.show();
-        if (!QTest::qWaitForWindowExposed(&window))
-            state.SkipWithError("the window was not shown");
+        showWindow(state, host, window);
         window.canvas()->fitPage();
         window.canvas()->refreshAll();
         viewport()->repaint(); // the whole view drawn once
@@ -193,6 +197,56 @@ void BM_FirstWindowShown(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_FirstWindowShown)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// A file of 100 000 small closed paths, as SVG.
+QString writeManyPaths(const QTemporaryDir& dir) {
+    std::mt19937 random(11);
+    std::uniform_real_distribution<double> x(0, 1000);
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>\n";
+    for (int i = 0; i < 100000; ++i)
+        svg += QStringLiteral("<path d='M%1 %2 l10 5 l-3 8 c4 4 8 -2 6 -9 z' fill='#%3'/>\n")
+                   .arg(x(random), 0, 'f', 1)
+                   .arg(x(random), 0, 'f', 1)
+                   .arg(i % 0xffffff, 6, 16, QLatin1Char('0'))
+                   .toUtf8();
+    svg += "</svg>\n";
+    const QString path = dir.filePath(QStringLiteral("paths.svg"));
+    QFile file(path);
+    if (file.open(QIODevice::WriteOnly))
+        file.write(svg);
+    return path;
+}
+
+// Opening that file in the window (with its progress, the canvas and the panels following the
+// new document) against opening it without a window: what the window adds.
+void BM_OpenFileInTheWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = writeManyPaths(dir);
+    rvhost::Host host(options(dir));
+    host.start();
+    rvhost::MainWindow window(host);
+    showWindow(state, host, window);
+    for (auto _ : state) {
+        if (!window.openFile(file))
+            state.SkipWithError("the file was not opened");
+    }
+    host.setWindow(nullptr);
+    host.shutdown();
+}
+BENCHMARK(BM_OpenFileInTheWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+void BM_OpenFileWithoutAWindow(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString file = writeManyPaths(dir);
+    rvhost::SvgReadOptions quiet;
+    quiet.printNotes = false;
+    for (auto _ : state) {
+        rvhost::Document doc;
+        if (!rvhost::openSvg(file, doc, quiet).ok())
+            state.SkipWithError("the file was not opened");
+    }
+}
+BENCHMARK(BM_OpenFileWithoutAWindow)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
 

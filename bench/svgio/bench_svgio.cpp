@@ -152,6 +152,40 @@ void BM_ExportPngMarkers(benchmark::State& state) {
 }
 BENCHMARK(BM_ExportPngMarkers)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Clipping as exported technical drawings have it: 3000 parts, each in a place of its own and
+// clipped by one shared clip path (argument 1) or bare (argument 0); and one clip path of 2000
+// pieces over the whole page (argument 2). Opened from memory and exported to PNG at 144 dpi.
+std::string clippedParts(int kind) {
+    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"750pt\" height=\"750pt\" "
+                    "viewBox=\"0 0 1000 1000\"><clipPath id=\"c\">";
+    if (kind == 2) {
+        for (int i = 0; i < 2000; ++i)
+            s += "<circle cx=\"" + std::to_string((i % 50) * 20 + 8) + "\" cy=\"" +
+                 std::to_string((i / 50) * 20 + 8) + "\" r=\"7\"/>";
+        return s + "</clipPath><rect width=\"1000\" height=\"1000\" fill=\"red\" "
+                   "clip-path=\"url(#c)\"/></svg>\n";
+    }
+    s += "<circle cx=\"5\" cy=\"5\" r=\"4\"/></clipPath>\n";
+    for (int i = 0; i < 3000; ++i)
+        s += "<g transform=\"translate(" + std::to_string((i % 100) * 10) + " " +
+             std::to_string((i / 100) * 10) + ")\"><rect width=\"10\" height=\"10\" fill=\"red\"" +
+             (kind == 1 ? " clip-path=\"url(#c)\"" : "") + "/></g>\n";
+    return s + "</svg>\n";
+}
+
+void BM_OpenAndExportClipped(benchmark::State& state) {
+    const QByteArray svg = QByteArray::fromStdString(clippedParts(int(state.range(0))));
+    QTemporaryDir dir;
+    for (auto _ : state) {
+        rvhost::Document doc;
+        rvhost::readSvg(svg, doc, quiet());
+        const rvhost::IoResult r = rvhost::exportPng(doc, dir.filePath("out.png"));
+        if (!r.ok())
+            state.SkipWithError(r.message.toStdString().c_str());
+    }
+}
+BENCHMARK(BM_OpenAndExportClipped)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

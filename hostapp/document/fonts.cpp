@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QRawFont>
 #include <QRegularExpression>
+#include <QThread>
 #include <algorithm>
 #include <cmath>
 #include <map>
@@ -126,6 +127,34 @@ const FontFace* faceFor(const std::string& fullName) {
     const FontCatalog& catalog = FontCatalog::instance();
     const FontFace* face = catalog.face(catalog.find(fullName));
     return face != nullptr ? face : catalog.defaultFace();
+}
+
+namespace {
+
+QRawFont loadRawFace(const QString& family, const QString& style, double pixelSize) {
+    QFont font = QFontDatabase::font(family, style, 12);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    font.setStyleStrategy(QFont::NoFontMerging);
+    QRawFont raw = QRawFont::fromFont(font);
+    raw.setPixelSize(pixelSize);
+    return raw;
+}
+
+} // namespace
+
+QRawFont rawFontOf(const QString& family, const QString& style, double pixelSize) {
+    if (!hasGuiApplication())
+        return QRawFont();
+    if (QThread::currentThread() != QCoreApplication::instance()->thread())
+        return loadRawFace(family, style, pixelSize);
+    auto& cache = rawFontCache();
+    const auto key = std::make_pair((family + QLatin1Char('\n') + style).toStdString(), pixelSize);
+    auto it = cache.find(key);
+    if (it != cache.end())
+        return it->second;
+    if (cache.size() > 256)
+        cache.clear();
+    return cache.emplace(key, loadRawFace(family, style, pixelSize)).first->second;
 }
 
 QRawFont loadRawFont(const FontFace& face, double pixelSize) {

@@ -12,6 +12,7 @@
 #include "document/text_style.h"
 
 class QRawFont;
+class QString;
 
 namespace rvhost {
 
@@ -62,5 +63,9 @@ const FontFace* faceFor(const std::string& fullName);
 // A new raw font of a face at a pixel size, without the cache: safe on any thread, for drawing
 // on that thread only.
 QRawFont loadRawFont(const FontFace& face, double pixelSize);
+
+// The raw font of a face named by its family and style (as QRawFont names them) at a pixel size:
+// kept for reuse on the application's thread, made anew on any other (for that thread only).
+QRawFont rawFontOf(const QString& family, const QString& style, double pixelSize);
 
 } // namespace rvhost

@@ -1,4 +1,6 @@
 // Hit testing through the spatial index.
+#include <QPolygonF>
+#include <QTransform>
 #include <algorithm>
 #include <cmath>
 
@@ -17,6 +19,22 @@ struct Candidate {
     ai::HitData data;
 };
 
+// Whether an area in content coordinates, placed on the page, meets a rectangle of the page:
+// the rectangle is taken to the content's coordinates, the area stays as it is.
+bool areaMeets(const QPainterPath& area, const QTransform& place, const QRectF& rect) {
+    if (place.isIdentity())
+        return area.intersects(rect);
+    bool invertible = false;
+    const QTransform toContent = place.inverted(&invertible);
+    if (!invertible)
+        return false; // a placement flat as a line shows nothing
+    if (toContent.type() <= QTransform::TxScale)
+        return area.intersects(toContent.mapRect(rect));
+    QPainterPath there;
+    there.addPolygon(toContent.map(QPolygonF(rect)));
+    return area.intersects(there);
+}
+
 // Whether art shows within tolerance of a point: inside the clips and masks of the art and of
 // every group it is in. Art drawn nowhere there is not hit.
 bool shownNear(const Document& doc, const Document::Impl& d, uint32_t slot,
@@ -34,10 +52,7 @@ bool shownNear(const Document& doc, const Document::Impl& d, uint32_t slot,
             const QPainterPath* area = visibleArea(r.get());
             if (area == nullptr)
                 continue;
-            const QTransform place = placementTransform(n.props->placement);
-            const bool shown =
-                place.isIdentity() ? area->intersects(near) : place.map(*area).intersects(near);
-            if (!shown)
+            if (!areaMeets(*area, placementTransform(n.props->placement), near))
                 return false;
         }
     }

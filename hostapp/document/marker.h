@@ -33,8 +33,8 @@ class Marker : public Resource {
     bool hasViewBox = false;
     double viewBox[4] = {0, 0, 0, 0};
     std::string preserveAspectRatio; // empty: the default
-    // The content in its own coordinates (y downwards, as the file wrote it), drawn flipped
-    // from the content document's page.
+    // The content: a document whose page coordinates (y upwards from its page's foot) are the
+    // content's own coordinates (y downwards, as the file wrote them) flipped.
     std::shared_ptr<const Document> content;
     // What a drawing program recorded about the marker in its own namespace (Inkscape's stock
     // name), by local name, written back as it was.
@@ -46,9 +46,9 @@ class Marker : public Resource {
     ResourceKind kind() const override { return ResourceKind::Marker; }
 };
 
-// Which markers a path carries at its vertices (null: none there) and the vertices that are
-// not vertices of the path as it was drawn (the joins inside an arc or a smooth curve that the
-// path's outline splits into several curves).
+// Which markers a path carries at its vertices (null: none there) and the anchors that are
+// not vertices of the path as it was drawn (the joins inside an arc that the path's outline
+// splits into several curves).
 struct PathMarkers {
     ResourceHandle start, mid, end;
     // The path's user space (the space its markers are drawn in) to page coordinates.
@@ -58,6 +58,16 @@ struct PathMarkers {
     struct Outline {
         std::vector<int32_t> inner;
         bool repeatedClose = false;
+        // The elliptical arcs among the outline's curves, in the outline's coordinates: from
+        // anchor `first` over `pieces` curves (the anchors between are inner), so that they can
+        // be written as arcs again while the anchors still follow them.
+        struct Arc {
+            int32_t first = 0, pieces = 1;
+            double rx = 0, ry = 0, angle = 0; // radii, and the x axis's turn in degrees
+            bool large = false, sweep = false;
+            bool operator==(const Arc&) const = default;
+        };
+        std::vector<Arc> arcs;
         bool operator==(const Outline&) const = default;
     };
     std::vector<Outline> outlines;

@@ -111,7 +111,7 @@ std::vector<MarkerVertex> markerVertices(const PathBody& path) {
     std::vector<MarkerVertex> out;
     size_t index = 0;
     path.forEachOutline([&](const auto& s, bool closed) {
-        const auto& outlines = path.markers.outlines;
+        const auto& outlines = path.markerSet().outlines;
         addOutline(std::span<const ai::PathSegment>(s.data(), s.size()), closed,
                    index < outlines.size() ? &outlines[index] : nullptr, out);
         ++index;

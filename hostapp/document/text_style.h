@@ -9,6 +9,18 @@
 
 namespace rvhost {
 
+// The baseline of a typeset text's glyphs that stands on its position (dominant-baseline).
+enum class Baseline : uint8_t {
+    Alphabetic,
+    Middle,      // half the x-height above the alphabetic baseline
+    Central,     // halfway between ascent and descent
+    Hanging,     // near the top of the capitals
+    TextTop,     // the ascent (text-before-edge)
+    TextBottom,  // the descent (text-after-edge)
+    Ideographic, // the descent
+    Mathematical // half the ascent
+};
+
 // A point text carries one character style and one paragraph style for all its characters.
 struct CharStyle {
     ai::Colour fill{ai::ColourKind::Gray, {1, 0, 0, 0}}; // gray 1 = black
@@ -20,6 +32,16 @@ struct CharStyle {
     bool strokePaint = false;
     ai::Colour stroke{ai::ColourKind::Gray, {1, 0, 0, 0}};
     double strokeWidth = 0; // points
+    // Typeset texts (read from drawings) only; the text suites leave these as they are.
+    std::string families; // the family list asked for ("Verdana, sans-serif"); empty: `font`
+    int32_t weight = 400; // 1..1000
+    bool italic = false;
+    int32_t stretch = 100;    // percent of the normal width
+    double wordSpacing = 0;   // points, added to every space
+    uint8_t decoration = 0;   // underline 1, overline 2, line-through 4
+    bool rightToLeft = false; // runs its characters from right to left
+    double fillOpacity = 1, strokeOpacity = 1;
+    Baseline baseline = Baseline::Alphabetic;
     bool operator==(const CharStyle&) const = default;
 };
 

@@ -172,10 +172,16 @@ bool MainWindow::modified() const {
     return host_.document().changeCount() != savedCount_;
 }
 
+// Every change of the art comes here (a file read builds its art one object at a time): the
+// window system hears only of a title or a modified state that changed.
 void MainWindow::showModified() {
-    const QString name = file_.isEmpty() ? tr("Untitled") : QFileInfo(file_).fileName();
-    setWindowTitle(QStringLiteral("%1[*] \u2014 Rovavu").arg(name));
-    setWindowModified(modified());
+    if (titledFile_ != file_ || windowTitle().isEmpty()) {
+        titledFile_ = file_;
+        const QString name = file_.isEmpty() ? tr("Untitled") : QFileInfo(file_).fileName();
+        setWindowTitle(QStringLiteral("%1[*] \u2014 Rovavu").arg(name));
+    }
+    if (isWindowModified() != modified())
+        setWindowModified(modified());
 }
 
 void MainWindow::documentReplaced() {

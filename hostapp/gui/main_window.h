@@ -123,6 +123,7 @@ class MainWindow : public QMainWindow, private DocumentObserver {
     std::unique_ptr<PanelDocks> panelDocks_;
     std::map<QString, QAction*> commands_;
     QString file_;
+    QString titledFile_; // the file the window title names
     uint64_t savedCount_ = 0;
     bool gesture_ = false;
     ai::RealPoint pressedAt_; // the artwork point of the last press on the canvas

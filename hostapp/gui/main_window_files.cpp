@@ -21,6 +21,7 @@
 #include "io/export.h"
 #include "io/file_kind.h"
 #include "io/save_file.h"
+#include "io/svg_gzip.h"
 #include "io/svg_reader.h"
 #include "io/svg_writer.h"
 #include "suites/host.h"
@@ -34,7 +35,7 @@ constexpr const char* kRecentKey = "RecentFiles";
 constexpr int kMaxRecent = 8;
 
 QString svgFilter() {
-    return QObject::tr("SVG documents (*.svg)");
+    return QObject::tr("SVG documents (*.svg *.svgz)");
 }
 
 } // namespace
@@ -135,13 +136,12 @@ struct PartFate {
 
 // Runs a write of a part file on a worker thread and puts the part in place, unless the user
 // cancelled: then the part goes and the target stays as it was.
-std::optional<IoResult> writeWithProgress(QMainWindow& window, const QString& what,
-                                          const QString& path, const QString& verb,
+std::optional<IoResult> writeWithProgress(FileProgress& progress, const QString& path,
+                                          const QString& verb,
                                           std::function<IoResult(const QString& part)> write) {
     const QString part = partFile(path);
     auto fate = std::make_shared<PartFate>();
-    std::optional<IoResult> r = runWithProgress(
-        window, what,
+    std::optional<IoResult> r = progress.onWorker(
         [part, fate, write = std::move(write)]() -> IoResult {
             IoResult written = write(part);
             QMutexLocker hold(&fate->lock);
@@ -163,42 +163,90 @@ std::optional<IoResult> writeWithProgress(QMainWindow& window, const QString& wh
     return placed;
 }
 
+// Reading and writing the bytes of a file runs on a worker thread; reading the document from them
+// and drawing or writing it runs here, as the document and its fonts belong to this thread. All
+// of it shows the progress bar once it lasts, and the user can cancel it up to the moment the
+// document is replaced or the file put in place (nullopt then). The progress ends before the
+// caller shows a message, which takes input.
+std::optional<IoResult> openWithProgress(QMainWindow& window, Host& host, const QString& path) {
+    auto data = std::make_shared<QByteArray>();
+    FileProgress progress(window, host, QObject::tr("Opening %1").arg(QFileInfo(path).fileName()));
+    const std::optional<IoResult> read = progress.onWorker(
+        [path, data]() { return readWholeFile(path, SvgReadOptions().maxFileSize, data.get()); });
+    if (!read || !read->ok())
+        return read;
+    SvgReadOptions options;
+    options.folder = QFileInfo(path).absolutePath(); // where linked pictures are found
+    IoResult r = readSvg(*data, host.document(), options);
+    if (progress.cancelled())
+        return std::nullopt; // the reader stopped before it touched the document
+    if (!r.ok())
+        r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
+    return r;
+}
+
+std::optional<IoResult> saveWithProgress(QMainWindow& window, Host& host, const QString& path) {
+    auto bytes = std::make_shared<QByteArray>();
+    QBuffer buffer(bytes.get());
+    buffer.open(QIODevice::WriteOnly);
+    FileProgress progress(window, host, QObject::tr("Saving %1").arg(QFileInfo(path).fileName()));
+    const IoResult written =
+        writeSvg(host.document(), buffer, SvgFlavour::Native, {}, QFileInfo(path).absolutePath());
+    if (progress.cancelled())
+        return std::nullopt;
+    if (!written.ok())
+        return written;
+    // Compressing is plain work on bytes: the worker does it, with the bar alive.
+    const bool compressed = svg::savesCompressed(path);
+    return writeWithProgress(
+        progress, path, QStringLiteral("Cannot save"), [bytes, compressed](const QString& part) {
+            return writePartFile(part, compressed ? svg::gzipBytes(*bytes) : *bytes,
+                                 QStringLiteral("Cannot save"));
+        });
+}
+
+std::optional<IoResult> exportWithProgress(QMainWindow& window, Host& host, const QString& path,
+                                           const ExportOptions& options) {
+    FileProgress progress(window, host,
+                          QObject::tr("Exporting %1").arg(QFileInfo(path).fileName()));
+    if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) != 0) {
+        // The PDF and SVG writers write a temporary file, which a cancel throws away.
+        IoResult r = exportDocument(host.document(), path, options);
+        if (progress.cancelled())
+            return std::nullopt;
+        return r;
+    }
+    auto image = std::make_shared<PngImage>(renderPngExport(host.document(), options));
+    if (progress.cancelled())
+        return std::nullopt;
+    PngOptions png;
+    png.dpi = options.dpi;
+    return writeWithProgress(
+        progress, path, QStringLiteral("Cannot export"),
+        [image, png](const QString& part) { return writePngImage(*image, png, part); });
+}
+
 } // namespace
 
-// Reading and writing the bytes of a file runs on a worker thread, which a user can cancel;
-// building the document from them and drawing or writing it runs here, as the document and its
-// fonts belong to this thread.
 bool MainWindow::openFile(const QString& path) {
     // A pipe is read on the worker, which the user can cancel; a device is refused.
     if (const QString refusal = fileRefusal(path, FileUse::ReadCancellable); !refusal.isEmpty()) {
         QMessageBox::warning(this, tr("Open"), tr("Cannot open \"%1\": %2").arg(path, refusal));
         return false;
     }
-    auto data = std::make_shared<QByteArray>();
-    const std::optional<IoResult> read =
-        runWithProgress(*this, tr("Opening %1").arg(QFileInfo(path).fileName()), [path, data]() {
-            return readWholeFile(path, SvgReadOptions().maxFileSize, data.get());
-        });
-    if (!read)
+    const std::optional<IoResult> r = openWithProgress(*this, host_, path);
+    if (!r)
         return false;
-    IoResult r = *read;
-    if (r.ok()) {
-        SvgReadOptions options;
-        options.folder = QFileInfo(path).absolutePath(); // where linked pictures are found
-        r = readSvg(*data, host_.document(), options);
-        if (!r.ok())
-            r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
-    }
-    if (!r.ok()) {
-        QMessageBox::warning(this, tr("Open"), r.message);
+    if (!r->ok()) {
+        QMessageBox::warning(this, tr("Open"), r->message);
         return false;
     }
     file_ = QFileInfo(path).absoluteFilePath();
     noteRecent(file_);
     documentReplaced();
     host_.documentOpened();
-    if (!r.notes.isEmpty())
-        statusBar()->showMessage(r.notes.join(QStringLiteral("; ")), 10000);
+    if (!r->notes.isEmpty())
+        statusBar()->showMessage(r->notes.join(QStringLiteral("; ")), 10000);
     return true;
 }
 
@@ -207,16 +255,7 @@ bool MainWindow::saveTo(const QString& path) {
         QMessageBox::warning(this, tr("Save"), tr("Cannot save \"%1\": %2").arg(path, refusal));
         return false;
     }
-    auto bytes = std::make_shared<QByteArray>();
-    QBuffer buffer(bytes.get());
-    buffer.open(QIODevice::WriteOnly);
-    std::optional<IoResult> r =
-        writeSvg(host_.document(), buffer, SvgFlavour::Native, {}, QFileInfo(path).absolutePath());
-    if (r->ok())
-        r = writeWithProgress(*this, tr("Saving %1").arg(QFileInfo(path).fileName()), path,
-                              QStringLiteral("Cannot save"), [bytes](const QString& part) {
-                                  return writePartFile(part, *bytes, QStringLiteral("Cannot save"));
-                              });
+    const std::optional<IoResult> r = saveWithProgress(*this, host_, path);
     if (!r)
         return false;
     if (!r->ok()) {
@@ -235,18 +274,7 @@ bool MainWindow::exportTo(const QString& path, const ExportOptions& options) {
         QMessageBox::warning(this, tr("Export"), tr("Cannot export \"%1\": %2").arg(path, refusal));
         return false;
     }
-    std::optional<IoResult> r;
-    if (QFileInfo(path).suffix().compare(QLatin1String("png"), Qt::CaseInsensitive) == 0) {
-        auto image = std::make_shared<PngImage>(renderPngExport(host_.document(), options));
-        PngOptions png;
-        png.dpi = options.dpi;
-        r = writeWithProgress(*this, tr("Exporting %1").arg(QFileInfo(path).fileName()), path,
-                              QStringLiteral("Cannot export"), [image, png](const QString& part) {
-                                  return writePngImage(*image, png, part);
-                              });
-    } else {
-        r = exportDocument(host_.document(), path, options);
-    }
+    const std::optional<IoResult> r = exportWithProgress(*this, host_, path, options);
     if (!r)
         return false;
     if (!r->ok()) {

@@ -1,6 +1,7 @@
 #include "gui/panel_docks.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMainWindow>
@@ -165,11 +166,15 @@ void PanelDock::placeAtFirstShow() {
 void PanelDock::keepOnScreen() {
     if (!isFloating())
         return;
-    const QScreen* screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
+    // The screen the panel stands on, else (a place remembered from a screen that is gone) the
+    // main window's.
+    const QRect frame = frameGeometry();
+    const QScreen* screen = QGuiApplication::screenAt(frame.center());
+    if (screen == nullptr)
+        screen = parentWidget() != nullptr ? parentWidget()->screen() : this->screen();
     if (screen == nullptr)
         return;
     const QRect avail = screen->availableGeometry();
-    const QRect frame = frameGeometry();
     const QSize outer = frame.size().expandedTo(size());
     QPoint at = frame.topLeft();
     at.setX(std::max(avail.left(), std::min(at.x(), avail.right() + 1 - outer.width())));
@@ -297,10 +302,13 @@ void PanelDocks::mainWindowShown() {
 }
 
 bool PanelDocks::eventFilter(QObject* watched, QEvent* event) {
-    // The window reads as exposed from the moment its expose event comes.
+    // The window reads as exposed from the moment its expose event comes. Only the first one
+    // matters: later ones come with every uncovered part of the window.
     if (event->type() == QEvent::Expose && watched == window_.windowHandle() &&
-        window_.windowHandle()->isExposed())
+        window_.windowHandle()->isExposed()) {
+        watched->removeEventFilter(this);
         refreshAll();
+    }
     return QObject::eventFilter(watched, event);
 }
 

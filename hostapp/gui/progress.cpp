@@ -4,15 +4,16 @@
 #include <QEventLoop>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMutex>
-#include <QPointer>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QThread>
 #include <QTimer>
-#include <memory>
+
+#include "suites/host.h"
 
 namespace rvhost {
 
@@ -26,8 +27,10 @@ struct Outcome {
     IoResult result;
 };
 
+} // namespace
+
 // Keeps mouse and key input from everything but the Cancel button while the work runs.
-class InputBlocker : public QObject {
+class FileProgress::InputBlocker : public QObject {
   public:
     explicit InputBlocker(QWidget* allowed) : allowed_(allowed) { qApp->installEventFilter(this); }
     ~InputBlocker() override { qApp->removeEventFilter(this); }
@@ -69,9 +72,9 @@ class InputBlocker : public QObject {
 };
 
 // The progress bar and Cancel button, in the window's status bar while the work runs.
-class ProgressStrip : public QWidget {
+class FileProgress::Strip : public QWidget {
   public:
-    ProgressStrip(const QString& what, QWidget* parent) : QWidget(parent) {
+    Strip(const QString& what, QWidget* parent) : QWidget(parent) {
         setObjectName(QStringLiteral("RovavuProgress"));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(0, 0, 0, 0);
@@ -87,15 +90,69 @@ class ProgressStrip : public QWidget {
     QPushButton* cancel = nullptr;
 };
 
-} // namespace
-
 void setProgressDelay(int milliseconds) {
     gDelay = milliseconds;
 }
 
-std::optional<IoResult> runWithProgress(QMainWindow& window, const QString& what,
-                                        std::function<IoResult()> work,
-                                        std::function<void()> onCancel) {
+FileProgress::FileProgress(QMainWindow& window, Host& host, const QString& what)
+    : window_(window), host_(host), strip_(new Strip(what, &window)) {
+    strip_->hide();
+    blocker_ = std::make_unique<InputBlocker>(strip_);
+    QObject::connect(strip_->cancel, &QPushButton::clicked, strip_, [this] {
+        cancel();
+        if (waiting_ != nullptr)
+            waiting_->quit();
+    });
+    host_.holdToolMessages(true);
+    host_.document().addObserver(this);
+    clock_.start();
+}
+
+FileProgress::~FileProgress() {
+    host_.document().removeObserver(this);
+    blocker_.reset();
+    if (strip_) {
+        window_.statusBar()->removeWidget(strip_);
+        delete strip_;
+    }
+    host_.holdToolMessages(false);
+}
+
+void FileProgress::showWhenDue() {
+    if (!strip_ || !strip_->isHidden() || clock_.elapsed() < gDelay)
+        return;
+    window_.statusBar()->addPermanentWidget(strip_);
+    strip_->show();
+}
+
+void FileProgress::documentReset() {
+    if (strip_)
+        strip_->cancel->setEnabled(false);
+    artChanged({});
+}
+
+void FileProgress::artChanged(const ai::RealRect&) {
+    constexpr qint64 kRepaintMilliseconds = 100;
+    if (!strip_ || clock_.elapsed() - lastRepaint_ < kRepaintMilliseconds)
+        return;
+    lastRepaint_ = clock_.elapsed();
+    showWhenDue();
+    // Only the status bar is drawn: the bar and its disabled Cancel, nothing of the document.
+    QStatusBar* bar = window_.statusBar();
+    if (bar->layout() != nullptr)
+        bar->layout()->activate();
+    bar->repaint();
+}
+
+void FileProgress::tick() {
+    showWhenDue();
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+std::optional<IoResult> FileProgress::onWorker(std::function<IoResult()> work,
+                                               std::function<void()> onCancel) {
+    if (cancelled())
+        return std::nullopt;
     auto outcome = std::make_shared<Outcome>();
     QThread* worker = QThread::create([outcome, work = std::move(work)] {
         IoResult r = work();
@@ -103,31 +160,20 @@ std::optional<IoResult> runWithProgress(QMainWindow& window, const QString& what
         outcome->result = std::move(r);
     });
     QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
-
-    auto* strip = new ProgressStrip(what, &window);
-    strip->hide();
-    InputBlocker blocker(strip);
     QEventLoop loop;
-    bool cancelled = false;
     QObject::connect(worker, &QThread::finished, &loop, &QEventLoop::quit);
-    QObject::connect(strip->cancel, &QPushButton::clicked, &loop, [&] {
-        cancelled = true;
-        loop.quit();
-    });
-    QTimer show;
-    show.setSingleShot(true);
-    QObject::connect(&show, &QTimer::timeout, strip, [&] {
-        window.statusBar()->addPermanentWidget(strip);
-        strip->show();
-    });
-    show.start(gDelay);
+    QTimer due;
+    QObject::connect(&due, &QTimer::timeout, &loop, [this] { showWhenDue(); });
+    due.start(std::max(1, gDelay - int(clock_.elapsed())));
     const QPointer<QThread> running(worker);
     worker->start();
-    if (running && !running->isFinished())
+    waiting_ = &loop;
+    if (running && !running->isFinished()) {
+        const Turning turning(*this);
         loop.exec();
-    window.statusBar()->removeWidget(strip);
-    delete strip;
-    if (cancelled) {
+    }
+    waiting_ = nullptr;
+    if (cancelled()) {
         if (onCancel)
             onCancel();
         return std::nullopt;

@@ -157,6 +157,13 @@ double resourceReach(const Document& doc, const std::vector<ArtHandle>& objects)
                            [&lookup](const ArtBody& body) { return body.resourceMargin(lookup); });
 }
 
+double paintReach(const Document& doc, const std::vector<ArtHandle>& objects) {
+    const ResourceLookup lookup = [&doc](ResourceHandle h) { return doc.resource(h); };
+    return largestOfLeaves(doc, objects, [&lookup](const ArtBody& body) {
+        return std::max(body.paintMargin(), body.resourceMargin(lookup));
+    });
+}
+
 ai::Err copyIntoPage(const Document& from, const std::vector<ArtHandle>& objects,
                      const QRectF& area, Document& to) {
     to.clear();

@@ -32,6 +32,10 @@ double widestStroke(const Document& doc, const std::vector<ArtHandle>& objects);
 // so that an area around their bounds can take it in.
 double resourceReach(const Document& doc, const std::vector<ArtHandle>& objects);
 
+// How far beyond their bounds the objects paint anything at all: strokes with their miters and
+// caps, markers.
+double paintReach(const Document& doc, const std::vector<ArtHandle>& objects);
+
 // Fills `to` (a new document) with copies of the objects of `from` in their paint order on one
 // layer, with a page of `area` (artwork coordinates of `from`), the art moved with it so that it
 // keeps its place on that page.

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "parallel.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -45,6 +46,10 @@ void drawBand(const Bands& bands, int top, int bottom) {
     ArtPlayer player(painter);
     for (const DrawnArt& art : bands.art) {
         if (bands.stop != nullptr && bands.stop->load(std::memory_order_relaxed))
+            return;
+        // A cancelled export stops; the bands draw from their own copy of the art, so the
+        // window may turn its event loop meanwhile.
+        if (bands.options.cancellable && !workGoesOn())
             return;
         if (art.step != DrawnArt::Step::Draw || art.reach.isNull() || art.reach.intersects(area))
             player.play(art, fonts.font(art));

@@ -57,11 +57,31 @@ bool sharpPixels(ImageRendering rendering) {
            rendering == ImageRendering::Pixelated;
 }
 
+// The part of the content's artwork that the painter can show: its device, and its clip (the
+// frame), in the content's coordinates. Null when it cannot be told.
+QRectF shownArea(const QPainter& painter) {
+    const QPaintDevice* device = painter.device();
+    bool invertible = false;
+    const QTransform toContent = painter.combinedTransform().inverted(&invertible);
+    if (device == nullptr || !invertible)
+        return {};
+    QRectF area = toContent.mapRect(QRectF(0, 0, device->width(), device->height()));
+    if (painter.hasClipping())
+        area &= painter.clipBoundingRect();
+    return area;
+}
+
+// Only the art that reaches into what the painter shows is played: a picture drawn in bands is
+// played by each band it crosses.
 void drawContent(QPainter& painter, const Document& content, const std::vector<DrawnArt>& art) {
     painter.setTransform(pageTransform(content, kPixelsPerPoint), true);
+    const QRectF area = shownArea(painter);
+    ThreadFonts fonts; // this thread may draw a band
     ArtPlayer player(painter);
     for (const DrawnArt& a : art)
-        player.play(a, a.face != nullptr ? loadRawFont(*a.face, a.fontSize) : QRawFont());
+        if (a.step != DrawnArt::Step::Draw || area.isNull() || a.reach.isNull() ||
+            a.reach.intersects(area))
+            player.play(a, fonts.font(a));
 }
 
 void drawImageArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {

@@ -9,6 +9,7 @@
 
 #include "document/document.h"
 #include "document/marker_vertices.h"
+#include "io/art_copy.h"
 #include "svg_viewport.h"
 
 namespace rvhost {
@@ -50,40 +51,15 @@ double farthestCorner(const QRectF& r) {
     return far;
 }
 
-// The content's bounds grown by what its art paints beyond them (strokes).
+// The content's bounds grown by what its art paints beyond them (strokes, markers).
 bool contentBounds(const Document& doc, QRectF* out) {
-    bool any = false;
-    double margin = 0;
-    std::function<void(ArtHandle)> walk = [&](ArtHandle group) {
-        doc.forEachChildBottomUp(group, [&](ArtHandle child) {
-            const auto body = doc.artBody(child);
-            if (!body)
-                return;
-            if (body->container()) {
-                walk(child);
-                return;
-            }
-            margin = std::max(
-                {margin, body->paintMargin(),
-                 body->resourceMargin([&doc](ResourceHandle h) { return doc.resource(h); })});
-        });
-    };
-    for (int32_t i = 0; i < doc.layerCount(); ++i) {
-        ArtHandle group;
-        doc.layerArtGroup(doc.layerAt(i), &group);
-        ai::RealRect b;
-        bool has = false;
-        doc.artBounds(group, &b, &has);
-        if (!has)
-            continue;
-        const QRectF r(QPointF(b.left, b.bottom), QPointF(b.right, b.top));
-        *out = any ? out->united(r) : r;
-        any = true;
-        walk(group);
-    }
-    if (any)
-        *out = out->adjusted(-margin, -margin, margin, margin);
-    return any;
+    const std::vector<ArtHandle> all = allObjects(doc, false);
+    const QRectF bounds = boundsOf(doc, all);
+    if (bounds.isNull())
+        return false;
+    const double reach = paintReach(doc, all);
+    *out = bounds.adjusted(-reach, -reach, reach, reach);
+    return true;
 }
 
 std::shared_ptr<const DrawnMarker> prepareOne(const Document& doc, ResourceHandle handle) {
@@ -101,7 +77,8 @@ QPointF linear(const QTransform& t, double x, double y) {
     return QPointF(t.m11() * x + t.m21() * y, t.m12() * x + t.m22() * y);
 }
 
-void drawOne(QPainter& painter, const DrawnMarker& drawn, const QTransform& toPage) {
+void drawOne(QPainter& painter, const DrawnMarker& drawn, const QTransform& toPage,
+             ThreadFonts& fonts) {
     const Marker& m = *drawn.marker;
     const QTransform device = painter.transform();
     painter.save();
@@ -114,7 +91,7 @@ void drawOne(QPainter& painter, const DrawnMarker& drawn, const QTransform& toPa
     {
         ArtPlayer player(painter);
         for (const DrawnArt& art : drawn.art)
-            player.play(art, drawnArtFont(art));
+            player.play(art, fonts.font(art));
     }
     painter.restore();
 }
@@ -148,13 +125,15 @@ std::optional<QTransform> placedAt(const Marker& m, const MarkerVertex& v, bool 
 // Draws the markers at every vertex while the budget lasts.
 void drawMarkersAt(QPainter& painter, const PathBody& path, const MarkerArt& markers) {
     PathSpace space;
-    space.toPage = qtMatrix(path.markers.placement);
+    space.toPage = qtMatrix(path.markerSet().placement);
     bool invertible = false;
     space.toUser = space.toPage.inverted(&invertible);
     const double determinant = std::abs(space.toPage.determinant());
     if (!invertible || !(determinant > 0))
         return;
     space.strokeWidth = path.style.width / std::sqrt(determinant);
+    // Texts of the markers share their fonts across the vertices of the path.
+    ThreadFonts fonts;
     const std::vector<MarkerVertex> vertices = markerVertices(path);
     for (size_t i = 0; i < vertices.size(); ++i) {
         const bool first = i == 0, last = i + 1 == vertices.size();
@@ -169,7 +148,7 @@ void drawMarkersAt(QPainter& painter, const PathBody& path, const MarkerArt& mar
                 continue;
             if (--drawBudget < 0)
                 return;
-            drawOne(painter, *drawn, *toPage);
+            drawOne(painter, *drawn, *toPage, fonts);
         }
     }
 }
@@ -199,11 +178,11 @@ double markerReach(const Marker& m) {
 }
 
 std::shared_ptr<const MarkerArt> prepareMarkers(const Document& doc, const PathBody& path) {
-    if (!path.markers.any() || markerDepth >= kMaxMarkerDepth)
+    if (!path.markerSet().any() || markerDepth >= kMaxMarkerDepth)
         return nullptr;
     ++markerDepth;
     auto art = std::make_shared<MarkerArt>();
-    const PathMarkers& m = path.markers;
+    const PathMarkers& m = path.markerSet();
     art->start = m.start ? prepareOne(doc, m.start) : nullptr;
     art->mid = m.mid == m.start ? art->start : m.mid ? prepareOne(doc, m.mid) : nullptr;
     art->end = m.end == m.start ? art->start

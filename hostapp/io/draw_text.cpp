@@ -3,10 +3,14 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRawFont>
+#include <algorithm>
 
 #include "document/fonts.h"
+#include "document/gradient.h"
 #include "document/kinds/text_body.h"
+#include "document/text_layout.h"
 #include "io/art_drawers.h"
+#include "io/draw_paint.h"
 #include "io/renderer.h"
 
 namespace rvhost {
@@ -109,8 +113,152 @@ void drawTextWith(QPainter& painter, const QRawFont& font, double leading, const
     painter.restore();
 }
 
-bool prepareText(const Document&, DrawnArt& art) {
+QColor paintColour(const ai::Colour& colour, double opacity) {
+    QColor c = screenColour(colour);
+    c.setAlphaF(float(std::clamp(opacity, 0.0, 1.0)));
+    return c;
+}
+
+// The gradients of a run and where it lies: its user space on the page, the text's glyph
+// outline on the page (bounding-box units take its bounds), and the glyphs' coordinates to the
+// page.
+struct RunPaint {
+    const Resource* fill = nullptr;
+    const Resource* stroke = nullptr;
+    const TextRun* run = nullptr;
+    const QPainterPath* outline = nullptr;
+    QTransform glyphsToPage;
+};
+
+// The brush of a run's gradient in the glyphs' coordinates; no brush when it draws nothing.
+QBrush runBrush(const RunPaint& paint, const Resource& server, const ai::RealMatrix& placement,
+                const QColor& fallback) {
+    QBrush brush = serverBrush(server, placement, *paint.outline, 1, fallback);
+    if (brush.style() != Qt::NoBrush)
+        brush.setTransform(brush.transform() * paint.glyphsToPage.inverted());
+    return brush;
+}
+
+// The outlines of the glyphs of one face, where they are laid (y downwards).
+QPainterPath laidOutline(const LaidGlyphs& laid, const QRawFont& font) {
+    QPainterPath outline;
+    for (qsizetype g = 0; g < laid.glyphs.size(); ++g) {
+        QTransform place = QTransform::fromTranslate(laid.positions[g].x(), laid.positions[g].y());
+        if (!laid.angles.isEmpty())
+            place.rotate(laid.angles[g]);
+        outline.addPath(place.map(font.pathForGlyph(laid.glyphs[g])));
+    }
+    return outline;
+}
+
+// The glyphs of one face: filled, then outlined when the run has a stroke.
+void drawLaidGlyphs(QPainter& painter, const LaidGlyphs& laid, const CharStyle& chars,
+                    const RunPaint& paint) {
+    const QRawFont font = rawFontOf(laid.family, laid.style, laid.pixelSize);
+    if (!font.isValid())
+        return;
+    const bool fill = chars.fillOpacity > 0;
+    const bool stroke = chars.strokePaint && chars.strokeWidth > 0 && chars.strokeOpacity > 0;
+    const bool fillByServer = fill && paint.fill != nullptr;
+    if (fillByServer) {
+        const QBrush brush =
+            runBrush(paint, *paint.fill, paint.run->fillPlacement, paintColour(chars.fill, 1));
+        painter.save();
+        painter.setOpacity(painter.opacity() * std::clamp(chars.fillOpacity, 0.0, 1.0));
+        painter.fillPath(laidOutline(laid, font), brush);
+        painter.restore();
+    } else if (fill && laid.angles.isEmpty()) {
+        QGlyphRun run;
+        run.setRawFont(font);
+        run.setGlyphIndexes(laid.glyphs);
+        run.setPositions(laid.positions);
+        painter.setPen(paintColour(chars.fill, chars.fillOpacity));
+        painter.drawGlyphRun(QPointF(0, 0), run);
+    } else if (fill) {
+        // Turned glyphs, one at a time about their own origin.
+        painter.setPen(paintColour(chars.fill, chars.fillOpacity));
+        for (qsizetype g = 0; g < laid.glyphs.size(); ++g) {
+            QGlyphRun one;
+            one.setRawFont(font);
+            one.setGlyphIndexes({laid.glyphs[g]});
+            one.setPositions({QPointF(0, 0)});
+            painter.save();
+            painter.translate(laid.positions[g]);
+            painter.rotate(laid.angles[g]);
+            painter.drawGlyphRun(QPointF(0, 0), one);
+            painter.restore();
+        }
+    }
+    if (!stroke)
+        return;
+    QPen pen(paintColour(chars.stroke, chars.strokeOpacity), chars.strokeWidth);
+    pen.setJoinStyle(Qt::MiterJoin);
+    painter.save();
+    if (paint.stroke != nullptr) {
+        pen.setBrush(runBrush(paint, *paint.stroke, paint.run->strokePlacement,
+                              paintColour(chars.stroke, 1)));
+        painter.setOpacity(painter.opacity() * std::clamp(chars.strokeOpacity, 0.0, 1.0));
+    }
+    painter.strokePath(laidOutline(laid, font), pen);
+    painter.restore();
+}
+
+// A typeset text: its laid out glyphs and lines, in its frame placed at the anchor.
+void drawTypeset(QPainter& painter, const DrawnArt& art, const TextBody& text,
+                 const LaidText& laid) {
+    const ai::RealMatrix& m = text.matrix;
+    // The layout's y goes downwards, as glyphs are drawn.
+    const QTransform glyphsToPage =
+        QTransform::fromScale(1, -1) * QTransform(m.a, m.b, m.c, m.d, text.anchor.h, text.anchor.v);
+    const QPainterPath outline = art.runServers ? clipOutline(text) : QPainterPath();
+    painter.save();
+    painter.setTransform(glyphsToPage * painter.transform());
+    for (const LaidGlyphs& glyphs : laid.glyphs) {
+        if (glyphs.run >= text.runs.size())
+            continue;
+        RunPaint paint{nullptr, nullptr, &text.runs[glyphs.run], &outline, glyphsToPage};
+        if (art.runServers && 2 * glyphs.run + 1 < art.runServers->size()) {
+            paint.fill = (*art.runServers)[2 * glyphs.run].get();
+            paint.stroke = (*art.runServers)[2 * glyphs.run + 1].get();
+        }
+        drawLaidGlyphs(painter, glyphs, text.runs[glyphs.run].chars, paint);
+    }
+    for (const LaidLine& line : laid.lines) {
+        if (line.run >= text.runs.size())
+            continue;
+        const CharStyle& chars = text.runs[line.run].chars;
+        painter.fillRect(QRectF(line.from.x(), line.from.y() - line.width / 2,
+                                line.to.x() - line.from.x(), line.width),
+                         paintColour(chars.fill, chars.fillOpacity));
+    }
+    painter.restore();
+}
+
+// The gradients of the runs, two a run (fill, stroke); null when no run has one. Patterns
+// are left to the run's colour.
+std::shared_ptr<const std::vector<std::shared_ptr<const Resource>>>
+runServersOf(const Document& doc, const TextBody& text) {
+    if (!text.usesResources())
+        return nullptr;
+    auto servers = std::make_shared<std::vector<std::shared_ptr<const Resource>>>();
+    auto gradient = [&doc](ResourceHandle h) -> std::shared_ptr<const Resource> {
+        auto r = h ? doc.resource(h) : nullptr;
+        return std::dynamic_pointer_cast<const Gradient>(r) ? r : nullptr;
+    };
+    for (const TextRun& run : text.runs) {
+        servers->push_back(gradient(run.fillServer));
+        servers->push_back(gradient(run.strokeServer));
+    }
+    return servers;
+}
+
+bool prepareText(const Document& doc, DrawnArt& art) {
     const auto& text = static_cast<const TextBody&>(*art.body);
+    if (text.setting == TextSetting::Typeset) {
+        art.laid = text.laidOut();
+        art.runServers = runServersOf(doc, text);
+        return !art.laid->glyphs.empty() || !art.laid->lines.empty();
+    }
     art.face = faceFor(text.chars().font);
     art.fontSize = text.chars().size;
     art.leading = measureText("X", text.chars()).leading;
@@ -123,6 +271,11 @@ double textReach(const ArtBody& body) {
 
 void drawTextArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
     const auto& text = static_cast<const TextBody&>(*art.body);
+    if (text.setting == TextSetting::Typeset) {
+        if (art.laid)
+            drawTypeset(painter, art, text, *art.laid);
+        return;
+    }
     const std::string contents = text.contents();
     if (contents.empty() || !(text.chars().size > 0))
         return;
@@ -141,9 +294,33 @@ void drawTextArt(QPainter& painter, const DrawnArt& art, const QRawFont& font) {
     painter.restore();
 }
 
-// The glyphs' outlines as drawTextWith places them, for a clip.
+// A typeset text's glyphs and lines as drawTypeset places them, in artwork coordinates.
+QPainterPath typesetOutline(const TextBody& text) {
+    const std::shared_ptr<const LaidText> laid = text.laidOut();
+    QPainterPath out;
+    if (!laid)
+        return out;
+    for (const LaidGlyphs& glyphs : laid->glyphs) {
+        const QRawFont font = rawFontOf(glyphs.family, glyphs.style, glyphs.pixelSize);
+        if (font.isValid())
+            out.addPath(laidOutline(glyphs, font));
+    }
+    for (const LaidLine& line : laid->lines)
+        out.addRect(QRectF(line.from.x(), line.from.y() - line.width / 2,
+                           line.to.x() - line.from.x(), line.width));
+    out.setFillRule(Qt::WindingFill);
+    const ai::RealMatrix& m = text.matrix;
+    // The layout's y goes downwards; the frame turns it and places it at the anchor.
+    return (QTransform::fromScale(1, -1) *
+            QTransform(m.a, m.b, m.c, m.d, text.anchor.h, text.anchor.v))
+        .map(out);
+}
+
+// The glyphs' outlines as the text is drawn, for a clip.
 QPainterPath textClipOutline(const ArtBody& body) {
     const auto& text = static_cast<const TextBody&>(body);
+    if (text.setting == TextSetting::Typeset)
+        return typesetOutline(text);
     const std::string contents = text.contents();
     const CharStyle& chars = text.chars();
     QPainterPath out;

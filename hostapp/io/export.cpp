@@ -21,6 +21,7 @@
 #include "renderer.h"
 #include "save_file.h"
 #include "svg_writer.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -77,6 +78,9 @@ void paintPdfPage(QPainter& painter, const Document& document, bool ownPaths,
         run.clear();
     };
     forEachDrawnArt(document, pageArea(document), {}, [&](const DrawnArt& art) {
+        // A cancelled export draws nothing more; what it drew goes.
+        if (!workGoesOn())
+            return;
         if (ownPaths && open == 0 && !painter.hasClipping() && plainPathOnPdf(art)) {
             run.push_back(art);
             return;
@@ -129,11 +133,14 @@ IoResult exportPdf(const Document& document, const QString& path) {
     try {
         pdf = pdfOf(document, title, true, &why);
         // Should the writer's file ever be laid out otherwise, it paints the whole page itself.
-        if (pdf.isEmpty() && !why.startsWith(QLatin1String("the PDF could not")))
+        if (pdf.isEmpty() && !workCancelled() &&
+            !why.startsWith(QLatin1String("the PDF could not")))
             pdf = pdfOf(document, title, false, &why);
     } catch (const std::bad_alloc&) {
         return cannot(path, QStringLiteral("not enough memory for the PDF"));
     }
+    if (workCancelled())
+        return cannot(path, QStringLiteral("cancelled"));
     if (pdf.isEmpty())
         return cannot(path, why);
     QSaveFile file(path);
@@ -170,7 +177,9 @@ PngImage renderPng(const Document& document, const PngOptions& options) {
         const int dotsPerMetre = int(std::lround(options.dpi / 0.0254));
         image.setDotsPerMeterX(dotsPerMetre);
         image.setDotsPerMeterY(dotsPerMetre);
-        renderPageInBands(image, document, scale);
+        RenderOptions drawing;
+        drawing.cancellable = true;
+        renderPageInBands(image, document, scale, drawing);
         out.image = std::move(image);
     } catch (const std::bad_alloc&) {
         out.why = QStringLiteral("not enough memory for the image");

@@ -97,7 +97,8 @@ Picture::Format sniff(const QByteArray& data) {
         return Picture::Format::Jpeg;
     if (startsWith(data, "GIF87a") || startsWith(data, "GIF89a"))
         return Picture::Format::Gif;
-    QByteArray head = data.left(4096);
+    // An SVG file may open with a long prologue (comments, a document type with entities).
+    QByteArray head = data.left(64 * 1024);
     if (head.startsWith("\xef\xbb\xbf"))
         head.remove(0, 3);
     if (head.trimmed().startsWith('<') && head.contains("<svg"))
@@ -147,7 +148,11 @@ QString linkedPath(const std::string& href, const std::string& scheme, const QSt
     if (scheme == "file") {
         const QUrl url(text);
         const QString host = url.host();
-        if (!url.isValid() || (!host.isEmpty() && host != QLatin1String("localhost"))) {
+        if (!url.isValid()) {
+            l.fail(Problem::Missing, QStringLiteral("the file: address is not valid"));
+            return {};
+        }
+        if (!host.isEmpty() && host != QLatin1String("localhost")) {
             l.fail(Problem::Refused, QStringLiteral("the file: address names another machine"));
             return {};
         }

@@ -12,6 +12,7 @@
 #include "document/kind_table.h"
 #include "io/art_drawers.h"
 #include "svg_exact.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -42,6 +43,9 @@ class ArtWalk {
         doc_.forEachChildBottomUp(group, [this](ArtHandle child) { visit(child); });
     }
 
+    // A layer's art group, with its own opacity, clip and mask.
+    void layer(ArtHandle group) { visit(group); }
+
   private:
     void visit(ArtHandle art) {
         uint32_t attr = 0;
@@ -61,19 +65,27 @@ class ArtWalk {
             drawBody(art, std::move(body));
             return;
         }
-        // Culled as a whole: the layer holds everything the art draws.
+        drawApart(art, std::move(body), props, clip, mask);
+    }
+
+    // Art with an opacity, a clip or a mask: drawn inside its clip, into a layer composited
+    // through its mask and with its opacity. Culled as a whole: the layer holds everything the
+    // art draws.
+    void drawApart(ArtHandle art, std::shared_ptr<const ArtBody> body, const ArtProps& props,
+                   const ClipPath* clip, const Mask* mask) {
         if (!reaches(art, kLayerMargin))
             return;
         const QTransform place = placementTransform(props.placement);
-        DrawnArt clipStep;
+        QPainterPath shown; // where the clip lets the art show, artwork coordinates
         if (clip != nullptr) {
-            clipStep.step = DrawnArt::Step::BeginClip;
-            clipStep.clip = place.map(clip->area);
-            const QRectF shown = clipStep.clip.boundingRect();
-            if (clipStep.clip.isEmpty() || (!area_.isNull() && !shown.intersects(area_)))
+            shown = place.map(clip->area);
+            if (shown.isEmpty() || (!area_.isNull() && !shown.boundingRect().intersects(area_)))
                 return;
-            draw_(clipStep);
         }
+        if (mask != nullptr && mask->region.isEmpty())
+            return;
+        if (clip != nullptr)
+            step(DrawnArt::Step::BeginClip, shown);
         const bool layer = props.opacity < 1 || mask != nullptr;
         if (layer) {
             DrawnArt begin;
@@ -84,22 +96,23 @@ class ArtWalk {
             if (mask != nullptr && !begin.reach.isNull())
                 begin.reach &= place.map(mask->region).boundingRect();
             if (clip != nullptr && !begin.reach.isNull())
-                begin.reach &= clipStep.clip.boundingRect();
+                begin.reach &= shown.boundingRect();
             if (mask != nullptr)
                 begin.mask = maskDrawing(*mask, place);
             draw_(begin);
         }
         drawBody(art, std::move(body));
-        if (layer) {
-            DrawnArt end;
-            end.step = DrawnArt::Step::EndLayer;
-            draw_(end);
-        }
-        if (clip != nullptr) {
-            clipStep.step = DrawnArt::Step::EndClip;
-            clipStep.clip = QPainterPath();
-            draw_(clipStep);
-        }
+        if (layer)
+            step(DrawnArt::Step::EndLayer);
+        if (clip != nullptr)
+            step(DrawnArt::Step::EndClip);
+    }
+
+    void step(DrawnArt::Step step, const QPainterPath& clip = QPainterPath()) {
+        DrawnArt marker;
+        marker.step = step;
+        marker.clip = clip;
+        draw_(marker);
     }
 
     // The mask's content is read here, on the thread that reads the document.
@@ -134,7 +147,9 @@ class ArtWalk {
         item_.face = nullptr;
         item_.fontSize = 0;
         item_.leading = 0;
+        item_.laid = nullptr;
         item_.fillServer = item_.strokeServer = nullptr;
+        item_.runServers = nullptr;
         item_.content = nullptr;
         item_.markers = nullptr;
         if (drawer->prepare(doc_, item_))
@@ -191,7 +206,7 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
             continue;
         ArtHandle group;
         document.layerArtGroup(layer, &group);
-        walk.children(group);
+        walk.layer(group);
     }
 }
 
@@ -228,12 +243,10 @@ std::unique_ptr<QPainter> layerPainter(QImage& image, const QPainter& below,
     image.fill(Qt::transparent);
     auto painter = std::make_unique<QPainter>(&image);
     painter->setRenderHints(below.renderHints());
+    // The clip below, in the coordinates toImage takes from.
     painter->setTransform(toImage);
-    if (below.hasClipping()) {
-        painter->setTransform(below.transform());
+    if (below.hasClipping())
         painter->setClipPath(below.clipPath());
-        painter->setTransform(toImage);
-    }
     return painter;
 }
 
@@ -255,7 +268,9 @@ void ArtPlayer::begin(const DrawnArt& step) {
     if (device != nullptr && (pixels || layer->mask)) {
         const QRectF whole(0, 0, device->width(), device->height());
         QRectF reach = step.reach.isNull() ? whole : below.transform().mapRect(step.reach);
-        reach = reach.intersected(whole);
+        // A picture's size is that of what it recorded so far.
+        if (device->devType() != QInternal::Picture)
+            reach = reach.intersected(whole);
         const double side = std::max(reach.width(), reach.height());
         const double ratio = pixels
                                  ? device->devicePixelRatioF()
@@ -389,8 +404,13 @@ void renderDocument(QPainter& painter, const Document& document, const QRectF& a
     painter.setRenderHint(QPainter::TextAntialiasing, options.antialias);
     {
         ArtPlayer player(painter);
+        // A cancelled export draws nothing more; what it drew goes.
+        const bool cancellable = options.cancellable;
         forEachDrawnArt(document, artworkArea, options,
-                        [&player](const DrawnArt& art) { player.play(art, drawnArtFont(art)); });
+                        [&player, cancellable](const DrawnArt& art) {
+                            if (!cancellable || workGoesOn())
+                                player.play(art, drawnArtFont(art));
+                        });
     }
     painter.restore();
 }

@@ -26,6 +26,8 @@ namespace rvhost {
 struct RenderOptions {
     bool showHiddenLayers = false; // draw the art of hidden layers too
     bool antialias = true;
+    bool cancellable =
+        false; // an export: once the user cancels (workGoesOn), nothing more is drawn
 };
 
 // Draws the document's visible art, bottom-most first. The painter's transform must map artwork
@@ -52,8 +54,12 @@ struct DrawnArt {
     const FontFace* face = nullptr; // the face a text is drawn with; null: no font at all
     double fontSize = 0;            // the size of that face
     double leading = 0;             // between a text's baselines
+    // A typeset text's glyphs, laid out on the thread that read the document.
+    std::shared_ptr<const struct LaidText> laid;
     // The paint servers (gradients, patterns) of its fill and stroke, when it has any.
     std::shared_ptr<const Resource> fillServer, strokeServer;
+    // A typeset text's: the fill's and the stroke's of each run, in turn (null: its colours).
+    std::shared_ptr<const std::vector<std::shared_ptr<const Resource>>> runServers;
     // Their tiles, when they are patterns: drawn on the thread that read the document.
     std::shared_ptr<const struct PatternImage> fillTile, strokeTile;
     // The art it shows in a space of its own (an SVG picture's), read with it.

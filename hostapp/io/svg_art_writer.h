@@ -9,6 +9,7 @@
 
 #include "document/document.h"
 #include "document/kinds/path_body.h"
+#include "document/kinds/text_body.h"
 
 namespace rvhost::svg {
 
@@ -62,10 +63,13 @@ using ArtWriteFn = void (*)(ArtWriter& writer, ArtHandle art);
 std::string matrixText(const QTransform& t);
 void registerSvgArtWriter(ai::ArtType type, ArtWriteFn write);
 
-// Writes the definitions of a path's paint server (svg_write_paint.cpp) and gives the id its
+// Writes the definitions of an art's paint server (svg_write_paint.cpp) and gives the id its
 // fill or stroke refers to; empty when the server cannot be written (the colour is used then).
+// `outline`: the art's outline on the page (bounding-box units take its bounds); `inElement`:
+// the inverse of the transform the art's element is written with, in the file's coordinates.
 std::string writePaintServer(ArtWriter& writer, ResourceHandle server,
-                             const ai::RealMatrix& placement, const PathBody& body);
+                             const ai::RealMatrix& placement, const QPainterPath& outline,
+                             const QTransform& inElement = QTransform());
 
 // The ids of a path's markers as written (empty: none there).
 struct MarkerIds {
@@ -83,6 +87,13 @@ void writeMarkerProperties(ArtWriter& writer, const PathBody& body, const Marker
 // The built-in kinds (svg_write_path.cpp, svg_write_text.cpp).
 void writePathArt(ArtWriter& writer, ArtHandle art);
 void writeTextArt(ArtWriter& writer, ArtHandle art);
+// A text read from a drawing, with its spans, lines and paths (svg_write_typeset.cpp).
+void writeTypesetText(ArtWriter& writer, ArtHandle art, const TextBody& text);
+// Shared by both: text-anchor's name for a justification; a turned text's transform attribute.
+const char* textAnchorName(ai::Justification justification);
+void writeTextFrame(ArtWriter& writer, const TextBody& text);
+// That transform (the identity for an upright text).
+QTransform textFrameInFile(ArtWriter& writer, const TextBody& text);
 void writeImageArt(ArtWriter& writer, ArtHandle art); // svg_write_image.cpp
 
 } // namespace rvhost::svg

@@ -4,8 +4,10 @@
 // the element's own art does; uses in the same place share one resource.
 #include <QString>
 #include <algorithm>
+#include <vector>
 
 #include "document/clip_mask.h"
+#include "io/art_copy.h"
 #include "io/renderer.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
@@ -37,6 +39,24 @@ QTransform boxUnits(const QRectF& box) {
 
 // What the art of a content document covers as a clip: each visible piece's outline, cut by its
 // own clip, all united.
+// The union of areas, united two by two, then the unions two by two, and so on: each union
+// costs about the size of both, so this stays near n log n where one after the other is n².
+QPainterPath unitedAll(std::vector<QPainterPath> parts) {
+    std::erase_if(parts, [](const QPainterPath& p) { return p.isEmpty(); });
+    if (parts.empty())
+        return {};
+    while (parts.size() > 1) {
+        std::vector<QPainterPath> next;
+        next.reserve((parts.size() + 1) / 2);
+        for (size_t i = 0; i + 1 < parts.size(); i += 2)
+            next.push_back(parts[i].united(parts[i + 1]));
+        if (parts.size() % 2 == 1)
+            next.push_back(parts.back());
+        parts = std::move(next);
+    }
+    return parts.front();
+}
+
 QPainterPath coveredArea(const Document& doc, ArtHandle art) {
     uint32_t attr = 0;
     doc.artAttributes(art, &attr);
@@ -47,11 +67,10 @@ QPainterPath coveredArea(const Document& doc, ArtHandle art) {
         return {};
     QPainterPath area;
     if (body->container()) {
-        doc.forEachChildBottomUp(art, [&](ArtHandle child) {
-            const QPainterPath one = coveredArea(doc, child);
-            if (!one.isEmpty())
-                area = area.isEmpty() ? one : area.united(one);
-        });
+        std::vector<QPainterPath> parts;
+        doc.forEachChildBottomUp(
+            art, [&](ArtHandle child) { parts.push_back(coveredArea(doc, child)); });
+        area = unitedAll(std::move(parts));
     } else {
         area = clipOutline(*body);
     }
@@ -63,31 +82,17 @@ QPainterPath coveredArea(const Document& doc, ArtHandle art) {
 }
 
 QPainterPath coveredArea(const Document& doc) {
-    QPainterPath area;
+    std::vector<QPainterPath> parts;
     for (int32_t i = doc.layerCount() - 1; i >= 0; --i) {
         ArtHandle group;
         doc.layerArtGroup(doc.layerAt(i), &group);
-        const QPainterPath one = coveredArea(doc, group);
-        if (!one.isEmpty())
-            area = area.isEmpty() ? one : area.united(one);
+        parts.push_back(coveredArea(doc, group));
     }
-    return area;
+    return unitedAll(std::move(parts));
 }
 
 QRectF contentBounds(const Document& doc) {
-    QRectF out;
-    for (int32_t i = 0; i < doc.layerCount(); ++i) {
-        ArtHandle group;
-        doc.layerArtGroup(doc.layerAt(i), &group);
-        ai::RealRect b;
-        bool has = false;
-        doc.artBounds(group, &b, &has);
-        if (!has)
-            continue;
-        const QRectF r(QPointF(b.left, b.bottom), QPointF(b.right, b.top));
-        out = out.isNull() ? r : out.united(r);
-    }
-    return out;
+    return boundsOf(doc, allObjects(doc, false));
 }
 
 // `clip` further cut by `more`: the innermost clip of the chain gets it.
@@ -134,7 +139,7 @@ const XmlNode* SvgReader::referenced(const std::string& id, const char* element,
     }
     if (stack.size() >= kMaxNesting ||
         std::find(stack.begin(), stack.end(), it->second) != stack.end()) {
-        notes_.add(QStringLiteral("%1 elements that refer to themselves (ignored)")
+        notes_.add(QStringLiteral("%1 elements that refer to themselves or nest too deep (ignored)")
                        .arg(QLatin1String(element)));
         return nullptr;
     }
@@ -189,8 +194,15 @@ std::shared_ptr<const Document> SvgReader::readDefinition(const XmlNode& node,
     sub.clipStack_ = clipStack_;
     sub.maskStack_ = maskStack_;
     (clip ? sub.clipStack_ : sub.maskStack_).push_back(&node);
-    if (!sub.readContent(node, {}, &space))
+    // Every use is read anew: the art of all of them counts against the file's limit.
+    sub.artCount_ = artCount_;
+    const bool read = sub.readContent(node, {}, &space);
+    artCount_ = sub.artCount_;
+    if (!read) {
+        if (error_.isEmpty())
+            error_ = sub.error_;
         return nullptr;
+    }
     for (const QString& note : sub.notes().list())
         notes_.add(note);
     auto doc = std::make_shared<Document>();
@@ -283,12 +295,11 @@ std::shared_ptr<const Mask> SvgReader::readMask(const XmlNode& node, const QTran
     return mask;
 }
 
-// A nested viewport shows only what lies inside it, unless its overflow is visible: `rect` in
-// the user space that `ctm` places.
-void SvgReader::clipToViewport(const XmlNode& element, ArtHandle group, const QRectF& rect,
+// A nested viewport shows only what lies inside it, unless the element's overflow is visible:
+// `rect` in the user space that `ctm` places.
+void SvgReader::clipToViewport(const Style& element, ArtHandle group, const QRectF& rect,
                                const QTransform& ctm) {
-    const std::string* overflow = element.attribute("overflow");
-    if (!group || (overflow != nullptr && (*overflow == "visible" || *overflow == "auto")))
+    if (!group || element.overflowShown)
         return;
     std::optional<Subpath> outline =
         rectangle(rect.x(), rect.y(), rect.width(), rect.height(), -1, -1);

@@ -279,28 +279,55 @@ std::string encodeMarkerVertices(const std::vector<PathMarkers::Outline>& outlin
         out += o.repeatedClose ? "r" : "-";
         for (int32_t i : o.inner)
             out += " " + std::to_string(i);
+        for (const PathMarkers::Outline::Arc& a : o.arcs)
+            out += " a " + std::to_string(a.first) + " " + std::to_string(a.pieces) + " " +
+                   formatNumber(a.rx) + " " + formatNumber(a.ry) + " " + formatNumber(a.angle) +
+                   (a.large ? " 1" : " 0") + (a.sweep ? " 1" : " 0");
     }
     return out;
 }
+
+namespace {
+
+bool wholeNumber(double n) {
+    return n >= 0 && n <= 1e6 && n == std::floor(n);
+}
+
+// One outline's part: the flag, the inner anchors, then each arc after an "a".
+PathMarkers::Outline decodeOutline(std::string_view one) {
+    while (!one.empty() && one.front() == ' ')
+        one.remove_prefix(1);
+    PathMarkers::Outline o;
+    o.repeatedClose = !one.empty() && one.front() == 'r';
+    if (!one.empty())
+        one.remove_prefix(1);
+    const size_t firstArc = one.find('a');
+    if (const auto numbers = decodeNumbers(one.substr(0, firstArc)))
+        for (double n : *numbers)
+            if (wholeNumber(n) && (o.inner.empty() || n > o.inner.back()))
+                o.inner.push_back(int32_t(n));
+    for (size_t at = firstArc; at != std::string_view::npos;) {
+        const size_t next = one.find('a', at + 1);
+        const auto n = decodeNumbers(one.substr(
+            at + 1, next == std::string_view::npos ? std::string_view::npos : next - at - 1));
+        at = next;
+        if (!n || n->size() != 7 || !wholeNumber((*n)[0]) || !wholeNumber((*n)[1]) ||
+            !((*n)[1] >= 1) || !((*n)[2] >= 0) || !((*n)[3] >= 0))
+            continue;
+        o.arcs.push_back({int32_t((*n)[0]), int32_t((*n)[1]), (*n)[2], (*n)[3], (*n)[4],
+                          (*n)[5] != 0, (*n)[6] != 0});
+    }
+    return o;
+}
+
+} // namespace
 
 std::vector<PathMarkers::Outline> decodeMarkerVertices(std::string_view text) {
     std::vector<PathMarkers::Outline> out;
     while (!text.empty()) {
         const size_t bar = text.find('|');
-        std::string_view one = text.substr(0, bar);
+        out.push_back(decodeOutline(text.substr(0, bar)));
         text = bar == std::string_view::npos ? std::string_view() : text.substr(bar + 1);
-        while (!one.empty() && one.front() == ' ')
-            one.remove_prefix(1);
-        PathMarkers::Outline o;
-        o.repeatedClose = !one.empty() && one.front() == 'r';
-        if (!one.empty())
-            one.remove_prefix(1);
-        if (const auto numbers = decodeNumbers(one))
-            for (double n : *numbers)
-                if (n >= 0 && n <= 1e6 && n == std::floor(n) &&
-                    (o.inner.empty() || n > o.inner.back()))
-                    o.inner.push_back(int32_t(n));
-        out.push_back(std::move(o));
     }
     return out;
 }

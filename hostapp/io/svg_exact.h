@@ -46,8 +46,8 @@ std::string encodeSegments(const std::vector<ai::PathSegment>& segments);
 std::optional<std::vector<ai::PathSegment>> decodeSegments(std::string_view text);
 
 // Where a path's vertices differ from its anchors, per outline separated by " | ": "r" when the
-// closing anchor was repeated, else "-", then the inner anchors' indexes. Decoding drops what
-// it cannot read.
+// closing anchor was repeated, else "-", then the inner anchors' indexes, then for each arc "a"
+// and its first anchor, pieces, radii, turn and flags. Decoding drops what it cannot read.
 std::string encodeMarkerVertices(const std::vector<PathMarkers::Outline>& outlines);
 std::vector<PathMarkers::Outline> decodeMarkerVertices(std::string_view text);
 

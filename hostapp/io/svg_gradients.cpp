@@ -22,37 +22,15 @@ bool isGradient(const XmlNode& node) {
     return node.is(Ns::Svg, "linearGradient") || node.is(Ns::Svg, "radialGradient");
 }
 
-// A declaration of the stop's style attribute, or its presentation attribute.
-std::optional<std::string> stopProperty(const XmlNode& stop, std::string_view name) {
-    if (const std::string* style = stop.attribute("style")) {
-        std::string_view rest = *style;
-        while (!rest.empty()) {
-            const size_t semi = rest.find(';');
-            std::string_view decl = rest.substr(0, semi);
-            rest = semi == std::string_view::npos ? std::string_view() : rest.substr(semi + 1);
-            const size_t colon = decl.find(':');
-            if (colon == std::string_view::npos)
-                continue;
-            std::string_view key = decl.substr(0, colon), value = decl.substr(colon + 1);
-            while (!key.empty() && (key.front() == ' ' || key.front() == '\n'))
-                key.remove_prefix(1);
-            while (!key.empty() && key.back() == ' ')
-                key.remove_suffix(1);
-            if (key == name)
-                return std::string(value);
-        }
-    }
-    if (const std::string* v = stop.attribute(name))
-        return *v;
-    return std::nullopt;
-}
-
 double unitNumber(const std::string& text) {
     const auto v = parseCoordinate(text, true, 1);
     return v ? std::clamp(*v, 0.0, 1.0) : 1;
 }
 
-void readStops(const XmlNode& node, Gradient& g) {
+// The stops of a gradient element whose own style is `style`: their colours and opacities
+// through the style cascade (style sheets, inherit, currentColor).
+void readStops(const XmlNode& node, const Style& style, const Viewport& viewport, Notes& notes,
+               Gradient& g) {
     double last = 0;
     for (const auto& child : node.children) {
         if (!child->is(Ns::Svg, "stop"))
@@ -64,20 +42,14 @@ void readStops(const XmlNode& node, Gradient& g) {
             stop.offset = 0;
         stop.offset = std::max(stop.offset, last);
         last = stop.offset;
-        Rgb rgb{0, 0, 0};
-        if (const auto colour = stopProperty(*child, "stop-color")) {
-            std::string_view v = *colour;
-            while (!v.empty() && v.front() == ' ')
-                v.remove_prefix(1);
-            if (const auto parsed = parsePaint(v); parsed && parsed->type == Paint::Type::Colour)
-                rgb = parsed->rgb, stop.opacity = parsed->alpha;
-        }
+        const Style own = computeStyle(*child, style, viewport, notes);
+        const bool current = own.stopColour.type == Paint::Type::CurrentColour;
+        const Rgb rgb = current ? own.colour : own.stopColour.rgb;
+        stop.opacity = (current ? own.colourAlpha : own.stopColour.alpha) * own.stopOpacity;
         stop.colour.kind = ai::ColourKind::RGB;
         stop.colour.c[0] = float(rgb.r);
         stop.colour.c[1] = float(rgb.g);
         stop.colour.c[2] = float(rgb.b);
-        if (const auto opacity = stopProperty(*child, "stop-opacity"))
-            stop.opacity *= unitNumber(*opacity);
         g.stops.push_back(stop);
     }
 }
@@ -151,7 +123,7 @@ std::shared_ptr<const Gradient> SvgReader::readGradient(const XmlNode& first) {
         g->y2 = number("y2", 0, h);
     }
     for (const XmlNode* n : chain) {
-        readStops(*n, *g);
+        readStops(*n, computeStyle(*n, styleAround(*n), viewport_, notes_), viewport_, notes_, *g);
         if (!g->stops.empty())
             break;
     }

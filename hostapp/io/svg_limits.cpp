@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "document/clip_mask.h"
+
 namespace rvhost::svg {
 
 namespace {
@@ -26,6 +28,49 @@ struct Tally {
     int depth = 1;       // the deepest element
 };
 
+void countArt(const Document& doc, ArtHandle art, int level, Tally& t,
+              std::vector<std::pair<ArtHandle, int>>& todo);
+
+// The art of a content document (a clip's, a mask's) written with its first art at `level`.
+void countContent(const Document& content, int level, Tally& t) {
+    std::vector<std::pair<ArtHandle, int>> todo;
+    for (int32_t i = 0; i < content.layerCount(); ++i) {
+        ArtHandle group;
+        content.layerArtGroup(content.layerAt(i), &group);
+        content.forEachChildBottomUp(group,
+                                     [&](ArtHandle child) { todo.emplace_back(child, level); });
+    }
+    while (!todo.empty()) {
+        const auto [art, at] = todo.back();
+        todo.pop_back();
+        countArt(content, art, at, t, todo);
+    }
+}
+
+// The definitions of art's clip and mask, written before it at its level: <defs>, the clipPath
+// or mask (a chain of clipPaths for a clipped clip), a group that places a mask's content, and
+// the content. Every use is read again, so each counts.
+void countDefinitions(const Document& doc, ArtHandle art, int level, Tally& t) {
+    ArtProps props;
+    doc.artProps(art, &props);
+    if (!props.clip && !props.mask)
+        return;
+    ++t.elements;
+    for (auto clip = std::dynamic_pointer_cast<const ClipPath>(doc.resource(props.clip)); clip;
+         clip = clip->clip) {
+        ++t.elements;
+        t.depth = std::max(t.depth, level + 1);
+        if (clip->content)
+            countContent(*clip->content, level + 2, t);
+    }
+    if (const auto mask = std::dynamic_pointer_cast<const Mask>(doc.resource(props.mask))) {
+        t.elements += 2;
+        t.depth = std::max(t.depth, level + 2);
+        if (mask->content)
+            countContent(*mask->content, level + 3, t);
+    }
+}
+
 // Counts one art object at `level` (the root is level 1, a layer level 2) and queues a group's
 // children. Walks without recursion: the document may be nested deeper than the stack allows.
 void countArt(const Document& doc, ArtHandle art, int level, Tally& t,
@@ -37,6 +82,7 @@ void countArt(const Document& doc, ArtHandle art, int level, Tally& t,
     ++t.art;
     ++t.elements;
     t.depth = std::max(t.depth, level);
+    countDefinitions(doc, art, level, t);
     if (type == ai::ArtType::Group) {
         doc.forEachChildBottomUp(art,
                                  [&](ArtHandle child) { todo.emplace_back(child, level + 1); });
@@ -62,6 +108,7 @@ QString writeRefusal(const Document& document, const WriteLimits& limits) {
         t.depth = std::max(t.depth, 2);
         ArtHandle group;
         document.layerArtGroup(document.layerAt(i), &group);
+        countDefinitions(document, group, 2, t); // a layer's clip and mask
         document.forEachChildBottomUp(group, [&](ArtHandle child) { todo.emplace_back(child, 3); });
         while (!todo.empty()) {
             const auto [art, level] = todo.back();

@@ -6,7 +6,6 @@
 
 #include "document/marker.h"
 #include "io/draw_markers.h"
-#include "svg_css.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_viewport.h"
@@ -40,24 +39,6 @@ void readOrient(const std::string& text, Marker& m) {
                                                         : 0;
     if (factor != 0 && std::isfinite(angle * factor))
         m.angle = angle * factor;
-}
-
-// The overflow of a marker as its attribute, the style sheet and its style attribute give it,
-// each winning over the one before; markers are clipped unless it is visible or auto.
-bool clippedAtViewport(const XmlNode& node) {
-    std::string overflow = "hidden";
-    if (const std::string* a = node.attribute("overflow"))
-        overflow = std::string(trimmed(*a));
-    auto take = [&overflow](const std::vector<CssDeclaration>& declarations) {
-        for (const CssDeclaration& d : declarations)
-            if (d.name == "overflow")
-                overflow = std::string(trimmed(d.value));
-    };
-    for (const auto& block : node.sheetRules)
-        take(block->declarations);
-    if (const std::string* css = node.attribute("style"))
-        take(parseDeclarations(*css));
-    return overflow != "visible" && overflow != "auto";
 }
 
 bool carriesMarkers(const std::string& element) {
@@ -95,17 +76,13 @@ std::shared_ptr<const Marker> SvgReader::readMarker(const XmlNode& node) {
         }
     if (const std::string* par = node.attribute("preserveAspectRatio"))
         m->preserveAspectRatio = *par;
-    m->clipped = clippedAtViewport(node);
+    // Markers are clipped to their viewport unless their overflow is visible or auto.
+    m->clipped = !computeStyle(node, Style{}, viewport_, notes_).overflowShown;
     for (const XmlAttribute& a : node.attributes)
         if (a.ns == Ns::Inkscape)
             m->inkscapeAttributes.emplace_back(a.name, a.value);
     // The content inherits the style of the elements around the marker, not the path's.
-    Style inherited;
-    if (ancestors_)
-        if (const auto it = ancestors_->find(&node); it != ancestors_->end())
-            for (const XmlNode* n : it->second)
-                inherited = computeStyle(*n, inherited, viewport_, notes_);
-    m->content = contentDocument(node, &node, inherited);
+    m->content = contentDocument(node, &node, styleAround(node));
     if (!m->content)
         return nullptr;
     m->reach = markerReach(*m);
@@ -135,7 +112,7 @@ void SvgReader::useMarkers(const XmlNode& node, const Style& style, const QTrans
                            std::vector<PathMarkers::Outline> vertices, PathBody& body) {
     if (!carriesMarkers(node.name))
         return;
-    PathMarkers& m = body.markers;
+    PathMarkers m;
     auto find = [this](const std::string& id) {
         return id.empty() ? ResourceHandle() : markerResource(id);
     };
@@ -148,6 +125,7 @@ void SvgReader::useMarkers(const XmlNode& node, const Style& style, const QTrans
     // Only the middle vertices depend on where the vertices are.
     if (m.mid)
         m.outlines = std::move(vertices);
+    body.markers = std::make_shared<const PathMarkers>(std::move(m));
 }
 
 } // namespace rvhost::svg

@@ -1,5 +1,6 @@
 #include "svg_path_data.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -48,6 +49,11 @@ class Builder {
     }
     // The anchor just made joins two pieces of one command (an arc): no vertex of the path.
     void markInner() { vertices_.inner.push_back(int32_t(sub_.segments.size() - 1)); }
+    // An arc made of the last `pieces` curves.
+    void markArc(PathMarkers::Outline::Arc arc) {
+        arc.first = int32_t(sub_.segments.size()) - 1 - arc.pieces;
+        vertices_.arcs.push_back(arc);
+    }
     void close() {
         if (!open_)
             return;
@@ -159,6 +165,7 @@ void arcTo(Builder& b, double rx, double ry, double angleDegrees, bool large, bo
         p0 = p3;
         t = t2;
     }
+    b.markArc({0, pieces, rx, ry, angleDegrees, large, sweep});
 }
 
 bool isCommand(char c) {
@@ -365,6 +372,60 @@ void appendCurve(std::string& s, const PathSegment& from, const PathSegment& to)
     appendPoint(s, to.p);
 }
 
+void appendFlag(std::string& s, bool flag) {
+    s += flag ? " 1" : " 0";
+}
+
+void appendArc(std::string& s, const PathMarkers::Outline::Arc& arc, RealPoint to) {
+    s += " A";
+    s += formatNumber(arc.rx);
+    s += ' ';
+    s += formatNumber(arc.ry);
+    s += ' ';
+    s += formatNumber(arc.angle);
+    appendFlag(s, arc.large);
+    appendFlag(s, arc.sweep);
+    s += ' ';
+    appendPoint(s, to);
+}
+
+bool near(RealPoint a, RealPoint b, double tolerance) {
+    return std::fabs(a.h - b.h) <= tolerance && std::fabs(a.v - b.v) <= tolerance;
+}
+
+// The arc that starts at curve i, when the curves it covers still are the ones it makes (the
+// anchors may have been moved since it was read); null otherwise.
+const PathMarkers::Outline::Arc* arcAt(const std::vector<PathSegment>& segments, bool closed,
+                                       const std::vector<PathMarkers::Outline::Arc>& arcs,
+                                       size_t i) {
+    const size_t n = segments.size();
+    const size_t curves = n < 2 ? 0 : closed ? n : n - 1;
+    for (const PathMarkers::Outline::Arc& arc : arcs) {
+        if (arc.first != int32_t(i) || arc.pieces < 1 || i + size_t(arc.pieces) > curves)
+            continue;
+        PathData made;
+        Builder b(made);
+        b.moveTo(segments[i].p);
+        arcTo(b, arc.rx, arc.ry, arc.angle, arc.large, arc.sweep,
+              segments[(i + size_t(arc.pieces)) % n].p);
+        b.finish();
+        if (made.subpaths.size() != 1 || made.subpaths[0].segments.size() != size_t(arc.pieces) + 1)
+            continue;
+        const auto& piece = made.subpaths[0].segments;
+        const double tolerance = 1e-6 * std::max({1.0, arc.rx, arc.ry});
+        bool same = true;
+        for (size_t k = 0; k + 1 < piece.size() && same; ++k) {
+            const PathSegment& from = segments[(i + k) % n];
+            const PathSegment& to = segments[(i + k + 1) % n];
+            same = near(from.out, piece[k].out, tolerance) &&
+                   near(to.in, piece[k + 1].in, tolerance) && near(to.p, piece[k + 1].p, tolerance);
+        }
+        if (same)
+            return &arc;
+    }
+    return nullptr;
+}
+
 } // namespace
 
 PathData parsePathData(std::string_view d) {
@@ -383,22 +444,56 @@ bool isSmoothAnchor(const PathSegment& s) {
     return dot < 0 && std::fabs(cross) < 1e-6;
 }
 
-std::string writePathData(const std::vector<PathSegment>& segments, bool closed) {
+std::string writePathData(const std::vector<PathSegment>& segments, bool closed,
+                          const PathMarkers::Outline& vertices) {
+    const std::vector<PathMarkers::Outline::Arc>& arcs = vertices.arcs;
     std::string s;
     if (segments.empty())
         return s;
     s += 'M';
     appendPoint(s, segments.front().p);
-    for (size_t i = 1; i < segments.size(); ++i)
-        appendCurve(s, segments[i - 1], segments[i]);
-    if (closed) {
-        // The closing curve is written out unless it is straight, so Z only draws a line.
-        if (segments.size() > 1 && !(segments.back().out == segments.back().p &&
-                                     segments.front().in == segments.front().p))
-            appendCurve(s, segments.back(), segments.front());
-        s += " Z";
+    const size_t n = segments.size();
+    const size_t curves = n < 2 ? 0 : closed ? n : n - 1;
+    for (size_t i = 0; i < curves;) {
+        const PathMarkers::Outline::Arc* arc = arcAt(segments, closed, arcs, i);
+        if (arc != nullptr) {
+            appendArc(s, *arc, segments[(i + size_t(arc->pieces)) % n].p);
+            i += size_t(arc->pieces);
+            continue;
+        }
+        const bool closing = i == n - 1;
+        // The closing curve is written out unless it is straight, so Z only draws a line, or
+        // the closing point was repeated before Z (a vertex of its own).
+        if (!closing || vertices.repeatedClose ||
+            !(segments.back().out == segments.back().p &&
+              segments.front().in == segments.front().p))
+            appendCurve(s, segments[i], segments[(i + 1) % n]);
+        ++i;
     }
+    if (closed)
+        s += " Z";
     return s;
+}
+
+PathMarkers::Outline::Arc transformArc(const PathMarkers::Outline::Arc& arc, double a, double b,
+                                       double c, double d) {
+    // The ellipse's axes, each a radius long, mapped: their images span the new ellipse, whose
+    // radii and turn are the singular values and vectors of that map.
+    const double t = arc.angle * std::numbers::pi / 180;
+    const double ax = arc.rx * std::cos(t), ay = arc.rx * std::sin(t);
+    const double bx = -arc.ry * std::sin(t), by = arc.ry * std::cos(t);
+    const double m11 = a * ax + c * ay, m21 = b * ax + d * ay; // first axis's image
+    const double m12 = a * bx + c * by, m22 = b * bx + d * by; // second axis's image
+    // The symmetric M Mt: its eigenvalues are the squared radii.
+    const double p = m11 * m11 + m12 * m12, q = m11 * m21 + m12 * m22, r = m21 * m21 + m22 * m22;
+    const double mean = (p + r) / 2, spread = std::hypot((p - r) / 2, q);
+    PathMarkers::Outline::Arc out = arc;
+    out.rx = std::sqrt(std::max(0.0, mean + spread));
+    out.ry = std::sqrt(std::max(0.0, mean - spread));
+    out.angle = std::atan2(2 * q, p - r) / 2 * 180 / std::numbers::pi;
+    if (a * d - b * c < 0)
+        out.sweep = !arc.sweep;
+    return out;
 }
 
 } // namespace rvhost::svg

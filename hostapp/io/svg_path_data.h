@@ -36,8 +36,15 @@ PathData parsePathData(std::string_view d);
 // True when the anchor's incoming and outgoing handles are opposite and collinear.
 bool isSmoothAnchor(const ai::PathSegment& s);
 
-// Path data of one subpath in the given coordinates; straight segments become L, curves C.
-// Numbers are written with the shortest exact text.
-std::string writePathData(const std::vector<ai::PathSegment>& segments, bool closed);
+// Path data of one subpath in the given coordinates; straight segments become L, curves C, and
+// the curves of the vertices' arcs that still follow their arc A; a closing point repeated
+// before Z is written again. Numbers are written with the shortest exact text.
+std::string writePathData(const std::vector<ai::PathSegment>& segments, bool closed,
+                          const PathMarkers::Outline& vertices = {});
+
+// An arc of an outline whose points a linear map (a b c d, as in a matrix) moves: the radii and
+// turn of the ellipse it lies on, moved; the sweep turns round with a mirror.
+PathMarkers::Outline::Arc transformArc(const PathMarkers::Outline::Arc& arc, double a, double b,
+                                       double c, double d);
 
 } // namespace rvhost::svg

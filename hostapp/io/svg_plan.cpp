@@ -205,13 +205,28 @@ ai::Err Plan::setArtAttributes(ArtHandle h, uint32_t mask, uint32_t flags) {
     return ai::kNoErr;
 }
 
+namespace {
+
+// The plan's resource handles are indexes into the document's handles.
+ResourceHandle remapped(ResourceHandle h, const std::vector<ResourceHandle>& resources) {
+    return h.generation == 1 && h.index < resources.size() ? resources[h.index] : ResourceHandle();
+}
+
+} // namespace
+
+void Plan::setProps(const Art& a, Document& doc, ArtHandle made,
+                    const std::vector<ResourceHandle>& resources) const {
+    if (a.props.isDefault())
+        return;
+    ArtProps props = a.props;
+    props.clip = remapped(props.clip, resources);
+    props.mask = remapped(props.mask, resources);
+    doc.setArtProps(made, props);
+}
+
 void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
                         const std::vector<ResourceHandle>& resources) const {
-    // The plan's resource handles are indexes into the document's handles.
-    auto remap = [&resources](ResourceHandle h) {
-        return h.generation == 1 && h.index < resources.size() ? resources[h.index]
-                                                               : ResourceHandle();
-    };
+    auto remap = [&resources](ResourceHandle h) { return remapped(h, resources); };
     for (uint32_t index : group.children) {
         const Art& a = art_[index];
         ArtHandle made;
@@ -224,12 +239,7 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
             continue;
         if (a.body->container())
             emitChildren(a, doc, made, resources);
-        if (!a.props.isDefault()) {
-            ArtProps props = a.props;
-            props.clip = remap(props.clip);
-            props.mask = remap(props.mask);
-            doc.setArtProps(made, props);
-        }
+        setProps(a, doc, made, resources);
         if (!a.name.empty())
             doc.setArtName(made, a.name);
         for (const auto& [name, value] : a.tags)
@@ -260,6 +270,7 @@ void Plan::buildInto(Document& doc) const {
         ArtHandle group;
         doc.layerArtGroup(target, &group);
         emitChildren(art_[l.group], doc, group, resources);
+        setProps(art_[l.group], doc, group, resources);
         // Locked last, so that nothing refuses the art placed in it.
         doc.setLayerEditable(target, l.editable);
         if (current_ == int64_t(order_[i]))

@@ -82,6 +82,9 @@ class Plan {
     uint32_t add(std::shared_ptr<ArtBody> body, ArtHandle parent);
     void emitChildren(const Art& group, Document& doc, ArtHandle target,
                       const std::vector<ResourceHandle>& resources) const;
+    // The art's opacity, clip and mask on the art made of it.
+    void setProps(const Art& a, Document& doc, ArtHandle made,
+                  const std::vector<ResourceHandle>& resources) const;
 
     double width_ = 612, height_ = 792;
     std::vector<Art> art_;

@@ -2,16 +2,17 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QLocale>
 #include <algorithm>
 #include <cstdio>
 
 #include "svg_css.h"
 #include "svg_exact.h"
+#include "svg_gzip.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_transform.h"
 #include "svg_viewport.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -97,8 +98,8 @@ bool SvgReader::countArt(const XmlNode& node) {
     return false;
 }
 
-// Every element by its id; markers also with the elements around them, whose style their
-// content inherits.
+// Every element by its id; markers and gradients also with the elements around them, whose
+// style their content and stops inherit.
 void SvgReader::indexIds(const XmlNode& root) {
     auto ancestors = std::make_shared<std::map<const XmlNode*, std::vector<const XmlNode*>>>();
     std::vector<std::pair<const XmlNode*, size_t>> todo{{&root, 0}};
@@ -109,14 +110,27 @@ void SvgReader::indexIds(const XmlNode& root) {
         path.resize(depth);
         if (const std::string* id = n->attribute("id"))
             ids_.emplace(*id, n);
-        if (n->is(Ns::Svg, "marker"))
+        if (n->is(Ns::Svg, "marker") || n->is(Ns::Svg, "linearGradient") ||
+            n->is(Ns::Svg, "radialGradient"))
             ancestors->emplace(n, path);
         path.push_back(n);
-        for (const auto& c : n->children)
-            if (!c->isText())
-                todo.emplace_back(c.get(), depth + 1);
+        // Taken from the back: pushed last to first, so that the elements are met in the
+        // file's order and the first of two elements with the same id keeps it.
+        for (auto c = n->children.rbegin(); c != n->children.rend(); ++c)
+            if (!(*c)->isText())
+                todo.emplace_back(c->get(), depth + 1);
     }
     ancestors_ = std::move(ancestors);
+}
+
+Style SvgReader::styleAround(const XmlNode& node) {
+    Style inherited;
+    if (!ancestors_)
+        return inherited;
+    if (const auto it = ancestors_->find(&node); it != ancestors_->end())
+        for (const XmlNode* n : it->second)
+            inherited = computeStyle(*n, inherited, viewport_, notes_);
+    return inherited;
 }
 
 bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
@@ -199,6 +213,10 @@ void SvgReader::readChildren(const XmlNode& parent, const Context& ctx, bool atR
 }
 
 void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot) {
+    if (!workGoesOn()) {
+        fail(node, QStringLiteral("cancelled"));
+        return;
+    }
     if (ctx.depth >= options_.maxDepth) {
         fail(node, QStringLiteral("elements nested more than %1 deep").arg(options_.maxDepth));
         return;
@@ -294,86 +312,11 @@ void SvgReader::readNestedSvg(const XmlNode& node, const Context& ctx, const Sty
     readGroup(node, ctx, style, space * ctm);
     viewport_ = outside;
     if (const ArtHandle made = doc_.newestChild(ctx.group); made != before)
-        clipToViewport(node, made, QRectF(x, y, w, h), ctm);
+        clipToViewport(style, made, QRectF(x, y, w, h), ctm);
 }
 
 // Style sheets apply to the elements before the walk (applyStyleSheets); nothing is left here.
 void SvgReader::readStyleSheet(const XmlNode&, const Context&, const Style&, const QTransform&) {}
-
-namespace {
-
-// The SVG 1.1 features drawn here (no scripting, DOM, animation, filters or interactivity).
-bool featureSupported(const QString& feature) {
-    static const QStringList names = {
-        QStringLiteral("SVG-static"),
-        QStringLiteral("CoreAttribute"),
-        QStringLiteral("Structure"),
-        QStringLiteral("BasicStructure"),
-        QStringLiteral("ContainerAttribute"),
-        QStringLiteral("ConditionalProcessing"),
-        QStringLiteral("Image"),
-        QStringLiteral("Style"),
-        QStringLiteral("ViewportAttribute"),
-        QStringLiteral("Shape"),
-        QStringLiteral("Text"),
-        QStringLiteral("BasicText"),
-        QStringLiteral("PaintAttribute"),
-        QStringLiteral("BasicPaintAttribute"),
-        QStringLiteral("OpacityAttribute"),
-        QStringLiteral("GraphicsAttribute"),
-        QStringLiteral("BasicGraphicsAttribute"),
-        QStringLiteral("Gradient"),
-        QStringLiteral("Pattern"),
-        QStringLiteral("XlinkAttribute"),
-    };
-    const QString prefix = QStringLiteral("http://www.w3.org/TR/SVG11/feature#");
-    return feature.startsWith(prefix) && names.contains(feature.mid(prefix.size()));
-}
-
-// The conditions of a <switch>'s child: no extensions are supported, every feature asked for
-// must be one drawn here, and a language list holds when it names English or the user's
-// language.
-bool conditionsHold(const XmlNode& node) {
-    if (const std::string* extensions = node.attribute("requiredExtensions"))
-        if (!extensions->empty())
-            return false;
-    if (const std::string* features = node.attribute("requiredFeatures")) {
-        const QStringList list =
-            QString::fromStdString(*features).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-        if (list.isEmpty())
-            return false;
-        for (const QString& feature : list)
-            if (!featureSupported(feature))
-                return false;
-    }
-    const std::string* languages = node.attribute("systemLanguage");
-    if (languages == nullptr)
-        return true;
-    const QString user = QLocale().name().section(QLatin1Char('_'), 0, 0);
-    for (QString language : QString::fromStdString(*languages).split(QLatin1Char(','))) {
-        language = language.trimmed().section(QLatin1Char('-'), 0, 0);
-        if (language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ||
-            language.compare(user, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
-
-} // namespace
-
-// A <switch> draws its first child element whose conditions hold, and nothing else.
-void SvgReader::readSwitch(const XmlNode& node, const Context& ctx, const Style& style,
-                           const QTransform& ctm) {
-    Context inner;
-    if (!openGroup(node, ctx, style, ctm, &inner))
-        return;
-    for (const auto& child : node.children)
-        if (!child->isText() && child->ns == Ns::Svg && conditionsHold(*child)) {
-            readElement(*child, inner, false);
-            break;
-        }
-    closeGroup(node, inner, style);
-}
 
 // Art at the top level outside any layer goes into a layer of its own.
 ArtHandle SvgReader::looseGroup() {
@@ -395,8 +338,6 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     ++layersRead_;
     looseGroup_ = ArtHandle{};
     Style style = computeStyle(node, ctx.style, viewport_, notes_);
-    if (!style.clipPath.empty() || !style.mask.empty())
-        notes_.add(QStringLiteral("clips and masks of layers (ignored)"));
     const std::string* label = labelOf(node);
     const std::string* exact = native_ ? node.attribute(Ns::Rovavu, "title") : nullptr;
     std::string title = label != nullptr ? *label : "";
@@ -429,6 +370,14 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     readChildren(node, inner, false);
     if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
         doc_.setLayerEditable(layer, false);
+    // The layer's opacity, clip and mask go on its art group, which holds all of its art.
+    if (style.opacity < 1) {
+        ArtProps props;
+        props.opacity = std::clamp(style.opacity, 0.0, 1.0);
+        doc_.setArtProps(inner.group, props);
+    }
+    if (error_.isEmpty() && (!style.clipPath.empty() || !style.mask.empty()))
+        useClipAndMask(inner.group, style, inner.ctm);
 }
 
 void SvgReader::finishLayers() {
@@ -580,12 +529,22 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     useStack_.pop_back();
     closeGroup(node, inner, style);
     if (symbol)
-        clipToViewport(target, inner.group, QRectF(x, y, w, h), ctm);
+        clipToViewport(computeStyle(target, style, viewport_, notes_), inner.group,
+                       QRectF(x, y, w, h), ctm);
 }
 
 } // namespace svg
 
 IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOptions& options) {
+    if (svg::looksGzipped(data)) {
+        QByteArray plain;
+        QString why;
+        if (!svg::gunzip(data, options.maxFileSize, &plain, &why))
+            return IoResult::failure(why);
+        if (svg::looksGzipped(plain)) // compressed twice: not a file other programs write
+            return IoResult::failure(QStringLiteral("the file is compressed more than once"));
+        return readSvg(plain, document, options);
+    }
     svg::XmlLimits limits;
     limits.maxDepth = options.maxDepth;
     limits.maxElements = std::max(options.maxArt, svg::kMaxElements); // art is counted below

@@ -1,6 +1,7 @@
 // Opening SVG files: our own files exactly as saved (see svg_writer.h), other SVG files as art
-// (groups, paths, basic shapes, texts, use, transforms, styles). What cannot be represented is
-// reported once per kind. A file that cannot be read leaves the caller's document untouched.
+// (groups, paths, basic shapes, texts, placed pictures, use, transforms, styles). What cannot be
+// represented is reported once per kind. A file that cannot be read leaves the caller's document
+// untouched.
 #pragma once
 
 #include <QByteArray>

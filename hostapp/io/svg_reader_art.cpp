@@ -219,8 +219,8 @@ bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vect
 // Our own paths keep their exact anchors in rv:segments (the first outline) and rv:subpaths
 // (the further outlines of a compound path); they are used while the path data is still what we
 // wrote for them (another program may have edited the drawing).
-bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm,
-                              std::vector<Subpath>& out) {
+bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out,
+                              std::vector<PathMarkers::Outline>& vertices) {
     if (!native_ || !(ctm == rootCtm_))
         return false;
     const std::string* exact = node.attribute(Ns::Rovavu, "segments");
@@ -248,15 +248,21 @@ bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm,
         }
     }
     const QTransform toSvg = rootCtm_.inverted();
+    if (const std::string* v = node.attribute(Ns::Rovavu, "vertices"))
+        vertices = decodeMarkerVertices(*v);
     std::string written;
-    for (const Subpath& outline : outlines) {
+    for (size_t k = 0; k < outlines.size(); ++k) {
+        const Subpath& outline = outlines[k];
         std::vector<ai::PathSegment> flipped = outline.segments;
         for (auto& s : flipped) {
             s.p = map(toSvg, s.p);
             s.in = map(toSvg, s.in);
             s.out = map(toSvg, s.out);
         }
-        const std::string data = writePathData(flipped, outline.closed);
+        PathMarkers::Outline shown = k < vertices.size() ? vertices[k] : PathMarkers::Outline();
+        for (PathMarkers::Outline::Arc& arc : shown.arcs)
+            arc = transformArc(arc, toSvg.m11(), toSvg.m12(), toSvg.m21(), toSvg.m22());
+        const std::string data = writePathData(flipped, outline.closed, shown);
         if (!written.empty() && !data.empty())
             written += ' ';
         written += data;
@@ -318,17 +324,23 @@ bool SvgReader::transformSubpath(const XmlNode& node, const QTransform& ctm, Sub
 
 // A fill or stroke that names a gradient is painted by it, placed by the element's user space
 // (ctm); one whose server is missing keeps its fallback colour, or none.
+bool SvgReader::usePaintServer(const Paint& paint, const QTransform& ctm, ResourceHandle& server,
+                               ai::RealMatrix& placement) {
+    if (!paint.reference || paint.url.empty())
+        return false;
+    const ResourceHandle found = paintServer(paint.url);
+    if (!found)
+        return false;
+    server = found;
+    placement = {ctm.m11(), ctm.m12(), ctm.m21(), ctm.m22(), ctm.dx(), ctm.dy()};
+    return true;
+}
+
 void SvgReader::usePaintServers(const Style& style, const QTransform& ctm, PathBody& body) {
-    const ai::RealMatrix placement{ctm.m11(), ctm.m12(), ctm.m21(), ctm.m22(), ctm.dx(), ctm.dy()};
     auto use = [&](const Paint& paint, bool& painted, ai::Colour& colour, ResourceHandle& server,
                    ai::RealMatrix& place) {
-        if (!paint.reference || paint.url.empty())
+        if (!usePaintServer(paint, ctm, server, place))
             return;
-        const ResourceHandle found = paintServer(paint.url);
-        if (!found)
-            return;
-        server = found;
-        place = placement;
         if (!painted) // no fallback: the colour stands in where the server cannot be drawn
             colour = {ai::ColourKind::RGB, {0, 0, 0, 0}};
         painted = true;
@@ -364,15 +376,16 @@ void SvgReader::readShape(const XmlNode& node, const Context& ctx, const Style& 
                           const QTransform& ctm) {
     std::vector<Subpath> subpaths;
     std::vector<PathMarkers::Outline> vertices;
-    if (exactOutlines(node, ctm, subpaths)) {
-        if (const std::string* v = node.attribute(Ns::Rovavu, "vertices"))
-            vertices = decodeMarkerVertices(*v);
-    } else {
+    if (!exactOutlines(node, ctm, subpaths, vertices)) {
+        vertices.clear();
         if (!shapeSubpaths(node, style, subpaths, vertices))
             return;
         for (Subpath& s : subpaths)
             if (!transformSubpath(node, ctm, s))
                 return;
+        for (PathMarkers::Outline& o : vertices)
+            for (PathMarkers::Outline::Arc& arc : o.arcs)
+                arc = transformArc(arc, ctm.m11(), ctm.m12(), ctm.m21(), ctm.m22());
         if (native_ && node.name == "path" && node.attribute("d") != nullptr &&
             node.attribute("d")->empty())
             subpaths.push_back(Subpath{}); // an empty path of our own stays an empty path
@@ -393,6 +406,11 @@ QString installedFamily(QString family) {
         (family.front() == QLatin1Char('"') || family.front() == QLatin1Char('\'')))
         family = family.mid(1, family.size() - 2);
     const FontCatalog& catalog = FontCatalog::instance();
+    // fontconfig's short names for the generic families.
+    if (family == QLatin1String("sans"))
+        family = QStringLiteral("sans-serif");
+    else if (family == QLatin1String("mono"))
+        family = QStringLiteral("monospace");
     if (family.compare(QLatin1String("sans-serif"), Qt::CaseInsensitive) == 0)
         return catalog.defaultFace() != nullptr
                    ? QString::fromStdString(catalog.defaultFace()->family)
@@ -447,6 +465,63 @@ std::string SvgReader::fontFor(const Style& style) {
     if (face == nullptr || face == catalog.defaultFace())
         return {};
     return face->fullName;
+}
+
+// The character style of a text element or span drawn at `scale` points a user unit.
+CharStyle SvgReader::charStyleOf(const Style& style, double scale) {
+    CharStyle cs;
+    cs.size = style.fontSize * scale;
+    limit(cs);
+    cs.tracking = style.letterSpacing * scale / cs.size * 1000;
+    cs.baselineShift = style.baselineShift * scale;
+    cs.font = fontFor(style);
+    cs.families = style.fontFamily;
+    cs.weight = style.weight;
+    cs.italic = style.italic;
+    cs.stretch = style.stretch;
+    cs.wordSpacing = std::clamp(style.wordSpacing * scale, -kMaxLineWidth, kMaxLineWidth);
+    cs.decoration = style.decoration;
+    cs.rightToLeft = style.rightToLeft;
+    cs.baseline = style.baseline;
+    const auto fill = drawnPaint(style, PaintRole::Fill);
+    if (fill)
+        cs.fill = rgbColour(*fill);
+    else if (!style.fill.reference)
+        notes_.add(QStringLiteral("texts without fill (drawn black)"));
+    cs.fillOpacity = fill ? paintOpacity(style, PaintRole::Fill) : 0;
+    if (const auto stroke = drawnPaint(style, PaintRole::Stroke); stroke && style.strokeWidth > 0) {
+        cs.strokePaint = true;
+        cs.stroke = rgbColour(*stroke);
+        cs.strokeWidth = std::min(style.strokeWidth * scale, kMaxLineWidth);
+        cs.strokeOpacity = paintOpacity(style, PaintRole::Stroke);
+    }
+    if (!style.visible) {
+        cs.fillOpacity = 0;
+        cs.strokePaint = false;
+    }
+    return cs;
+}
+
+// A typeset run painted by gradients or patterns: the servers placed by the text's user space;
+// a run whose paint has no fallback colour is drawn (and, where the server cannot be, shown
+// black) with the paint's opacity.
+void SvgReader::useTextPaintServers(const Style& style, const QTransform& ctm, TextRun& run) {
+    CharStyle& cs = run.chars;
+    if (usePaintServer(style.fill, ctm, run.fillServer, run.fillPlacement) && style.visible &&
+        cs.fillOpacity == 0)
+        cs.fillOpacity = paintOpacity(style, PaintRole::Fill);
+    if (style.strokeWidth > 0 &&
+        usePaintServer(style.stroke, ctm, run.strokeServer, run.strokePlacement) && style.visible &&
+        !cs.strokePaint) {
+        cs.strokePaint = true;
+        cs.stroke = {ai::ColourKind::Gray, {1, 0, 0, 0}};
+        cs.strokeWidth = std::min(style.strokeWidth * meanScale(ctm), kMaxLineWidth);
+        cs.strokeOpacity = paintOpacity(style, PaintRole::Stroke);
+    }
+    for (const ResourceHandle h : {run.fillServer, run.strokeServer})
+        if (h && dynamic_cast<const Gradient*>(resourceOf(h)) == nullptr)
+            notes_.add(QStringLiteral("texts painted with patterns (drawn in their fallback "
+                                      "colour)"));
 }
 
 // Our own texts keep their exact contents, anchor and features in the Rovavu namespace; the
@@ -532,26 +607,17 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     const std::string* space = node.attribute(Ns::Xml, "space");
     std::string contents = whiteSpace(raw, space != nullptr && *space == "preserve");
 
-    CharStyle cs;
-    ParaStyle ps;
-    cs.size = style.fontSize * scale;
-    limit(cs);
-    cs.tracking = style.letterSpacing * scale / cs.size * 1000;
-    cs.baselineShift = style.baselineShift * scale;
-    cs.font = fontFor(style);
-    const auto fill = drawnPaint(style, PaintRole::Fill);
-    if (fill)
-        cs.fill = rgbColour(*fill);
-    else
-        notes_.add(QStringLiteral("texts without fill (drawn black)"));
-    if (style.fill.reference || style.stroke.reference)
-        notes_.add(QStringLiteral("texts painted with gradients or patterns (their fallback "
-                                  "colour or black is used)"));
-    if (const auto stroke = drawnPaint(style, PaintRole::Stroke); stroke && style.strokeWidth > 0) {
-        cs.strokePaint = true;
-        cs.stroke = rgbColour(*stroke);
-        cs.strokeWidth = std::min(style.strokeWidth * scale, kMaxLineWidth);
+    if (node.attribute(Ns::Rovavu, "text") == nullptr || !native_ || ctm != rootCtm_) {
+        const std::string* wm = node.attribute("writing-mode");
+        if (wm == nullptr || wm->rfind("tb", 0) != 0) {
+            readTypeset(node, ctx, style, {QPointF(x, y), at, frame, scale, ctm});
+            return;
+        }
+        notes_.add(QStringLiteral("vertical texts (set as one run, one character under the "
+                                  "other)"));
     }
+    CharStyle cs = charStyleOf(style, scale);
+    ParaStyle ps;
     ps.justification = style.anchor == TextAnchor::Middle ? ai::Justification::Centre
                        : style.anchor == TextAnchor::End  ? ai::Justification::Right
                                                           : ai::Justification::Left;
@@ -571,7 +637,8 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     auto body = std::make_shared<TextBody>();
     body->orientation = t.orientation;
     body->anchor = t.anchor;
-    body->runs.front() = {t.contents, t.chars};
+    body->runs.front().contents = t.contents;
+    body->runs.front().chars = t.chars;
     body->matrix = frame;
     body->para = t.para;
     ArtHandle text;

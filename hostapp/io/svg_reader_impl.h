@@ -10,6 +10,7 @@
 #include "document/document.h"
 #include "document/gradient.h"
 #include "document/kinds/path_body.h"
+#include "document/kinds/text_body.h"
 #include "document/marker.h"
 #include "document/pattern.h"
 #include "document/picture.h"
@@ -29,6 +30,15 @@ struct TextRead {
     ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
     CharStyle chars;
     ParaStyle para;
+};
+
+// Where a typeset text stands: its first position in its own user units and on the page, the
+// turn of its frame and the points a user unit makes.
+struct TextOrigin {
+    QPointF user, page;
+    ai::RealMatrix frame;
+    double scale = 1;
+    QTransform ctm; // the text's user space to artwork coordinates
 };
 
 // What an element inherits from where it appears.
@@ -91,11 +101,17 @@ class SvgReader {
     void readText(const XmlNode& node, const Context& ctx, const Style& style,
                   const QTransform& ctm);
     void exactText(const XmlNode& node, const std::string& raw, const QPointF& at, TextRead& t);
+    CharStyle charStyleOf(const Style& style, double scale);
+    // svg_reader_text.cpp: texts with spans, positions, lines and paths.
+    void readTypeset(const XmlNode& node, const Context& ctx, const Style& style,
+                     const TextOrigin& origin);
+    bool textPathShape(const XmlNode& textPath, const TextOrigin& origin, TextPath& out);
     bool number(const XmlNode& node, const char* name, Axis axis, const Style& style,
                 double& value);
     bool shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out,
                        std::vector<PathMarkers::Outline>& vertices);
-    bool exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out);
+    bool exactOutlines(const XmlNode& node, const QTransform& ctm, std::vector<Subpath>& out,
+                       std::vector<PathMarkers::Outline>& vertices);
     ai::PathStyle pathStyle(const XmlNode& node, const Style& style, const QTransform& ctm);
     void limit(ai::PathStyle& ps);
     void limit(CharStyle& cs);
@@ -105,6 +121,10 @@ class SvgReader {
                   std::vector<PathMarkers::Outline> vertices, const ai::PathStyle& ps);
     std::string fontFor(const Style& style);
     void usePaintServers(const Style& style, const QTransform& ctm, PathBody& body);
+    void useTextPaintServers(const Style& style, const QTransform& ctm, TextRun& run);
+    // The server a url() paint names, placed by the user space `ctm`; false when there is none.
+    bool usePaintServer(const Paint& paint, const QTransform& ctm, ResourceHandle& server,
+                        ai::RealMatrix& placement);
 
     // svg_gradients.cpp: paint servers.
     // The element and those its href leads to, of the same kind, without cycles, at most 32.
@@ -140,7 +160,7 @@ class SvgReader {
                                                  ArtHandle art, std::string* key);
     std::shared_ptr<const Mask> readMask(const XmlNode& node, const QTransform& ctm, ArtHandle art,
                                          std::string* key);
-    void clipToViewport(const XmlNode& element, ArtHandle group, const QRectF& rect,
+    void clipToViewport(const Style& element, ArtHandle group, const QRectF& rect,
                         const QTransform& ctm);
     // The art of `container` (may be null: no art) as a document of its own, read for
     // `owner` (a pattern, a marker); null on an error.
@@ -150,6 +170,9 @@ class SvgReader {
     bool contentTooDeep() const;
     // True while the content of `owner` is being read (it would contain itself).
     bool inContentOf(const XmlNode& owner) const;
+    // The style that the element inherits from the elements around it (markers and gradients,
+    // which are read where they are used, not where they stand).
+    Style styleAround(const XmlNode& node);
     // svg_markers.cpp.
     std::shared_ptr<const Marker> readMarker(const XmlNode& node);
     ResourceHandle markerResource(const std::string& id);
@@ -174,7 +197,7 @@ class SvgReader {
     // The elements around each marker, outermost first.
     std::shared_ptr<const std::map<const XmlNode*, std::vector<const XmlNode*>>> ancestors_;
     std::map<std::string, ResourceHandle> markers_; // by the id that art named
-    int patternDepth_ = 0;      // of patterns inside patterns
+    int patternDepth_ = 0;                          // of patterns inside patterns
     std::vector<const XmlNode*> patternStack_;
     bool clipContent_ = false;                          // reading a clipPath's children
     std::vector<const XmlNode*> clipStack_, maskStack_; // being read, outermost first

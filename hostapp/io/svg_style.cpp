@@ -67,7 +67,15 @@ bool parseFontSize(std::string_view v, const Style& parent, const Viewport& vp, 
         return true;
     }
     double size = 0;
-    if (parseLength(v, parent.fontSize, vp, Axis::Other, size) != NumberStatus::Ok || size < 0)
+    // A percentage is of the parent's size, as em is.
+    const bool percent = !v.empty() && v.back() == '%';
+    const std::string_view number = percent ? v.substr(0, v.size() - 1) : v;
+    if (percent && parseNumber(number, size) == NumberStatus::Ok && size >= 0) {
+        out = parent.fontSize * size / 100;
+        return true;
+    }
+    if (percent || parseLength(v, parent.fontSize, vp, Axis::Other, size) != NumberStatus::Ok ||
+        size < 0)
         return false;
     out = size;
     return true;
@@ -178,17 +186,118 @@ bool applyJoin(Style& s, std::string_view v) {
     return true;
 }
 
-bool applyWeight(Style& s, std::string_view v) {
+bool applyWeight(Style& s, const Style& parent, std::string_view v) {
     double w = 400;
-    if (v == "bold" || v == "bolder")
-        s.bold = true;
-    else if (v == "normal" || v == "lighter")
-        s.bold = false;
-    else if (parseNumber(v, w) == NumberStatus::Ok)
-        s.bold = w >= 600;
-    else
+    if (v == "bold")
+        w = 700;
+    else if (v == "bolder")
+        w = parent.weight < 400 ? 400 : parent.weight < 600 ? 700 : 900;
+    else if (v == "lighter")
+        w = parent.weight < 600 ? 100 : parent.weight < 800 ? 400 : 700;
+    else if (v != "normal" && (parseNumber(v, w) != NumberStatus::Ok || w < 1 || w > 1000))
         return false;
+    s.weight = static_cast<int>(w);
+    s.bold = s.weight >= 600;
     return true;
+}
+
+// letter-spacing and word-spacing: normal or a length.
+bool applySpacing(const Style& s, std::string_view v, const Viewport& vp, double& out) {
+    if (v == "normal") {
+        out = 0;
+        return true;
+    }
+    return parseLength(v, s.fontSize, vp, Axis::Other, out) == NumberStatus::Ok;
+}
+
+// The keywords of dominant-baseline and alignment-baseline, in the order of Baseline.
+constexpr std::string_view kBaselineNames[] = {"alphabetic",  "middle",           "central",
+                                               "hanging",     "text-before-edge", "text-after-edge",
+                                               "ideographic", "mathematical"};
+
+bool applyBaseline(Style& s, std::string_view v) {
+    if (v == "auto" || v == "baseline") {
+        s.baseline = Baseline::Alphabetic;
+        return true;
+    }
+    const std::string_view name = v == "text-top"      ? "text-before-edge"
+                                  : v == "text-bottom" ? "text-after-edge"
+                                                       : v;
+    for (size_t i = 0; i < std::size(kBaselineNames); ++i)
+        if (name == kBaselineNames[i]) {
+            s.baseline = static_cast<Baseline>(i);
+            return true;
+        }
+    return false;
+}
+
+bool applyStretch(Style& s, std::string_view v) {
+    static const std::pair<std::string_view, int> keywords[] = {
+        {"ultra-condensed", 50}, {"extra-condensed", 62}, {"condensed", 75},
+        {"semi-condensed", 87},  {"normal", 100},         {"semi-expanded", 112},
+        {"expanded", 125},       {"extra-expanded", 150}, {"ultra-expanded", 200}};
+    for (const auto& [name, percent] : keywords)
+        if (v == name) {
+            s.stretch = percent;
+            return true;
+        }
+    return false;
+}
+
+bool applyDecoration(Style& s, std::string_view v) {
+    uint8_t bits = 0;
+    size_t pos = 0;
+    while (pos < v.size()) {
+        const size_t end = std::min(v.find(' ', pos), v.size());
+        const std::string_view word = v.substr(pos, end - pos);
+        if (word == "underline")
+            bits |= kUnderline;
+        else if (word == "overline")
+            bits |= kOverline;
+        else if (word == "line-through")
+            bits |= kLineThrough;
+        else if (!word.empty() && word != "none")
+            return false;
+        pos = end + 1;
+    }
+    // The lines of the parent's decoration go on under the child's own.
+    s.decoration = bits | s.decoration;
+    if (v == "none")
+        s.decoration = 0;
+    return true;
+}
+
+// The font shorthand: [style] [variant] [weight] [stretch] size[/line-height] family-list.
+bool applyFontShorthand(Style& s, const Style& parent, std::string_view v, const Viewport& vp) {
+    Style out = s;
+    out.italic = false;
+    out.weight = 400;
+    out.bold = false;
+    out.stretch = 100;
+    size_t pos = 0;
+    while (pos < v.size()) {
+        while (pos < v.size() && v[pos] == ' ')
+            ++pos;
+        const size_t end = std::min(v.find(' ', pos), v.size());
+        const std::string_view word = v.substr(pos, end - pos);
+        if (word == "italic" || word == "oblique") {
+            out.italic = true;
+        } else if (word == "normal" || word == "small-caps") {
+        } else if (applyWeight(out, parent, word) || applyStretch(out, word)) {
+        } else {
+            const std::string_view size = word.substr(0, word.find('/'));
+            if (!parseFontSize(size, parent, vp, out.fontSize))
+                return false;
+            const std::string family(trimmed(v.substr(std::min(end, v.size()))));
+            if (family.empty())
+                return false;
+            out.fontFamily = family;
+            s = out;
+            return true;
+        }
+        pos = end;
+    }
+    return false;
 }
 
 bool applyAnchor(Style& s, std::string_view v) {
@@ -204,6 +313,14 @@ bool applyAnchor(Style& s, std::string_view v) {
 }
 
 bool applyBaselineShift(Style& s, std::string_view v, const Viewport& vp) {
+    double percent = 0;
+    if (!v.empty() && v.back() == '%') {
+        // A percentage is of the font size (the line height).
+        if (parseNumber(v.substr(0, v.size() - 1), percent) != NumberStatus::Ok)
+            return false;
+        s.baselineShift = s.fontSize * percent / 100;
+        return true;
+    }
     if (v == "baseline")
         s.baselineShift = 0;
     else if (v == "super")
@@ -271,6 +388,20 @@ const PropertyRow kProperties[] = {
             s.colour = parent.colour;
             s.colourAlpha = parent.colourAlpha;
         }},
+    {"stop-color", RV_APPLY {
+            const auto p = parsePaint(v);
+            if (!p || p->reference || p->type == Paint::Type::None)
+                return false;
+            s.stopColour = *p;
+            return true;
+        }, RV_INHERIT(stopColour)},
+    {"stop-opacity", RV_APPLY {
+            const auto o = parseCoordinate(v, true, 1);
+            if (!o)
+                return false;
+            s.stopOpacity = std::clamp(*o, 0.0, 1.0);
+            return true;
+        }, RV_INHERIT(stopOpacity)},
     {"fill-rule", RV_APPLY { return applyRule(s.fillRule, v); }, RV_INHERIT(fillRule)},
     {"opacity", RV_APPLY { return applyOpacity(s, "opacity", v, notes); }, RV_INHERIT(opacity)},
     {"fill-opacity", RV_APPLY { return applyOpacity(s, "fill-opacity", v, notes); },
@@ -313,20 +444,18 @@ const PropertyRow kProperties[] = {
         }, RV_INHERIT(fontFamily)},
     {"font-size", RV_APPLY { return parseFontSize(v, parent, vp, s.fontSize); },
         RV_INHERIT(fontSize)},
-    {"font-weight", RV_APPLY { return applyWeight(s, v); }, RV_INHERIT(bold)},
+    {"font-weight", RV_APPLY { return applyWeight(s, parent, v); },
+        [](Style& s, const Style& parent) {
+            s.bold = parent.bold;
+            s.weight = parent.weight;
+        }},
     {"font-style", RV_APPLY {
             s.italic = v == "italic" || v == "oblique";
             return true;
         }, RV_INHERIT(italic)},
     {"text-anchor", RV_APPLY { return applyAnchor(s, v); }, RV_INHERIT(anchor)},
-    {"letter-spacing", RV_APPLY {
-            if (v == "normal") {
-                s.letterSpacing = 0;
-                return true;
-            }
-            return parseLength(v, s.fontSize, vp, Axis::Other, s.letterSpacing) ==
-                   NumberStatus::Ok;
-        }, RV_INHERIT(letterSpacing)},
+    {"letter-spacing", RV_APPLY { return applySpacing(s, v, vp, s.letterSpacing); },
+        RV_INHERIT(letterSpacing)},
     {"baseline-shift", RV_APPLY { return applyBaselineShift(s, v, vp); },
         RV_INHERIT(baselineShift)},
     {"display", RV_APPLY {
@@ -337,9 +466,32 @@ const PropertyRow kProperties[] = {
             s.visible = v == "visible";
             return true;
         }, RV_INHERIT(visible)},
+    {"font", RV_APPLY { return applyFontShorthand(s, parent, v, vp); },
+        [](Style& s, const Style& parent) {
+            s.fontFamily = parent.fontFamily;
+            s.fontSize = parent.fontSize;
+            s.bold = parent.bold;
+            s.weight = parent.weight;
+            s.italic = parent.italic;
+            s.stretch = parent.stretch;
+        }},
+    {"font-stretch", RV_APPLY { return applyStretch(s, v); }, RV_INHERIT(stretch)},
+    {"word-spacing", RV_APPLY { return applySpacing(s, v, vp, s.wordSpacing); },
+        RV_INHERIT(wordSpacing)},
+    {"text-decoration", RV_APPLY { return applyDecoration(s, v); }, RV_INHERIT(decoration)},
+    {"dominant-baseline", RV_APPLY { return applyBaseline(s, v); }, RV_INHERIT(baseline)},
+    {"alignment-baseline", RV_APPLY { return applyBaseline(s, v); }, RV_INHERIT(baseline)},
+    {"direction", RV_APPLY {
+            s.rightToLeft = v == "rtl";
+            return v == "rtl" || v == "ltr";
+        }, RV_INHERIT(rightToLeft)},
     {"clip-path", RV_APPLY { return applyReference(s.clipPath, "clip-path", v, notes); }, RV_INHERIT(clipPath)},
     {"mask", RV_APPLY { return applyReference(s.mask, "mask", v, notes); }, RV_INHERIT(mask)},
     {"clip-rule", RV_APPLY { return applyRule(s.clipRule, v); }, RV_INHERIT(clipRule)},
+    {"overflow", RV_APPLY {
+            s.overflowShown = v == "visible" || v == "auto";
+            return s.overflowShown || v == "hidden" || v == "scroll";
+        }, RV_INHERIT(overflowShown)},
     {"mask-type", RV_APPLY {
             s.maskAlpha = v == "alpha";
             return v == "alpha" || v == "luminance";
@@ -393,6 +545,10 @@ void inheritOne(Style& s, const Style& parent, std::string_view name) {
 }
 
 } // namespace
+
+std::string_view baselineName(Baseline baseline) {
+    return kBaselineNames[static_cast<size_t>(baseline)];
+}
 
 const char* imageRenderingName(ImageRendering rendering) {
     for (const auto& [name, value] : kImageRenderings)
@@ -463,6 +619,9 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
     s.clipPath.clear();
     s.mask.clear();
     s.maskAlpha = false;
+    s.overflowShown = false;
+    s.stopColour = Style().stopColour;
+    s.stopOpacity = 1;
     const std::string* css = nullptr;
     for (const auto& a : node.attributes) {
         if (a.ns != Ns::None)

@@ -11,6 +11,7 @@
 
 #include "document/kinds/image_body.h"
 #include "document/kinds/path_body.h"
+#include "document/text_style.h"
 #include "host/types.h"
 #include "svg_colour.h"
 #include "svg_number.h"
@@ -43,6 +44,12 @@ NumberStatus parseLength(std::string_view text, double fontSize, const Viewport&
 
 enum class TextAnchor { Start, Middle, End };
 
+// The keyword of dominant-baseline for a baseline.
+std::string_view baselineName(Baseline baseline);
+
+// The lines text-decoration draws.
+enum TextDecoration : uint8_t { kUnderline = 1, kOverline = 2, kLineThrough = 4 };
+
 struct Style {
     // Inherited.
     Paint fill{Paint::Type::Colour, {0, 0, 0}, 1, false, {}};
@@ -62,6 +69,12 @@ struct Style {
     bool italic = false;
     TextAnchor anchor = TextAnchor::Start;
     double letterSpacing = 0;
+    int weight = 400;  // 1..1000; bold follows it (600 and above)
+    int stretch = 100; // font-stretch as a percentage of the normal width
+    double wordSpacing = 0;
+    uint8_t decoration = 0;   // TextDecoration bits; drawn over the children's text too
+    bool rightToLeft = false; // direction: rtl
+    Baseline baseline = Baseline::Alphabetic;
     bool visible = true;
     FillRule fillRule = FillRule::NonZero;
     ImageRendering imageRendering = ImageRendering::Auto;
@@ -73,7 +86,11 @@ struct Style {
     double opacity = 1; // 0..1
     // What clip-path and mask name: the id, without its '#'; empty for none.
     std::string clipPath, mask;
-    bool maskAlpha = false; // mask-type: alpha
+    bool maskAlpha = false;     // mask-type: alpha
+    bool overflowShown = false; // overflow: visible or auto (a viewport does not clip)
+    // A gradient stop's colour (a colour or currentColor) and opacity.
+    Paint stopColour{Paint::Type::Colour, {0, 0, 0}, 1, false, {}};
+    double stopOpacity = 1;
     // Inherited.
     FillRule clipRule = FillRule::NonZero;
 };

@@ -26,7 +26,9 @@ std::string writeClip(ArtWriter& w, const ClipPath& clip, const QTransform& plac
     if (!inner.empty())
         w.attr("clip-path", "url(#" + inner + ")");
     if (clip.content) {
-        w.attr("transform", matrixText(contentToFile(w, *clip.content, placement)));
+        const QTransform toFile = contentToFile(w, *clip.content, placement);
+        if (!toFile.isIdentity())
+            w.attr("transform", matrixText(toFile));
         w.writeContentOf(*clip.content, true);
     }
     w.xml().writeEndElement();
@@ -48,12 +50,20 @@ std::string writeMask(ArtWriter& w, const Mask& mask, const QTransform& placemen
     w.attr("height", formatNumber(region.height()));
     if (mask.type == Mask::Type::Alpha)
         w.attr("mask-type", "alpha");
-    if (mask.content) {
-        w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
-        w.attr("transform", matrixText(contentToFile(w, *mask.content, placement)));
-        w.writeContentOf(*mask.content);
+    if (!mask.content) {
         w.xml().writeEndElement();
+        return id;
     }
+    // Content that is where the art is needs no transform (no group that a reopened file would
+    // keep, and a next save wrap again).
+    const QTransform toFile = contentToFile(w, *mask.content, placement);
+    if (!toFile.isIdentity()) {
+        w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
+        w.attr("transform", matrixText(toFile));
+    }
+    w.writeContentOf(*mask.content);
+    if (!toFile.isIdentity())
+        w.xml().writeEndElement();
     w.xml().writeEndElement();
     return id;
 }

@@ -161,10 +161,10 @@ std::string writeMarker(ArtWriter& w, ResourceHandle handle, const Placing& plac
 
 MarkerIds definePathMarkers(ArtWriter& w, const PathBody& body, Definitions& defs) {
     MarkerIds ids;
-    if (!body.markers.any())
+    const PathMarkers& m = body.markerSet();
+    if (!m.any())
         return ids;
-    const Placing placing = placingOf(w, body.markers.placement);
-    const PathMarkers& m = body.markers;
+    const Placing placing = placingOf(w, m.placement);
     ids.start = m.start ? writeMarker(w, m.start, placing, defs) : std::string();
     ids.mid = m.mid ? writeMarker(w, m.mid, placing, defs) : std::string();
     ids.end = m.end ? writeMarker(w, m.end, placing, defs) : std::string();
@@ -206,10 +206,10 @@ void writeMarkerProperties(ArtWriter& w, const PathBody& body, const MarkerIds& 
         if (!id->empty())
             w.attr(name, "url(#" + *id + ")");
     bool vertices = false;
-    for (const PathMarkers::Outline& o : body.markers.outlines)
+    for (const PathMarkers::Outline& o : body.markerSet().outlines)
         vertices = vertices || o.repeatedClose || !o.inner.empty();
     if (vertices && !ids.mid.empty())
-        w.rv("vertices", encodeMarkerVertices(body.markers.outlines));
+        w.rv("vertices", encodeMarkerVertices(body.markerSet().outlines));
 }
 
 } // namespace rvhost::svg

@@ -81,9 +81,9 @@ std::string matrixText(const QTransform& t) {
 // A pattern for one use, in the file's coordinates: the tile and the content resolved for the
 // art's bounds, the pattern's space placed by the art's.
 std::string writePattern(ArtWriter& w, const Pattern& p, const ai::RealMatrix& placement,
-                         const PathBody& body) {
+                         const QPainterPath& outline, const QTransform& inElement) {
     const QTransform place = toQt(placement);
-    const PatternTile t = patternTile(p, boundsInUserSpace(painterPath(body), place));
+    const PatternTile t = patternTile(p, boundsInUserSpace(outline, place));
     if (!t.valid || !p.content)
         return {};
     const ai::RealPoint origin = w.flip({0, 0});
@@ -97,7 +97,7 @@ std::string writePattern(ArtWriter& w, const Pattern& p, const ai::RealMatrix& p
     w.attr("y", formatNumber(t.tile.y()));
     w.attr("width", formatNumber(t.tile.width()));
     w.attr("height", formatNumber(t.tile.height()));
-    w.attr("patternTransform", matrixText(toQt(p.matrix) * place * toFile));
+    w.attr("patternTransform", matrixText(toQt(p.matrix) * place * toFile * inElement));
     // The content is written in its own coordinates (y downwards); they go to the tile's.
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
     const double h = p.content->pageHeight();
@@ -110,10 +110,10 @@ std::string writePattern(ArtWriter& w, const Pattern& p, const ai::RealMatrix& p
 }
 
 std::string writePaintServer(ArtWriter& w, ResourceHandle server, const ai::RealMatrix& placement,
-                             const PathBody& body) {
+                             const QPainterPath& outline, const QTransform& inElement) {
     const auto resource = w.doc().resource(server);
     if (const auto* p = dynamic_cast<const Pattern*>(resource.get()))
-        return writePattern(w, *p, placement, body);
+        return writePattern(w, *p, placement, outline, inElement);
     const auto* g = dynamic_cast<const Gradient*>(resource.get());
     if (g == nullptr)
         return {};
@@ -124,7 +124,7 @@ std::string writePaintServer(ArtWriter& w, ResourceHandle server, const ai::Real
     if (g->units == Gradient::Units::BoundingBox) {
         bool invertible = false;
         const QTransform toUser = place.inverted(&invertible);
-        const QRectF box = invertible ? toUser.map(painterPath(body)).boundingRect() : QRectF();
+        const QRectF box = invertible ? toUser.map(outline).boundingRect() : QRectF();
         if (!(box.width() > 0) || !(box.height() > 0))
             return {};
         units = QTransform(box.width(), 0, 0, box.height(), box.x(), box.y());
@@ -142,7 +142,7 @@ std::string writePaintServer(ArtWriter& w, ResourceHandle server, const ai::Real
     w.xml().writeAttribute(QLatin1String(kXLinkNs), QStringLiteral("href"),
                            QString::fromStdString("#" + base));
     w.attr("gradientUnits", "userSpaceOnUse");
-    w.attr("gradientTransform", matrixText(toQt(g->matrix) * units * place * toFile));
+    w.attr("gradientTransform", matrixText(toQt(g->matrix) * units * place * toFile * inElement));
     writeGeometry(w, *g);
     w.xml().writeEndElement();
     w.xml().writeEndElement();

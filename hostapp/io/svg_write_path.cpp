@@ -1,5 +1,6 @@
 // Writing a path as SVG: its outline, its paint and stroke, and our exact copy of its anchors.
 #include "document/kinds/path_body.h"
+#include "io/renderer.h"
 #include "svg_art_writer.h"
 #include "svg_exact.h"
 #include "svg_number.h"
@@ -80,6 +81,7 @@ std::string encodeSubpaths(const std::vector<Subpath>& subpaths) {
 void writePathArt(ArtWriter& w, ArtHandle art) {
     const auto body = std::static_pointer_cast<const PathBody>(w.doc().artBody(art));
     std::string d;
+    size_t index = 0;
     body->forEachOutline([&](const std::vector<ai::PathSegment>& segments, bool closed) {
         std::vector<ai::PathSegment> flipped = segments;
         for (auto& s : flipped) {
@@ -87,19 +89,28 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
             s.in = w.flip(s.in);
             s.out = w.flip(s.out);
         }
-        const std::string outline = writePathData(flipped, closed);
+        // Where the path's markers need vertices other than its anchors, its arcs flipped too.
+        const std::vector<PathMarkers::Outline>& outlines = body->markerSet().outlines;
+        PathMarkers::Outline vertices =
+            index < outlines.size() ? outlines[index] : PathMarkers::Outline();
+        for (PathMarkers::Outline::Arc& arc : vertices.arcs)
+            arc = transformArc(arc, 1, 0, 0, -1);
+        ++index;
+        const std::string outline = writePathData(flipped, closed, vertices);
         if (!d.empty() && !outline.empty())
             d += ' ';
         d += outline;
     });
     // Definitions go before the path that uses them.
+    const QPainterPath shape =
+        body->fillServer || body->strokeServer ? painterPath(*body) : QPainterPath();
     const std::string fillServer =
         body->style.fillPaint && body->fillServer
-            ? writePaintServer(w, body->fillServer, body->fillPlacement, *body)
+            ? writePaintServer(w, body->fillServer, body->fillPlacement, shape)
             : std::string();
     const std::string strokeServer =
         body->style.strokePaint && body->strokeServer
-            ? writePaintServer(w, body->strokeServer, body->strokePlacement, *body)
+            ? writePaintServer(w, body->strokeServer, body->strokePlacement, shape)
             : std::string();
     const MarkerIds markers = writeMarkerDefinitions(w, *body);
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("path"));

@@ -9,9 +9,7 @@
 
 namespace rvhost::svg {
 
-namespace {
-
-const char* anchorName(ai::Justification j) {
+const char* textAnchorName(ai::Justification j) {
     switch (j) {
     case ai::Justification::Centre:
         return "middle";
@@ -22,6 +20,23 @@ const char* anchorName(ai::Justification j) {
     }
     return "start";
 }
+
+// The same frame with y downwards, turning about the anchor's place in the file.
+QTransform textFrameInFile(ArtWriter& w, const TextBody& text) {
+    const ai::RealMatrix& m = text.matrix;
+    const double a = m.a, b = -m.b, c = -m.c, d = m.d;
+    const ai::RealPoint at = w.flip(text.anchor);
+    const double e = at.h - (a * at.h + c * at.v), f = at.v - (b * at.h + d * at.v);
+    return QTransform(a, b, c, d, e, f);
+}
+
+void writeTextFrame(ArtWriter& w, const TextBody& text) {
+    if (text.matrix == ai::RealMatrix())
+        return;
+    w.attr("transform", matrixText(textFrameInFile(w, text)));
+}
+
+namespace {
 
 // Splits a text into its lines ("\r", "\n" or "\r\n" end a line).
 std::vector<std::string> textLines(const std::string& s) {
@@ -72,22 +87,16 @@ void writeTextLines(ArtWriter& w, const std::string& contents, const CharStyle& 
     }
 }
 
-// A rotated, skewed or stretched text: its frame about the anchor, in the file's coordinates.
-void writeFrame(ArtWriter& w, ArtHandle art, const ai::RealPoint& anchor) {
-    const auto body = std::static_pointer_cast<const TextBody>(w.doc().artBody(art));
-    if (!body || body->matrix == ai::RealMatrix())
-        return;
-    const ai::RealMatrix& m = body->matrix;
-    // The same frame with y downwards, turning about the anchor's place in the file.
-    const double a = m.a, b = -m.b, c = -m.c, d = m.d;
-    const ai::RealPoint at = w.flip(anchor);
-    const double e = at.h - (a * at.h + c * at.v), f = at.v - (b * at.h + d * at.v);
-    w.attr("transform", matrixText(QTransform(a, b, c, d, e, f)));
-}
-
 } // namespace
 
 void writeTextArt(ArtWriter& w, ArtHandle art) {
+    const auto body = std::static_pointer_cast<const TextBody>(w.doc().artBody(art));
+    if (!body)
+        return;
+    if (body->setting == TextSetting::Typeset) {
+        writeTypesetText(w, art, *body);
+        return;
+    }
     ai::RealPoint anchor;
     std::string contents;
     CharStyle cs;
@@ -106,7 +115,7 @@ void writeTextArt(ArtWriter& w, ArtHandle art) {
     const ai::RealPoint shown = w.flip({anchor.h, anchor.v + cs.baselineShift});
     w.attr("x", formatNumber(shown.h));
     w.attr("y", formatNumber(shown.v));
-    writeFrame(w, art, anchor);
+    writeTextFrame(w, *body);
     writeFont(w, cs);
     w.attr("font-size", formatNumber(cs.size));
     w.attr("fill", hexColour(cs.fill));
@@ -115,7 +124,7 @@ void writeTextArt(ArtWriter& w, ArtHandle art) {
         w.attr("stroke-width", formatNumber(cs.strokeWidth));
     }
     if (ps.justification != ai::Justification::Left)
-        w.attr("text-anchor", anchorName(ps.justification));
+        w.attr("text-anchor", textAnchorName(ps.justification));
     if (cs.tracking != 0)
         w.attr("letter-spacing", formatNumber(cs.tracking / 1000 * cs.size));
     if (orientation == ai::TextOrientation::Vertical)

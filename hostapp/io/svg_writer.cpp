@@ -1,5 +1,6 @@
 #include "svg_writer.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QSaveFile>
 #include <QXmlStreamWriter>
@@ -10,9 +11,11 @@
 #include "save_file.h"
 #include "svg_art_writer.h"
 #include "svg_exact.h"
+#include "svg_gzip.h"
 #include "svg_number.h"
 #include "svg_path_data.h"
 #include "svg_xml.h"
+#include "work_ticker.h"
 
 namespace rvhost {
 
@@ -87,6 +90,8 @@ class Writer : public ArtWriter {
         x_.writeEndDocument();
         if (x_.hasError())
             return IoResult::failure(QStringLiteral("writing failed"));
+        if (workCancelled())
+            return IoResult::failure(QStringLiteral("cancelled"));
         return {};
     }
 
@@ -118,6 +123,11 @@ class Writer : public ArtWriter {
         doc_.layerEditable(layer, &editable);
         doc_.layerVisible(layer, &visible);
         doc_.layerColour(layer, &colour);
+        ArtHandle group;
+        doc_.layerArtGroup(layer, &group);
+        ArtProps props;
+        doc_.artProps(group, &props);
+        const ClipMaskIds ids = writeClipAndMask(*this, props);
         x_.writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
         attr("id", "layer" + std::to_string(doc_.layerCount() - index));
         x_.writeAttribute(QLatin1String(kInkscapeNs), QStringLiteral("groupmode"),
@@ -133,8 +143,7 @@ class Writer : public ArtWriter {
             rv("current", "true");
         rv("colour", std::to_string(colour.red) + " " + std::to_string(colour.green) + " " +
                          std::to_string(colour.blue));
-        ArtHandle group;
-        doc_.layerArtGroup(layer, &group);
+        writeProps(props, ids);
         writeChildren(group);
         x_.writeEndElement();
     }
@@ -156,15 +165,8 @@ class Writer : public ArtWriter {
             attr("style", "display:none");
         ArtProps props;
         doc_.artProps(art, &props);
-        if (props.opacity < 1)
-            attr("opacity", formatNumber(props.opacity));
-        if (pendingArt_ == art) {
-            if (!pending_.clip.empty())
-                attr("clip-path", "url(#" + pending_.clip + ")");
-            if (!pending_.mask.empty())
-                attr("mask", "url(#" + pending_.mask + ")");
-            pendingArt_ = {};
-        }
+        writeProps(props, pendingArt_ == art ? pending_ : ClipMaskIds());
+        pendingArt_ = {};
         if (clipContent_) {
             const auto* path = bodyAs<PathBody>(doc_.artBody(art).get());
             if (path != nullptr && path->fillRule == FillRule::EvenOdd)
@@ -176,7 +178,19 @@ class Writer : public ArtWriter {
             rv("tags", encodeTags(tags));
     }
 
+    // Opacity, and the clip and mask written before the element under these ids.
+    void writeProps(const ArtProps& props, const ClipMaskIds& ids) {
+        if (props.opacity < 1)
+            attr("opacity", formatNumber(props.opacity));
+        if (!ids.clip.empty())
+            attr("clip-path", "url(#" + ids.clip + ")");
+        if (!ids.mask.empty())
+            attr("mask", "url(#" + ids.mask + ")");
+    }
+
     void writeArt(ArtHandle art) {
+        if (!workGoesOn())
+            return; // the user cancelled: what is written goes
         ai::ArtType type = ai::ArtType::Unknown;
         doc_.artType(art, &type);
         // The clip and mask are defined before the element that uses them.
@@ -245,8 +259,27 @@ IoResult writeSvg(const Document& document, QIODevice& device, SvgFlavour flavou
     return r;
 }
 
+namespace {
+
+// The file written whole, then compressed, then put in place as every save is.
+IoResult saveCompressedSvg(const Document& document, const QString& path, SvgFlavour flavour,
+                           const QString& verb) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    const IoResult written =
+        writeSvg(document, buffer, flavour, {}, QFileInfo(path).absolutePath());
+    if (!written.ok())
+        return IoResult::failure(QStringLiteral("%1 \"%2\": %3").arg(verb, path, written.message));
+    return writeWholeFile(path, svg::gzipBytes(bytes), verb);
+}
+
+} // namespace
+
 IoResult saveSvg(const Document& document, const QString& path, SvgFlavour flavour) {
     const QString verb = QStringLiteral("Cannot save");
+    if (svg::savesCompressed(path))
+        return saveCompressedSvg(document, path, flavour, verb);
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return saveFailure(file, verb);

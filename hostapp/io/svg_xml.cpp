@@ -2,6 +2,8 @@
 
 #include <QXmlStreamReader>
 
+#include "work_ticker.h"
+
 namespace rvhost::svg {
 
 namespace {
@@ -65,6 +67,10 @@ XmlResult readXml(const QByteArray& data, const XmlLimits& limits) {
             }
             break;
         case QXmlStreamReader::StartElement: {
+            if (!workGoesOn()) {
+                result.error = QStringLiteral("cancelled");
+                return result;
+            }
             if (int(stack.size()) >= limits.maxDepth) {
                 result.error =
                     at(r, QStringLiteral("elements nested more than %1 deep").arg(limits.maxDepth));

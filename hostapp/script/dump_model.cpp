@@ -90,7 +90,8 @@ QJsonArray segmentList(const std::vector<ai::PathSegment>& segments) {
     return list;
 }
 
-// A compound path's further outlines come as "subpaths"; an even-odd fill as "fillRule".
+// A compound path's further outlines come as "subpaths"; an even-odd fill as "fillRule"; the
+// vertices that carry markers as "markers".
 void addPath(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
     const auto body = std::static_pointer_cast<const PathBody>(doc.artBody(art));
     out["closed"] = body->closed;
@@ -102,6 +103,15 @@ void addPath(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
         out["fillOpacity"] = body->fillOpacity;
     if (body->strokeOpacity < 1)
         out["strokeOpacity"] = body->strokeOpacity;
+    const PathMarkers& markers = body->markerSet();
+    if (markers.any()) {
+        QJsonArray where;
+        for (const auto& [handle, name] :
+             {std::pair{markers.start, "start"}, {markers.mid, "mid"}, {markers.end, "end"}})
+            if (handle)
+                where.append(name);
+        out["markers"] = where;
+    }
     if (body->subpaths.empty())
         return;
     QJsonArray more;

@@ -245,6 +245,15 @@ HostRecording Host::recording() const {
     return r;
 }
 
+void Host::holdToolMessages(bool hold) {
+    holdingToolMessages_ = hold;
+    if (hold || !retrackPending_ || plugins_.busy())
+        return;
+    retrackPending_ = false;
+    QCoreApplication::postEvent(QCoreApplication::instance(),
+                                new QEvent(ai::kSyntheticFunctionKeyEvent));
+}
+
 // The plug-in posts the synthetic function-key event to the application to have the current
 // tool track the cursor again (a redraw request); the drawing pass follows on the event loop.
 // No tool message goes out while a plug-in handles a call, so a request made from inside a
@@ -252,7 +261,7 @@ HostRecording Host::recording() const {
 bool Host::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() != ai::kSyntheticFunctionKeyEvent || watched != QCoreApplication::instance())
         return QObject::eventFilter(watched, event);
-    if (plugins_.busy())
+    if (plugins_.busy() || holdingToolMessages_)
         retrackPending_ = true; // asked from inside a modal dialog: once the dialog is done
     else
         tools_.retrackCursor();

@@ -87,6 +87,9 @@ class Host : public QObject {
     bool transformObjects(const std::vector<ai::ArtHandle>& objects, const ai::RealMatrix& matrix);
     // Tells the plug-ins that a document was opened or made new.
     void documentOpened();
+    // While a file is read, written or drawn, the tools' redraw requests wait, so that nothing
+    // changes the document meanwhile; they are answered once the hold ends.
+    void holdToolMessages(bool hold);
 
     // Runs the pending annotation pass now.
     void flushAnnotations();
@@ -150,6 +153,7 @@ class Host : public QObject {
     HostServices services_;
     bool running_ = false;
     bool retrackPending_ = false;
+    bool holdingToolMessages_ = false;
 };
 
 } // namespace rvhost

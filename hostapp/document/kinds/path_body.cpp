@@ -127,7 +127,7 @@ bool PathBody::validStyle(const ai::PathStyle& style) {
 bool PathBody::acceptable() const {
     bool ok = validStyle(style) && fillOpacity >= 0 && fillOpacity <= 1 && strokeOpacity >= 0 &&
               strokeOpacity <= 1 && subpaths.size() < kWholeIndexPart / kOutlineParts - 1;
-    const ai::RealMatrix& m = markers.placement;
+    const ai::RealMatrix& m = markerSet().placement;
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
         ok = ok && std::isfinite(v);
     forEachOutline([&](const std::vector<ai::PathSegment>& outline, bool) {
@@ -221,22 +221,28 @@ bool PathBody::staysFinite(const ai::RealMatrix& m) const {
 }
 
 void PathBody::remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) {
-    for (ResourceHandle* h :
-         {&fillServer, &strokeServer, &markers.start, &markers.mid, &markers.end})
-        *h = *h ? map(*h) : ResourceHandle();
+    auto remap = [&map](ResourceHandle& h) { h = h ? map(h) : ResourceHandle(); };
+    remap(fillServer);
+    remap(strokeServer);
+    if (!markers)
+        return;
+    auto copy = std::make_shared<PathMarkers>(*markers);
+    for (ResourceHandle* h : {&copy->start, &copy->mid, &copy->end})
+        remap(*h);
+    markers = std::move(copy);
 }
 
 // Markers scale with the path's space, and with its stroke width when counted in it.
 double PathBody::resourceMargin(const ResourceLookup& lookup) const {
-    if (!markers.any())
+    if (!markerSet().any())
         return 0;
-    const ai::RealMatrix& m = markers.placement;
+    const ai::RealMatrix& m = markers->placement;
     const double determinant = std::fabs(m.a * m.d - m.b * m.c);
     // The largest stretch of the placement, and its mean scale (which the stroke width has).
     const double stretch = std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
     const double userWidth = determinant > 0 ? style.width / std::sqrt(determinant) : 0;
     double reach = 0;
-    for (ResourceHandle h : {markers.start, markers.mid, markers.end}) {
+    for (ResourceHandle h : {markers->start, markers->mid, markers->end}) {
         const auto* marker = h ? dynamic_cast<const Marker*>(lookup(h).get()) : nullptr;
         if (marker == nullptr)
             continue;
@@ -244,6 +250,18 @@ double PathBody::resourceMargin(const ResourceLookup& lookup) const {
         reach = std::max(reach, marker->reach * units * stretch);
     }
     return std::isfinite(reach) ? reach : 0;
+}
+
+// The markers' space moves with the points.
+void PathBody::moveMarkers(const ai::RealMatrix& m) {
+    if (!markers)
+        return;
+    auto moved = std::make_shared<PathMarkers>(*markers);
+    const ai::RealMatrix p = markers->placement;
+    moved->placement = {m.a * p.a + m.c * p.b,          m.b * p.a + m.d * p.b,
+                        m.a * p.c + m.c * p.d,          m.b * p.c + m.d * p.d,
+                        m.a * p.tx + m.c * p.ty + m.tx, m.b * p.tx + m.d * p.ty + m.ty};
+    markers = std::move(moved);
 }
 
 void PathBody::transform(const TransformRequest& r) {
@@ -258,12 +276,7 @@ void PathBody::transform(const TransformRequest& r) {
         move(segments);
         for (Subpath& s : subpaths)
             move(s.segments);
-        // The markers' space moves with the points.
-        const ai::RealMatrix& m = r.matrix;
-        const ai::RealMatrix p = markers.placement;
-        markers.placement = {m.a * p.a + m.c * p.b,          m.b * p.a + m.d * p.b,
-                             m.a * p.c + m.c * p.d,          m.b * p.c + m.d * p.d,
-                             m.a * p.tx + m.c * p.ty + m.tx, m.b * p.tx + m.d * p.ty + m.ty};
+        moveMarkers(r.matrix);
     }
     if (r.lines)
         style.width *= r.lineScale;

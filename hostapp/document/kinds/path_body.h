@@ -38,8 +38,14 @@ class PathBody : public ArtBody {
     // was used on) to page coordinates.
     ai::RealMatrix fillPlacement, strokePlacement;
     double fillOpacity = 1, strokeOpacity = 1; // 0..1
-    // The markers drawn at its vertices, kept apart from the outlines.
-    PathMarkers markers;
+    // The markers drawn at its vertices, kept apart from the outlines and shared by the copies
+    // of the body; null without any, as most paths are.
+    std::shared_ptr<const PathMarkers> markers;
+    // Its markers, or none.
+    const PathMarkers& markerSet() const {
+        static const PathMarkers none;
+        return markers ? *markers : none;
+    }
 
     // Segment counts stay within what the path suite's 16-bit counts can address.
     static constexpr int32_t kMaxSegments = 32767;
@@ -59,7 +65,7 @@ class PathBody : public ArtBody {
     void hit(HitProbe& probe, uint32_t part, const ai::RealRect& bounds) const override;
     bool staysFinite(const ai::RealMatrix& matrix) const override;
     void transform(const TransformRequest& request) override;
-    bool usesResources() const override { return fillServer || strokeServer || markers.any(); }
+    bool usesResources() const override { return fillServer || strokeServer || markerSet().any(); }
     void remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) override;
     double resourceMargin(const ResourceLookup& lookup) const override;
 
@@ -73,6 +79,9 @@ class PathBody : public ArtBody {
         for (const Subpath& s : subpaths)
             f(s.segments, s.closed);
     }
+
+  private:
+    void moveMarkers(const ai::RealMatrix& matrix);
 };
 
 } // namespace rvhost

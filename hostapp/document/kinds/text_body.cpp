@@ -6,6 +6,7 @@
 #include "document/document_impl.h"
 #include "document/fonts.h"
 #include "document/hit_probe.h"
+#include "document/text_layout.h"
 
 namespace rvhost {
 
@@ -16,6 +17,16 @@ ai::RealPoint apply(const ai::RealMatrix& m, const ai::RealPoint& p) {
 }
 
 } // namespace
+
+bool RunPlacement::operator==(const RunPlacement& o) const {
+    auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](double u, double v) {
+            return u == v || (std::isnan(u) && std::isnan(v));
+        });
+    };
+    return same(x, o.x) && same(y, o.y) && same(dx, o.dx) && same(dy, o.dy) &&
+           same(rotate, o.rotate) && align == o.align && line == o.line && path == o.path;
+}
 
 bool TextBody::validChars(const CharStyle& s) {
     return std::isfinite(s.size) && s.size >= 0 && s.size <= 10000 && std::isfinite(s.tracking) &&
@@ -32,9 +43,18 @@ bool TextBody::validPara(const ParaStyle& s) {
 bool TextBody::acceptable() const {
     if (!std::isfinite(anchor.h) || !std::isfinite(anchor.v) || !validPara(para) || runs.empty())
         return false;
-    for (const TextRun& run : runs)
+    for (const TextRun& run : runs) {
         if (!validChars(run.chars))
             return false;
+        const RunPlacement& p = run.place;
+        // Positions not given are NaN; the given ones must be drawable.
+        for (const auto* list : {&p.x, &p.y, &p.dx, &p.dy, &p.rotate})
+            for (double v : *list)
+                if (std::isinf(v) || std::abs(v) > 1e9)
+                    return false;
+        if (p.path >= int32_t(paths.size()))
+            return false;
+    }
     return true;
 }
 
@@ -84,6 +104,8 @@ void TextBody::setChars(const CharStyle& style) {
 // Typographic bounds: the advance width by ascent and descent, from the baseline moved by the
 // baseline shift, placed by the justification.
 bool TextBody::bounds(ai::RealRect* r) const {
+    if (setting == TextSetting::Typeset)
+        return typesetBounds(r);
     const CharStyle& style = chars();
     TextMetrics m = measureText(contents(), style);
     double baseline = anchor.v + style.baselineShift;
@@ -98,9 +120,38 @@ bool TextBody::bounds(ai::RealRect* r) const {
         double bottom = baseline - m.descent - (m.lines - 1) * m.leading;
         *r = {left, baseline + m.ascent, left + m.width, bottom};
     }
+    return frameBounds(r);
+}
+
+struct TextBody::LayoutCache {
+    std::vector<TextRun> runs;
+    std::vector<TextPath> paths;
+    std::shared_ptr<const LaidText> laid;
+};
+
+std::shared_ptr<const LaidText> TextBody::laidOut() const {
+    if (!layout_ || layout_->runs != runs || layout_->paths != paths)
+        layout_ = std::make_shared<const LayoutCache>(
+            LayoutCache{runs, paths, std::make_shared<const LaidText>(layOutText(*this))});
+    return layout_->laid;
+}
+
+// The box of the laid out glyphs, placed from the anchor (the layout's y goes downwards).
+bool TextBody::typesetBounds(ai::RealRect* r) const {
+    const QRectF box = laidOut()->box;
+    if (box.isNull()) {
+        *r = {anchor.h, anchor.v, anchor.h, anchor.v};
+        return true;
+    }
+    *r = {anchor.h + box.left(), anchor.v - box.top(), anchor.h + box.right(),
+          anchor.v - box.bottom()};
+    return frameBounds(r);
+}
+
+// A rotated or skewed text: the box around its upright box turned about the anchor.
+bool TextBody::frameBounds(ai::RealRect* r) const {
     if (matrix == ai::RealMatrix())
         return true;
-    // A rotated or skewed text: the box around its upright box turned about the anchor.
     const ai::RealPoint corners[] = {
         {r->left, r->top}, {r->right, r->top}, {r->right, r->bottom}, {r->left, r->bottom}};
     ai::RealRect out{};
@@ -160,7 +211,28 @@ void TextBody::transform(const TransformRequest& r) {
     for (TextRun& run : runs) {
         run.chars.size *= scale;
         run.chars.baselineShift *= scale;
+        run.chars.wordSpacing *= scale;
+        for (auto* list : {&run.place.x, &run.place.y, &run.place.dx, &run.place.dy})
+            for (double& v : *list)
+                v *= scale;
     }
+    for (TextPath& path : paths) {
+        path.shape = QTransform::fromScale(scale, scale).map(path.shape);
+        if (!path.percent)
+            path.startOffset *= scale;
+    }
+}
+
+bool TextBody::usesResources() const {
+    return std::any_of(runs.begin(), runs.end(),
+                       [](const TextRun& run) { return run.fillServer || run.strokeServer; });
+}
+
+void TextBody::remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) {
+    for (TextRun& run : runs)
+        for (ResourceHandle* h : {&run.fillServer, &run.strokeServer})
+            if (*h)
+                *h = map(*h);
 }
 
 } // namespace rvhost

@@ -37,6 +37,7 @@
 #include "suites/host.h"
 #include "suites/tools.h"
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace {
@@ -367,6 +368,106 @@ TEST_F(EditingTest, CancelledOpenLeavesTheDocumentUnchanged) {
     ::close(w);
     QTest::qWait(300);
     EXPECT_EQ(rvhost::dumpDocument(doc()), before);
+}
+
+// Clicks the progress bar's Cancel as a user would, once it shows after a while.
+class CancelClicker {
+  public:
+    CancelClicker(rvhost::MainWindow& window, int afterMilliseconds) {
+        QObject::connect(&poll_, &QTimer::timeout, [this, &window] {
+            auto* cancel = window.findChild<QPushButton*>("RovavuProgressCancel");
+            if (clicked || cancel == nullptr || !cancel->isVisible())
+                return;
+            clicked = true;
+            QTest::mouseClick(window.windowHandle(), Qt::LeftButton, {},
+                              cancel->mapTo(&window, cancel->rect().center()));
+        });
+        QTimer::singleShot(afterMilliseconds, &poll_, [this] { poll_.start(5); });
+    }
+    bool clicked = false;
+
+  private:
+    QTimer poll_;
+};
+
+QByteArray manyRectangles(int count, const char* fill) {
+    QByteArray svg = "<svg xmlns='http://www.w3.org/2000/svg' width='1000' height='1000'>";
+    for (int i = 0; i < count; ++i)
+        svg += QStringLiteral("<rect x='%1' y='%2' width='7' height='5' fill='%3' stroke='black'/>")
+                   .arg(i % 997)
+                   .arg(i % 991)
+                   .arg(QLatin1String(fill))
+                   .toUtf8();
+    return svg + "</svg>";
+}
+
+// Reading the document, writing it and drawing it show the bar as reading the bytes does: a
+// Cancel in the middle leaves the document and the files on disk as they were.
+TEST_F(EditingTest, CancelWhileTheDocumentIsReadWrittenOrDrawn) {
+    const QString opened = dir.filePath(QStringLiteral("opened.svg"));
+    const QString other = dir.filePath(QStringLiteral("other.svg"));
+    for (const auto& [file, fill] : {std::pair{opened, "red"}, std::pair{other, "blue"}}) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(manyRectangles(30000, fill));
+    }
+    rvhost::setProgressDelay(0);
+    // Once the document is being replaced the bar stays, but Cancel no longer takes.
+    struct Watch : rvhost::DocumentObserver {
+        explicit Watch(rvhost::MainWindow& w) : window(w) {}
+        void documentReset() override {
+            cancel = window.findChild<QPushButton*>("RovavuProgressCancel");
+        }
+        void artChanged(const ai::RealRect&) override {
+            if (cancel == nullptr || !cancel->isVisible())
+                return;
+            ++shown;
+            enabled += cancel->isEnabled() ? 1 : 0;
+        }
+        rvhost::MainWindow& window;
+        QPushButton* cancel = nullptr; // from the moment the document is replaced
+        int shown = 0, enabled = 0;
+    } watch(*window);
+    doc().addObserver(&watch);
+    ASSERT_TRUE(window->openFile(opened));
+    doc().removeObserver(&watch);
+    EXPECT_GT(watch.shown, 0);
+    EXPECT_EQ(watch.enabled, 0);
+    const QJsonObject before = rvhost::dumpDocument(doc());
+    const QByteArray old = "kept as it was";
+    const QString saved = dir.filePath(QStringLiteral("saved.svg"));
+    const QString pdf = dir.filePath(QStringLiteral("drawn.pdf"));
+    for (const QString& file : {saved, pdf}) {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(old);
+    }
+    // The export of the drawing gathers it first: the click is there when the drawing starts.
+    rvhost::ExportOptions drawing;
+    drawing.area = rvhost::ExportArea::Drawing;
+    const struct {
+        const char* what;
+        std::function<bool()> run;
+    } cases[] = {
+        {"open", [&] { return window->openFile(other); }},
+        {"save", [&] { return window->saveTo(saved); }},
+        {"export", [&] { return window->exportTo(pdf, drawing); }},
+    };
+    for (const auto& c : cases) {
+        // The click lands at the first tick, while the document is read, written or drawn.
+        CancelClicker clicker(*window, 10);
+        EXPECT_FALSE(c.run()) << c.what;
+        EXPECT_TRUE(clicker.clicked) << c.what;
+        EXPECT_EQ(rvhost::dumpDocument(doc()), before) << c.what;
+        EXPECT_EQ(window->currentFile(), QFileInfo(opened).absoluteFilePath()) << c.what;
+        for (const QString& file : {saved, pdf}) {
+            QFile in(file);
+            ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+            EXPECT_EQ(in.readAll(), old) << c.what;
+        }
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 5) << c.what;
+        EXPECT_EQ(window->findChild<QPushButton*>("RovavuProgressCancel"), nullptr) << c.what;
+    }
 }
 
 // Save goes through the worker and writes what a direct save writes.

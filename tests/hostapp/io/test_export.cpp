@@ -12,6 +12,7 @@
 #include "document/document.h"
 #include "io/export.h"
 #include "io/renderer.h"
+#include "io/svg_reader.h"
 
 using namespace rvhost;
 
@@ -195,6 +196,31 @@ TEST(Export, PdfIsVectorWithFindableText) {
     // Qt maps the space glyph back to the lowest code that shares it, a tab in DejaVu Sans.
     const QString found = pdfText(pdf).replace(QLatin1Char('\t'), QLatin1Char(' '));
     EXPECT_TRUE(found.contains(QLatin1String("Front wheel"))) << found.toStdString();
+}
+
+// A text read from a drawing, with spans of their own styles, stays text in the PDF. (One face:
+// pdfText reads the glyphs of every font through one table.)
+TEST(Export, PdfKeepsTheTextOfSpans) {
+    QTemporaryDir dir;
+    QFile in(dir.filePath("spans.svg"));
+    ASSERT_TRUE(in.open(QIODevice::WriteOnly));
+    in.write(R"(<svg xmlns="http://www.w3.org/2000/svg" width="300" height="100"><text x="10"
+        y="50" font-family="DejaVu Sans" font-size="20">Front <tspan fill="red"
+        dy="5">wheel</tspan></text></svg>)");
+    in.close();
+    Document d;
+    SvgReadOptions quiet;
+    quiet.printNotes = false;
+    ASSERT_TRUE(openSvg(in.fileName(), d, quiet).ok());
+    const QString path = dir.filePath("spans.pdf");
+    ASSERT_TRUE(exportDocument(d, path).ok());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+    EXPECT_TRUE(pdf.contains("/FontFile2"));
+    const QString found = pdfText(pdf);
+    EXPECT_TRUE(found.contains(QLatin1String("Front")) && found.contains(QLatin1String("wheel")))
+        << found.toStdString();
 }
 
 // A large drawing's plain paths are written by the program itself, as streams of the page's

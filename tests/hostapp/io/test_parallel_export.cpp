@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 #include <atomic>
 #include <fstream>
 #include <new>
@@ -19,6 +20,7 @@
 #include "io/parallel.h"
 #include "io/png_writer.h"
 #include "io/renderer.h"
+#include "svg_test_files.h"
 
 using namespace rvhost;
 
@@ -87,14 +89,11 @@ QImage noise(int w, int h, bool alpha) {
     return image;
 }
 
-} // namespace
-
-TEST(BandRender, BandsOnSeveralThreadsDrawWhatOnePainterDraws) {
-    Document d;
-    d.setPageSize(300, 400);
-    scatterArt(d);
-    for (double scale : {1.0, 1.7}) {
-        const QSize size(int(std::ceil(300 * scale)), int(std::ceil(400 * scale)));
+// The page drawn by one painter and in bands on several threads.
+void expectBandsDrawAsOne(const Document& d, std::initializer_list<double> scales, int tolerance) {
+    for (double scale : scales) {
+        const QSize size(int(std::ceil(d.pageWidth() * scale)),
+                         int(std::ceil(d.pageHeight() * scale)));
         QImage single(size, QImage::Format_ARGB32_Premultiplied);
         single.fill(Qt::white);
         {
@@ -106,8 +105,35 @@ TEST(BandRender, BandsOnSeveralThreadsDrawWhatOnePainterDraws) {
         banded.fill(Qt::white);
         renderPageInBands(banded, d, scale, {}, 7);
         ASSERT_NE(single, QImage(size, QImage::Format_ARGB32_Premultiplied)); // something drawn
-        EXPECT_LE(largestDifference(single, banded), 2) << "scale " << scale;
+        EXPECT_LE(largestDifference(single, banded), tolerance) << "scale " << scale;
     }
+}
+
+} // namespace
+
+// Texts of a drawing (spans, turned glyphs, a fallback character, a text on a path) are laid out
+// before the bands are drawn, which get their glyphs only.
+TEST(BandRender, TypesetTextsDrawInBandsAsOnOnePainter) {
+    QTemporaryDir dir;
+    const QString file = writeFixture(dir, "texts.svg", R"(<svg xmlns="http://www.w3.org/2000/svg"
+        xmlns:xlink="http://www.w3.org/1999/xlink" width="300" height="400"><defs><path id="p"
+        d="M 20 300 C 100 200 200 400 280 300"/></defs><text x="20" y="40" font-size="30"
+        font-family="DejaVu Sans">Across <tspan fill="red" rotate="15" dy="40">bands</tspan>
+        <tspan x="20" y="200" font-weight="bold"
+        text-decoration="underline">A&#x6F22;V</tspan>
+        </text><text font-size="24" stroke="blue" fill="none"><textPath xlink:href="#p">On a
+        path</textPath></text></svg>)");
+    Document d;
+    ASSERT_TRUE(openInto(file, d).ok());
+    // Outlined glyphs are stroked as paths: their edges may come out a level apart.
+    expectBandsDrawAsOne(d, {1.0, 1.7}, 3);
+}
+
+TEST(BandRender, BandsOnSeveralThreadsDrawWhatOnePainterDraws) {
+    Document d;
+    d.setPageSize(300, 400);
+    scatterArt(d);
+    expectBandsDrawAsOne(d, {1.0, 1.7}, 2);
 }
 
 TEST(PngWriter, ReadsBackExactlyAtEverySize) {

@@ -5,8 +5,12 @@
 #include <QBuffer>
 #include <QImage>
 #include <QPainter>
+#include <QPicture>
+#include <QTemporaryDir>
 #include <string>
 
+#include "document/clip_mask.h"
+#include "io/art_copy.h"
 #include "io/band_render.h"
 #include "io/renderer.h"
 #include "io/svg_reader.h"
@@ -20,6 +24,7 @@ namespace {
 QByteArray page(const std::string& body) {
     return QByteArray::fromStdString(
         R"svg(<svg xmlns="http://www.w3.org/2000/svg" xmlns:xlink="http://www.w3.org/1999/xlink" )svg"
+        R"svg(xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape" )svg"
         R"svg(width="100pt" height="100pt" viewBox="0 0 100 100">)svg" +
         body + "</svg>");
 }
@@ -30,12 +35,16 @@ IoResult open(const QByteArray& svg, Document& d) {
     return readSvg(svg, d, quiet);
 }
 
-// The document saved and opened again.
-void reopen(const Document& d, Document& out) {
+QByteArray saved(const Document& d) {
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
-    ASSERT_TRUE(writeSvg(d, buffer, SvgFlavour::Native).ok());
-    const IoResult r = open(buffer.data(), out);
+    EXPECT_TRUE(writeSvg(d, buffer, SvgFlavour::Native).ok());
+    return buffer.data();
+}
+
+// The document saved and opened again.
+void reopen(const Document& d, Document& out) {
+    const IoResult r = open(saved(d), out);
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
 }
 
@@ -77,6 +86,21 @@ struct DrawCase {
     std::vector<Probe> probes;
 };
 
+// Drawn as on a device of vectors (as a PDF is): recorded, then played onto pixels.
+QImage recorded(const Document& d) {
+    QPicture picture;
+    {
+        QPainter painter(&picture);
+        painter.setTransform(pageTransform(d, 1));
+        renderDocument(painter, d, pageArea(d));
+    }
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.drawPicture(0, 0, picture);
+    return image;
+}
+
 void expectDrawn(const DrawCase& c) {
     SCOPED_TRACE(c.what);
     Document d;
@@ -86,7 +110,10 @@ void expectDrawn(const DrawCase& c) {
     reopen(d, again);
     expectProbes(painted(d), c.probes);
     expectProbes(banded(d), c.probes);
+    expectProbes(recorded(d), c.probes, 8);
     expectProbes(painted(again), c.probes);
+    // Saving what was reopened writes the same file again.
+    EXPECT_EQ(saved(again).toStdString(), saved(d).toStdString());
 }
 
 const QColor kRed(255, 0, 0), kWhite(255, 255, 255), kHalfRed(255, 128, 128);
@@ -199,6 +226,19 @@ TEST(ClipPaths, DrawWhatTheFileSays) {
          R"svg(<symbol id="s"><rect width="100" height="100" fill="red"/></symbol>
            <use xlink:href="#s" x="50" y="50" width="20" height="20"/>)svg",
          {{60, 60, kRed}, {80, 80, kWhite}, {40, 40, kWhite}}},
+        {"a layer's clip and opacity",
+         R"svg(<clipPath id="c"><rect width="50" height="100"/></clipPath>
+           <g inkscape:groupmode="layer" clip-path="url(#c)" opacity="0.5">
+             <rect width="100" height="100" fill="red"/></g>)svg",
+         {{25, 50, kHalfRed}, {75, 50, kWhite}}},
+        {"a clip and an opacity away from the page's corner",
+         R"svg(<clipPath id="c"><rect x="50" y="50" width="50" height="50"/></clipPath>
+           <g clip-path="url(#c)" opacity="0.5"><rect width="100" height="100" fill="red"/></g>)svg",
+         {{75, 75, kHalfRed}, {25, 75, kWhite}, {75, 25, kWhite}}},
+        {"a symbol whose style shows its overflow",
+         R"svg(<symbol id="s" style="overflow:visible"><rect width="100" height="100" fill="red"/>
+           </symbol><use xlink:href="#s" x="50" y="50" width="20" height="20"/>)svg",
+         {{60, 60, kRed}, {80, 80, kRed}, {40, 40, kWhite}}},
         {"a missing clip path leaves the art whole",
          R"svg(<rect width="100" height="100" fill="red" clip-path="url(#nothing)"/>)svg",
          {{10, 10, kRed}, {90, 90, kRed}}},
@@ -280,13 +320,13 @@ TEST(ClipPaths, WhatCannotBeFollowedGetsANote) {
          "clip-path values other than url() (ignored)"},
         {R"svg(<clipPath id="c" clip-path="url(#c)"><rect width="100" height="100"/></clipPath>
            <rect width="100" height="100" fill="red" clip-path="url(#c)"/>)svg",
-         "clipPath elements that refer to themselves (ignored)"},
+         "clipPath elements that refer to themselves or nest too deep (ignored)"},
         {R"svg(<clipPath id="c"><rect width="100" height="100" clip-path="url(#c)"/></clipPath>
            <rect width="100" height="100" fill="red" clip-path="url(#c)"/>)svg",
-         "clipPath elements that refer to themselves (ignored)"},
+         "clipPath elements that refer to themselves or nest too deep (ignored)"},
         {R"svg(<mask id="m"><rect width="100" height="100" fill="white" mask="url(#m)"/></mask>
            <rect width="100" height="100" fill="red" mask="url(#m)"/>)svg",
-         "mask elements that refer to themselves (ignored)"},
+         "mask elements that refer to themselves or nest too deep (ignored)"},
         {R"svg(<clipPath id="c"><g><rect width="10" height="10"/></g><rect width="100" height="100"/>
            </clipPath><rect width="100" height="100" fill="red" clip-path="url(#c)"/>)svg",
          "<g> inside clip paths (ignored)"},
@@ -299,5 +339,91 @@ TEST(ClipPaths, WhatCannotBeFollowedGetsANote) {
         EXPECT_TRUE(r.notes.contains(QString::fromUtf8(c.note)))
             << r.notes.join("; ").toStdString();
         expectProbes(painted(d), {{50, 50, kRed}});
+    }
+}
+
+// A copy in another document keeps its clip, which moves with it.
+TEST(ClipPaths, CopiesKeepTheirClip) {
+    Document d, copy;
+    ASSERT_TRUE(open(page(kClippedGroup), d).ok());
+    copy.setPageSize(100, 100);
+    ArtHandle layerGroup, group, made;
+    d.layerArtGroup(d.layerAt(0), &layerGroup);
+    d.firstChild(layerGroup, &group);
+    ASSERT_EQ(copyArt(d, group, copy, ai::PaintOrder::InsideOnTop, {}, &made), ai::kNoErr);
+    ASSERT_EQ(copy.transformArt(made, {1, 0, 0, 1, 30, 0}, 1, ai::kTransformObjects), ai::kNoErr);
+    expectProbes(painted(copy), {{80, 40, kRed}, {45, 40, kWhite}});
+    expectProbes(painted(d), {{50, 40, kRed}, {80, 40, kWhite}});
+    EXPECT_TRUE(hitAt(copy, 80, 40, ai::kAllHitRequest));
+    EXPECT_FALSE(hitAt(copy, 45, 40, ai::kAllHitRequest));
+}
+
+// Each use of a clip path is read in its own place: all of them count against the limit of art
+// a file may make, as expanded <use> elements do.
+TEST(ClipPaths, UsesCountAgainstTheLimitOfArt) {
+    std::string clip = R"svg(<clipPath id="c">)svg", uses;
+    for (int i = 0; i < 10; ++i) {
+        clip += R"svg(<rect x=")svg" + std::to_string(i) + R"svg(" width="1" height="1"/>)svg";
+        uses += R"svg(<rect transform="translate()svg" + std::to_string(i) +
+                R"svg( 0)" width="10" height="10" clip-path="url(#c)"/>)svg";
+    }
+    clip += "</clipPath>";
+    SvgReadOptions options;
+    options.printNotes = false;
+    options.maxArt = 60;
+    Document d;
+    const IoResult r = readSvg(page(clip + uses), d, options);
+    EXPECT_FALSE(r.ok());
+    EXPECT_TRUE(r.message.contains(QStringLiteral("more than 60 objects")))
+        << r.message.toStdString();
+    options.maxArt = 200;
+    EXPECT_TRUE(readSvg(page(clip + uses), d, options).ok());
+}
+
+// A clip's definitions are written inside the element before the art they clip, deeper than
+// the art: a document nested as deep as a file holds, with a clip at the bottom, is refused by
+// the save rather than written as a file that cannot be opened.
+TEST(ClipPaths, ANestedClippedDocumentThatSavesAlsoOpens) {
+    struct Case {
+        int groups;
+        bool saves; // root, layer, groups, path, then <defs>, <clipPath>, its path: 256 at most
+    };
+    const Case cases[] = {{251, true}, {252, false}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groups);
+        Document d;
+        ArtHandle group;
+        d.layerArtGroup(d.layerAt(0), &group);
+        for (int i = 0; i < c.groups; ++i)
+            ASSERT_EQ(d.newArt(ai::ArtType::Group, ai::PaintOrder::InsideOnTop, group, &group),
+                      ai::kNoErr);
+        ArtHandle path;
+        ASSERT_EQ(d.newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, group, &path), 0);
+        const std::vector<ai::PathSegment> square{{{0, 0}, {0, 0}, {0, 0}, true},
+                                                  {{9, 0}, {9, 0}, {9, 0}, true},
+                                                  {{9, 9}, {9, 9}, {9, 9}, true}};
+        d.setSegments(path, square);
+        auto content = std::make_shared<Document>();
+        ArtHandle contentGroup, outline;
+        content->layerArtGroup(content->layerAt(0), &contentGroup);
+        content->newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, contentGroup, &outline);
+        content->setSegments(outline, square);
+        auto clip = std::make_shared<ClipPath>();
+        clip->area.addRect(0, 0, 5, 5);
+        clip->content = content;
+        ArtProps props;
+        props.clip = d.addResource(clip);
+        ASSERT_EQ(d.setArtProps(path, props), ai::kNoErr);
+        const QString file = dir.filePath(QStringLiteral("nested%1.svg").arg(c.groups));
+        const IoResult saved = saveSvg(d, file);
+        EXPECT_EQ(saved.ok(), c.saves) << saved.message.toStdString();
+        if (!saved.ok())
+            continue;
+        Document back;
+        SvgReadOptions quiet;
+        quiet.printNotes = false;
+        const IoResult opened = openSvg(QString(file), back, quiet);
+        EXPECT_TRUE(opened.ok()) << opened.message.toStdString();
     }
 }

@@ -377,11 +377,19 @@ TEST(Pictures, FramesAreHitAndReadAsClosedPaths) {
 TEST(Pictures, ExportsDrawThemAsTheCanvasDoes) {
     Folder folder;
     const QString more =
-        QStringLiteral("<image x='0' y='0' width='20' height='10' transform='rotate(10)' "
-                       "xlink:href='data:image/png;base64,%1'/>"
-                       "<image x='0' y='30' width='20' height='10' opacity='0.5' "
-                       "xlink:href='pictures/none.png'/>")
+        QStringLiteral(
+            "<image x='0' y='0' width='20' height='10' transform='rotate(10)' "
+            "xlink:href='data:image/png;base64,%1'/>"
+            "<image x='0' y='30' width='20' height='10' opacity='0.5' "
+            "xlink:href='pictures/none.png'/>"
+            "<image x='60' y='2' width='20' height='36' xlink:href='pictures/text.svg'/>")
             .arg(base64(encoded("PNG", 2)));
+    // An SVG picture with a text and a group drawn with an opacity, across several bands.
+    folder.write("pictures/text.svg",
+                 "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='36'>"
+                 "<g opacity='0.5'><rect width='20' height='36' fill='green'/>"
+                 "<circle cx='10' cy='18' r='9' fill='blue'/></g>"
+                 "<text x='2' y='20' font-size='8'>Ab</text></svg>");
     Document d;
     ASSERT_TRUE(open(folder.page("doc.svg", "pictures/two.svg", more), d).ok());
     const QImage single = drawn(d);
@@ -446,4 +454,23 @@ TEST(Pictures, PicturesPlacingPicturesAreBounded) {
     EXPECT_EQ(r.notes.size(), 1);
     EXPECT_TRUE(pictureOf(d).problem.find("left for the document") != std::string::npos)
         << pictureOf(d).problem;
+}
+
+// The picture files of the drawing comparison, opened, saved into another folder and opened
+// again, draw the same pixels.
+TEST(Pictures, FidelityFilesSurviveASaveElsewhere) {
+    const QDir inputs(QStringLiteral(ROVAVU_SOURCE_DIR "/tests/fidelity"));
+    const QStringList files = inputs.entryList({QStringLiteral("images-*.svg")}, QDir::Files);
+    ASSERT_FALSE(files.isEmpty());
+    QTemporaryDir dir;
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        Document d;
+        ASSERT_TRUE(open(inputs.filePath(name), d).ok());
+        const QString moved = dir.filePath(name);
+        ASSERT_TRUE(saveSvg(d, moved).ok());
+        Document reopened;
+        ASSERT_TRUE(open(moved, reopened).ok());
+        EXPECT_EQ(drawn(reopened), drawn(d));
+    }
 }

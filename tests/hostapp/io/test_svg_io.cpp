@@ -11,6 +11,7 @@
 
 #include "doc_dump.h"
 #include "document/fonts.h"
+#include "document/gradient.h"
 #include "document/kinds/path_body.h"
 #include "io/band_render.h"
 #include "io/export.h"
@@ -345,6 +346,85 @@ TEST(Gradients, AreSharedDrawnAndSurviveASave) {
         for (int x = 0; x < 200; x += 7)
             EXPECT_LE(std::abs(before.pixelColor(x, y).blue() - after.pixelColor(x, y).blue()), 2)
                 << x << "," << y;
+}
+
+// Stop colours and opacities go through the style cascade like any property: inherit takes the
+// gradient's own (set on it or on the elements around it), currentColor the stop's colour, a
+// sheet's rule counts, and a stop that sets nothing is opaque black.
+TEST(Gradients, StopColoursFollowInheritCurrentColourAndStyleSheets) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="10">
+  <style>.sheet { stop-color: #00f }</style>
+  <g stop-color="#f48" stop-opacity="0.5" color="yellow">
+    <linearGradient id="g" stop-color="inherit" stop-opacity="inherit">
+      <stop offset="0" stop-color="inherit" stop-opacity="inherit"/>
+      <stop offset="0.25" stop-color="currentColor"/>
+      <stop offset="0.5" class="sheet"/>
+      <stop offset="1"/>
+    </linearGradient>
+  </g>
+  <rect width="40" height="10" fill="url(#g)"/>
+</svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(svg, d).ok());
+    ASSERT_EQ(d.resources().size(), 1u);
+    const auto g = std::dynamic_pointer_cast<const Gradient>(d.resource(d.resources()[0]));
+    ASSERT_TRUE(g);
+    struct Expected {
+        float r, g, b;
+        double opacity;
+    } expected[] = {
+        {1, float(0x44) / 255, float(0x88) / 255, 0.5}, {1, 1, 0, 1}, {0, 0, 1, 1}, {0, 0, 0, 1}};
+    ASSERT_EQ(g->stops.size(), std::size(expected));
+    for (size_t i = 0; i < g->stops.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_NEAR(g->stops[i].colour.c[0], expected[i].r, 1e-3);
+        EXPECT_NEAR(g->stops[i].colour.c[1], expected[i].g, 1e-3);
+        EXPECT_NEAR(g->stops[i].colour.c[2], expected[i].b, 1e-3);
+        EXPECT_NEAR(g->stops[i].opacity, expected[i].opacity, 1e-9);
+    }
+}
+
+// A text painted with a gradient is drawn with it, on one painter and in bands, and keeps it
+// through a save: the gradient runs over the text's own box from red to blue.
+TEST(Gradients, PaintTextsAndSurviveASave) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="60">
+  <linearGradient id="g"><stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#00f"/>
+  </linearGradient>
+  <text x="0" y="50" font-size="60" font-weight="bold" fill="url(#g)">IIIIIIII</text>
+</svg>)svg";
+    QTemporaryDir dir;
+    Document d, reopened;
+    const IoResult r = openInto(writeFixture(dir, "t.svg", svg), d);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("gradient")))
+        << r.notes.join(' ').toStdString();
+    ASSERT_TRUE(saveSvg(d, dir.filePath("saved.svg")).ok());
+    ASSERT_TRUE(openInto(dir.filePath("saved.svg"), reopened).ok());
+    for (const Document* doc : {&d, &reopened}) {
+        QImage banded(200, 60, QImage::Format_RGB32);
+        banded.fill(Qt::white);
+        // One pixel a CSS pixel of the file (its points are 3/4 of one).
+        renderPageInBands(banded, *doc, 4.0 / 3, RenderOptions(), 4);
+        const QImage painted = renderToImage(*doc, 4.0 / 3);
+        for (const QImage* image : {&painted, const_cast<const QImage*>(&banded)}) {
+            SCOPED_TRACE(doc == &d ? "opened" : "reopened");
+            // The darkest pixel of the first and the last letter's column.
+            auto ink = [&](int x0) {
+                QColor darkest(Qt::white);
+                for (int x = x0; x < x0 + 12; ++x)
+                    for (int y = 15; y < 50; ++y)
+                        if (image->pixelColor(x, y).lightness() < darkest.lightness())
+                            darkest = image->pixelColor(x, y);
+                return darkest;
+            };
+            const QColor first = ink(0), last = ink(150);
+            EXPECT_LT(last.lightness(), 200) << "no letter at the end";
+            EXPECT_GT(first.red(), 150);
+            EXPECT_LT(first.blue(), 100);
+            EXPECT_GT(last.blue(), 150);
+            EXPECT_LT(last.red(), 100);
+        }
+    }
 }
 
 // Patterns: tiles repeat from the pattern's origin, href inherits the content, a pattern that
@@ -734,6 +814,22 @@ TEST(SvgOpen, UseLayersAndNotes) {
     EXPECT_TRUE(findNamed(d, "Wheel"));
     EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("opacity")));
     EXPECT_TRUE(r.notes.contains(QStringLiteral("filter (ignored)")));
+}
+
+// Of two elements with the same id, the first in the file is the one a reference names.
+TEST(SvgOpen, TheFirstOfTwoElementsWithOneIdIsTheOneUsed) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg"
+  xmlns:xlink="http://www.w3.org/1999/xlink" width="10" height="10">
+  <defs>
+    <rect fill="#00ff00" id="a" width="10" height="10"/>
+    <rect fill="#ff0000" id="a" width="10" height="10"/>
+  </defs>
+  <use xlink:href="#a"/>
+</svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(svg, d).ok());
+    const QImage image = renderToImage(d, 1);
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(0, 255, 0));
 }
 
 TEST(SvgOpen, BadFilesLeaveTheDocumentAsItWas) {

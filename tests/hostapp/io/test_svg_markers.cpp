@@ -133,6 +133,8 @@ TEST(Markers, SitAtEveryVertexTurnedAlongThePathAndSurviveASave) {
     EXPECT_EQ(text.count(QStringLiteral("marker-start=\"url(#")), 9);
     EXPECT_EQ(text.count(QStringLiteral("<rect")), 0);
     EXPECT_TRUE(text.contains(QStringLiteral("inkscape:stockid=\"Bar\"")));
+    // The arc stays an arc, so that other programs find the same vertices.
+    EXPECT_TRUE(text.contains(QStringLiteral(" A20 20 0 0 1 140 40"))) << text.toStdString();
 }
 
 TEST(Markers, VerticesOfPathData) {
@@ -153,23 +155,36 @@ TEST(Markers, VerticesOfPathData) {
         {"M 0 0 Q 10 0 10 10 T 20 20", {0, 90, 0}},
         {"M 0 0 L 10 0 M 20 0 L 20 10", {0, 0, 90, 90}},
     };
-    for (const Case& c : cases) {
-        const svg::PathData data = svg::parsePathData(c.d);
-        ASSERT_FALSE(data.subpaths.empty()) << c.d;
+    // The vertices as read, and as read again from the path data written for them.
+    auto check = [](const std::string& d, const Case& c, std::string* written) {
+        const svg::PathData data = svg::parsePathData(d);
+        ASSERT_FALSE(data.subpaths.empty()) << d;
         PathBody body;
         body.closed = data.subpaths.front().closed;
         body.segments = data.subpaths.front().segments;
         body.subpaths.assign(data.subpaths.begin() + 1, data.subpaths.end());
-        body.markers.outlines = data.vertices;
+        auto markers = std::make_shared<PathMarkers>();
+        markers->outlines = data.vertices;
+        body.markers = markers;
         const std::vector<MarkerVertex> vertices = markerVertices(body);
-        ASSERT_EQ(vertices.size(), c.degrees.size()) << c.d;
+        ASSERT_EQ(vertices.size(), c.degrees.size()) << d;
         for (size_t i = 0; i < vertices.size(); ++i) {
             const MarkerVertex& v = vertices[i];
             const double angle =
                 markerAngle(v.hasIn, v.in, v.hasOut, v.out) * 180 / std::numbers::pi;
             EXPECT_NEAR(std::remainder(angle - c.degrees[i], 360), 0, 1e-6)
-                << c.d << " vertex " << i << ": " << angle;
+                << d << " vertex " << i << ": " << angle;
         }
+        for (size_t k = 0; k < data.subpaths.size(); ++k)
+            *written +=
+                (k > 0 ? " " : "") + svg::writePathData(data.subpaths[k].segments,
+                                                        data.subpaths[k].closed, data.vertices[k]);
+    };
+    for (const Case& c : cases) {
+        std::string written, again;
+        ASSERT_NO_FATAL_FAILURE(check(c.d, c, &written));
+        ASSERT_NO_FATAL_FAILURE(check(written, c, &again)) << "written as " << written;
+        EXPECT_EQ(again, written);
     }
 }
 

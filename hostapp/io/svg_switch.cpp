@@ -1,0 +1,85 @@
+// <switch>: the first child whose conditions hold (features, extensions, languages) is drawn.
+#include <QLocale>
+#include <QString>
+#include <QStringList>
+
+#include "svg_reader_impl.h"
+
+namespace rvhost::svg {
+
+namespace {
+
+// The SVG 1.1 features drawn here (no scripting, DOM, animation, filters or interactivity).
+bool featureSupported(const QString& feature) {
+    static const QStringList names = {
+        QStringLiteral("SVG-static"),
+        QStringLiteral("CoreAttribute"),
+        QStringLiteral("Structure"),
+        QStringLiteral("BasicStructure"),
+        QStringLiteral("ContainerAttribute"),
+        QStringLiteral("ConditionalProcessing"),
+        QStringLiteral("Image"),
+        QStringLiteral("Style"),
+        QStringLiteral("ViewportAttribute"),
+        QStringLiteral("Shape"),
+        QStringLiteral("Text"),
+        QStringLiteral("BasicText"),
+        QStringLiteral("PaintAttribute"),
+        QStringLiteral("BasicPaintAttribute"),
+        QStringLiteral("OpacityAttribute"),
+        QStringLiteral("GraphicsAttribute"),
+        QStringLiteral("BasicGraphicsAttribute"),
+        QStringLiteral("Gradient"),
+        QStringLiteral("Pattern"),
+        QStringLiteral("XlinkAttribute"),
+    };
+    const QString prefix = QStringLiteral("http://www.w3.org/TR/SVG11/feature#");
+    return feature.startsWith(prefix) && names.contains(feature.mid(prefix.size()));
+}
+
+// The conditions of a <switch>'s child: no extensions are supported, every feature asked for
+// must be one drawn here, and a language list holds when it names English or the user's
+// language.
+bool conditionsHold(const XmlNode& node) {
+    if (const std::string* extensions = node.attribute("requiredExtensions"))
+        if (!extensions->empty())
+            return false;
+    if (const std::string* features = node.attribute("requiredFeatures")) {
+        const QStringList list =
+            QString::fromStdString(*features).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        if (list.isEmpty())
+            return false;
+        for (const QString& feature : list)
+            if (!featureSupported(feature))
+                return false;
+    }
+    const std::string* languages = node.attribute("systemLanguage");
+    if (languages == nullptr)
+        return true;
+    const QString user = QLocale().name().section(QLatin1Char('_'), 0, 0);
+    for (QString language : QString::fromStdString(*languages).split(QLatin1Char(','))) {
+        language = language.trimmed().section(QLatin1Char('-'), 0, 0);
+        if (language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ||
+            language.compare(user, Qt::CaseInsensitive) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+// A <switch> draws its first child element whose conditions hold, and nothing else.
+void SvgReader::readSwitch(const XmlNode& node, const Context& ctx, const Style& style,
+                           const QTransform& ctm) {
+    Context inner;
+    if (!openGroup(node, ctx, style, ctm, &inner))
+        return;
+    for (const auto& child : node.children)
+        if (!child->isText() && child->ns == Ns::Svg && conditionsHold(*child)) {
+            readElement(*child, inner, false);
+            break;
+        }
+    closeGroup(node, inner, style);
+}
+
+} // namespace rvhost::svg
