@@ -117,11 +117,20 @@ QByteArray pdfOf(const Document& document, const QString& title, bool ownPaths, 
     }
     if (runs.empty())
         return buffer.data();
-    std::vector<std::vector<QByteArray>> content;
-    content.reserve(runs.size());
-    for (const std::vector<DrawnArt>& run : runs)
-        content.push_back(plainPathsContent(run, toDevice));
-    return spliceRuns(buffer.data(), content, why);
+    // Written and compressed on worker threads while the progress bar and its Cancel go on.
+    QByteArray spliced;
+    runWhileTicking([&] {
+        std::vector<std::vector<QByteArray>> content;
+        content.reserve(runs.size());
+        for (const std::vector<DrawnArt>& run : runs) {
+            if (workCancelled())
+                return;
+            content.push_back(plainPathsContent(run, toDevice));
+        }
+        if (!workCancelled())
+            spliced = spliceRuns(buffer.data(), content, why);
+    });
+    return spliced;
 }
 
 } // namespace
