@@ -28,7 +28,7 @@ std::shared_ptr<const ArtBody> Document::artBody(ArtHandle art) const {
 }
 
 ai::Err Document::placeArt(ai::PaintOrder order, ArtHandle prep, std::shared_ptr<ArtBody> body,
-                           ArtHandle* art) {
+                           ArtHandle* art, const KnownBounds* known) {
     if (art == nullptr)
         return ai::kBadParameterErr;
     *art = {};
@@ -40,7 +40,12 @@ ai::Err Document::placeArt(ai::PaintOrder order, ArtHandle prep, std::shared_ptr
     const uint32_t slot = d_->allocSlot();
     Node& n = d_->mut(slot);
     n.body = std::move(body);
-    d_->updateLeafBounds(n);
+    if (known != nullptr) {
+        n.hasBounds = known->any;
+        n.bounds = known->any ? known->rect : ai::RealRect{};
+    } else {
+        d_->updateLeafBounds(n);
+    }
     d_->placeNode(slot, order, prepSlot);
     d_->changed();
     ai::RealRect area;

@@ -347,7 +347,7 @@ ai::Err Document::artName(ArtHandle art, std::string* name) const {
         return ai::kBadArtErr;
     if (name == nullptr)
         return ai::kBadParameterErr;
-    *name = d_->node(slot).name;
+    *name = d_->node(slot).name();
     return ai::kNoErr;
 }
 
@@ -355,7 +355,7 @@ ai::Err Document::setArtName(ArtHandle art, const std::string& name) {
     uint32_t slot = d_->resolve(art);
     if (slot == kNone)
         return ai::kBadArtErr;
-    d_->mut(slot).name = name;
+    d_->mut(slot).editLabels([&](ArtLabels& l) { l.name = name; });
     d_->changed();
     return ai::kNoErr;
 }
@@ -368,7 +368,7 @@ ai::Err Document::setTag(ArtHandle art, const std::string& name, const std::stri
         return ai::kBadArtErr;
     if (name.empty())
         return ai::kBadParameterErr;
-    d_->mut(slot).tags[name] = value;
+    d_->mut(slot).editLabels([&](ArtLabels& l) { l.tags[name] = value; });
     d_->changed();
     return ai::kNoErr;
 }
@@ -377,7 +377,7 @@ ai::Err Document::tag(ArtHandle art, const std::string& name, std::string* value
     uint32_t slot = d_->resolve(art);
     if (slot == kNone)
         return ai::kBadArtErr;
-    const auto& tags = d_->node(slot).tags;
+    const auto& tags = d_->node(slot).tags();
     auto it = tags.find(name);
     if (it == tags.end())
         return ai::kNotFoundErr;
@@ -390,9 +390,9 @@ ai::Err Document::removeTag(ArtHandle art, const std::string& name) {
     uint32_t slot = d_->resolve(art);
     if (slot == kNone)
         return ai::kBadArtErr;
-    if (d_->node(slot).tags.count(name) == 0)
+    if (d_->node(slot).tags().count(name) == 0)
         return ai::kNotFoundErr;
-    d_->mut(slot).tags.erase(name);
+    d_->mut(slot).editLabels([&](ArtLabels& l) { l.tags.erase(name); });
     d_->changed();
     return ai::kNoErr;
 }
@@ -403,7 +403,7 @@ ai::Err Document::tags(ArtHandle art, std::vector<std::pair<std::string, std::st
         return ai::kBadArtErr;
     if (out == nullptr)
         return ai::kBadParameterErr;
-    const auto& tags = d_->node(slot).tags;
+    const auto& tags = d_->node(slot).tags();
     out->assign(tags.begin(), tags.end());
     return ai::kNoErr;
 }

@@ -194,8 +194,14 @@ class Document {
     // New art holding `body` (a fresh body of any kind, which the document takes over; a
     // container starts empty), placed by order relative to prep as newArt places new art.
     // kBadParameterErr when the body's values are out of the document's range.
+    // `known`, when given, holds the body's bounds as ArtBody::bounds gives them, worked out
+    // beforehand (a reader does it for many bodies at once, on every core).
+    struct KnownBounds {
+        bool any = false;
+        ai::RealRect rect;
+    };
     ai::Err placeArt(ai::PaintOrder order, ArtHandle prep, std::shared_ptr<ArtBody> body,
-                     ArtHandle* art);
+                     ArtHandle* art, const KnownBounds* known = nullptr);
     // Changes the body of a leaf in place: bounds, index and the changed areas follow.
     ai::Err editArtBody(ArtHandle art, const std::function<ai::Err(ArtBody&)>& edit);
 

@@ -18,6 +18,12 @@ namespace rvhost {
 
 constexpr uint32_t kNone = UINT32_MAX;
 
+// What art is called: its name and its tags (name → value).
+struct ArtLabels {
+    std::string name;
+    std::map<std::string, std::string> tags;
+};
+
 // One art slot. generation 0 marks a free slot. What differs between kinds of art is in the
 // body; the node holds the art's place in the tree and what every kind has.
 struct Node {
@@ -26,8 +32,9 @@ struct Node {
     int64_t order = 0;      // sibling order key: smaller is nearer the top
     uint32_t layer = kNone; // for a layer's art group: the layer slot
     uint32_t attr = 0;
-    std::string name;
-    std::map<std::string, std::string> tags;
+    // Name and tags; null while the art has neither (most art of a drawing), shared with
+    // snapshots until they change.
+    std::shared_ptr<const ArtLabels> labels;
     // Opacity, clip and mask; null while they are the defaults.
     std::shared_ptr<const ArtProps> props;
     // Shared with undo snapshots until it changes (edit() copies it then).
@@ -37,6 +44,24 @@ struct Node {
     bool hasBounds = false;
 
     ai::ArtType type() const { return body ? body->type() : ai::ArtType::Unknown; }
+    const std::string& name() const {
+        static const std::string none;
+        return labels ? labels->name : none;
+    }
+    const std::map<std::string, std::string>& tags() const {
+        static const std::map<std::string, std::string> none;
+        return labels ? labels->tags : none;
+    }
+    // The labels to change: a copy of their own (snapshots keep theirs); dropped again when
+    // they end up empty.
+    template <typename F> void editLabels(F&& change) {
+        auto edited = labels ? std::make_shared<ArtLabels>(*labels) : std::make_shared<ArtLabels>();
+        change(*edited);
+        if (edited->name.empty() && edited->tags.empty())
+            labels.reset();
+        else
+            labels = std::move(edited);
+    }
     bool container() const { return body && body->container(); }
     // The body to change: a copy of its own when an undo snapshot still holds it.
     ArtBody& edit() {

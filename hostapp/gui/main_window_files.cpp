@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 
 #include "gui/canvas.h"
 #include "gui/export_dialog.h"
@@ -177,7 +178,12 @@ std::optional<IoResult> openWithProgress(QMainWindow& window, Host& host, const 
         return read;
     SvgReadOptions options;
     options.folder = QFileInfo(path).absolutePath(); // where linked pictures are found
-    IoResult r = readSvg(*data, host.document(), options);
+    IoResult r;
+    try {
+        r = readSvg(std::move(*data), host.document(), options);
+    } catch (const std::bad_alloc&) {
+        r = IoResult::failure(QStringLiteral("not enough memory"));
+    }
     if (progress.cancelled())
         return std::nullopt; // the reader stopped before it touched the document
     if (!r.ok())

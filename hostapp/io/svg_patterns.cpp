@@ -40,8 +40,9 @@ bool SvgReader::inContentOf(const XmlNode& owner) const {
 }
 
 SvgReader::SvgReader(Plan& plan, const SvgReader& outer)
-    : doc_(plan), options_(outer.options_), native_(false), viewport_(outer.viewport_),
-      ids_(outer.ids_), ancestors_(outer.ancestors_), patternDepth_(outer.patternDepth_ + 1) {
+    : doc_(plan), prepared_(outer.prepared_), options_(outer.options_), native_(false),
+      viewport_(outer.viewport_), ids_(outer.ids_), ancestors_(outer.ancestors_),
+      patternDepth_(outer.patternDepth_ + 1) {
     options_.printNotes = false;
 }
 

@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "document/kinds/group_body.h"
+#include "document/kinds/path_body.h"
 #include "io/renderer.h"
+#include "parallel.h"
 
 namespace rvhost::svg {
 
@@ -205,6 +207,25 @@ ai::Err Plan::setArtAttributes(ArtHandle h, uint32_t mask, uint32_t flags) {
     return ai::kNoErr;
 }
 
+std::vector<std::optional<Document::KnownBounds>> Plan::leafBounds() const {
+    std::vector<std::optional<Document::KnownBounds>> bounds(art_.size());
+    constexpr size_t kPerPiece = 512;
+    const int pieces = int((art_.size() + kPerPiece - 1) / kPerPiece);
+    runInParallel(pieces, 0, [&](int piece) {
+        const size_t end = std::min(art_.size(), size_t(piece + 1) * kPerPiece);
+        for (size_t i = size_t(piece) * kPerPiece; i < end; ++i) {
+            // Paths only: their bounds are plain geometry. Texts measure with fonts, whose
+            // caches belong to one thread; the document works theirs out as they are placed.
+            const auto* path = dynamic_cast<const PathBody*>(art_[i].body.get());
+            if (path == nullptr)
+                continue;
+            Document::KnownBounds& b = bounds[i].emplace();
+            b.any = path->bounds(&b.rect);
+        }
+    });
+    return bounds;
+}
+
 namespace {
 
 // The plan's resource handles are indexes into the document's handles.
@@ -225,7 +246,8 @@ void Plan::setProps(const Art& a, Document& doc, ArtHandle made,
 }
 
 void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
-                        const std::vector<ResourceHandle>& resources) const {
+                        const std::vector<ResourceHandle>& resources,
+                        const std::vector<std::optional<Document::KnownBounds>>& bounds) const {
     auto remap = [&resources](ResourceHandle h) { return remapped(h, resources); };
     for (uint32_t index : group.children) {
         const Art& a = art_[index];
@@ -235,10 +257,11 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
             body = std::shared_ptr<ArtBody>(body->clone());
             body->remapResources(remap);
         }
-        if (doc.placeArt(ai::PaintOrder::InsideOnTop, target, body, &made) != ai::kNoErr)
+        const Document::KnownBounds* known = bounds[index] ? &*bounds[index] : nullptr;
+        if (doc.placeArt(ai::PaintOrder::InsideOnTop, target, body, &made, known) != ai::kNoErr)
             continue;
         if (a.body->container())
-            emitChildren(a, doc, made, resources);
+            emitChildren(a, doc, made, resources, bounds);
         setProps(a, doc, made, resources);
         if (!a.name.empty())
             doc.setArtName(made, a.name);
@@ -255,6 +278,7 @@ void Plan::buildInto(Document& doc) const {
     std::vector<ResourceHandle> resources;
     for (const auto& r : resources_)
         resources.push_back(doc.addResource(r));
+    const std::vector<std::optional<Document::KnownBounds>> bounds = leafBounds();
     for (size_t i = 1; i < order_.size(); ++i) {
         LayerHandle made;
         doc.insertLayer(LayerHandle{}, ai::PaintOrder::Below, &made);
@@ -269,7 +293,7 @@ void Plan::buildInto(Document& doc) const {
             doc.setLayerColour(target, l.colour);
         ArtHandle group;
         doc.layerArtGroup(target, &group);
-        emitChildren(art_[l.group], doc, group, resources);
+        emitChildren(art_[l.group], doc, group, resources, bounds);
         setProps(art_[l.group], doc, group, resources);
         // Locked last, so that nothing refuses the art placed in it.
         doc.setLayerEditable(target, l.editable);

@@ -6,6 +6,7 @@
 #include <QRectF>
 #include <QTransform>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -81,7 +82,10 @@ class Plan {
     Layer* layer(LayerHandle handle);
     uint32_t add(std::shared_ptr<ArtBody> body, ArtHandle parent);
     void emitChildren(const Art& group, Document& doc, ArtHandle target,
-                      const std::vector<ResourceHandle>& resources) const;
+                      const std::vector<ResourceHandle>& resources,
+                      const std::vector<std::optional<Document::KnownBounds>>& bounds) const;
+    // The bounds of every path, by art index, worked out on every core.
+    std::vector<std::optional<Document::KnownBounds>> leafBounds() const;
     // The art's opacity, clip and mask on the art made of it.
     void setProps(const Art& a, Document& doc, ArtHandle made,
                   const std::vector<ResourceHandle>& resources) const;

@@ -190,7 +190,8 @@ bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
     return true;
 }
 
-QString SvgReader::read(const XmlNode& root) {
+QString SvgReader::read(const XmlNode& root, PreparedPaths* prepared) {
+    prepared_ = prepared;
     initialLayer_ = doc_.layerAt(0);
     Context ctx;
     if (!readRoot(root, ctx))
@@ -535,20 +536,21 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
 
 } // namespace svg
 
-IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOptions& options) {
+IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& options) {
     if (svg::looksGzipped(data)) {
         QByteArray plain;
         QString why;
         if (!svg::gunzip(data, options.maxFileSize, &plain, &why))
             return IoResult::failure(why);
+        data = QByteArray();          // the compressed bytes are no longer needed
         if (svg::looksGzipped(plain)) // compressed twice: not a file other programs write
             return IoResult::failure(QStringLiteral("the file is compressed more than once"));
-        return readSvg(plain, document, options);
+        return readSvg(std::move(plain), document, options);
     }
     svg::XmlLimits limits;
     limits.maxDepth = options.maxDepth;
     limits.maxElements = std::max(options.maxArt, svg::kMaxElements); // art is counted below
-    svg::XmlResult xml = svg::readXml(data, limits);
+    svg::XmlResult xml = svg::readXml(std::move(data), limits);
     if (!xml.root)
         return IoResult::failure(QStringLiteral("not a readable SVG file: %1").arg(xml.error));
     // Hand-written files often leave out xmlns; their elements are read as SVG all the same.
@@ -556,9 +558,10 @@ IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOption
         svg::adoptSvgNamespace(*xml.root);
     svg::Notes cssNotes;
     KeptStyling styling = svg::applyStyleSheets(*xml.root, cssNotes);
+    svg::PreparedPaths prepared(*xml.root);
     svg::Plan plan;
     svg::SvgReader reader(plan, options);
-    const QString error = reader.read(*xml.root);
+    const QString error = reader.read(*xml.root, &prepared);
     if (!error.isEmpty())
         return IoResult::failure(error);
     xml.root.reset(); // the element tree is no longer needed while the document is built
@@ -578,14 +581,14 @@ IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& 
         return IoResult::failure(QStringLiteral("Cannot open \"%1\": the file is larger than %2 MB")
                                      .arg(path)
                                      .arg(options.maxFileSize >> 20));
-    const QByteArray data = file.readAll();
+    QByteArray data = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return IoResult::failure(
             QStringLiteral("Cannot open \"%1\": %2").arg(path, file.errorString()));
     SvgReadOptions inFolder = options;
     if (inFolder.folder.isEmpty())
         inFolder.folder = QFileInfo(path).absolutePath();
-    IoResult r = readSvg(data, document, inFolder);
+    IoResult r = readSvg(std::move(data), document, inFolder);
     if (!r.ok()) {
         r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
         return r;

@@ -28,7 +28,7 @@ struct SvgReadOptions {
 
 // Reads SVG data and, only when that succeeded, replaces everything of `document` by it (page,
 // layers, art, the current layer); on failure the document is left as it was.
-IoResult readSvg(const QByteArray& data, Document& document, const SvgReadOptions& options = {});
+IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& options = {});
 
 // Reads the file as readSvg does; messages name the file. The notes are also printed on stderr
 // (one line for each kind) unless options.printNotes is false.

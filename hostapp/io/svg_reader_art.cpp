@@ -158,7 +158,7 @@ bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vect
         const std::string* d = node.attribute("d");
         if (d == nullptr)
             return true;
-        PathData data = parsePathData(*d);
+        PathData data = prepared_ != nullptr ? prepared_->take(node, *d) : parsePathData(*d);
         if (data.notFinite) {
             fail(node, QStringLiteral("the path data holds a number that is not finite"));
             return false;

@@ -18,6 +18,7 @@
 #include "io/svg_reader.h"
 #include "svg_path_data.h"
 #include "svg_plan.h"
+#include "svg_prepared.h"
 #include "svg_style.h"
 #include "svg_xml.h"
 
@@ -57,8 +58,9 @@ class SvgReader {
     SvgReader(Plan& plan, const SvgReadOptions& options) : doc_(plan), options_(options) {}
     // A reader of content with a space of its own (a pattern's tile) in the same file.
     SvgReader(Plan& plan, const SvgReader& outer);
-    // Empty on success, else the reason.
-    QString read(const XmlNode& root);
+    // Empty on success, else the reason. `prepared` holds the path data of root's paths, read
+    // before (may be null).
+    QString read(const XmlNode& root, PreparedPaths* prepared = nullptr);
     const Notes& notes() const { return notes_; }
 
   private:
@@ -180,6 +182,7 @@ class SvgReader {
                     std::vector<PathMarkers::Outline> vertices, PathBody& body);
 
     Plan& doc_; // the art read so far
+    PreparedPaths* prepared_ = nullptr;
     SvgReadOptions options_;
     Notes notes_;
     QString error_;

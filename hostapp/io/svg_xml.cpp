@@ -1,6 +1,14 @@
 #include "svg_xml.h"
 
-#include <QXmlStreamReader>
+#include <QStringDecoder>
+#include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+
+#include "parallel.h"
+#include "svg_xml_entities.h"
 
 #include "work_ticker.h"
 
@@ -8,26 +16,463 @@ namespace rvhost::svg {
 
 namespace {
 
-Ns namespaceOf(QStringView uri) {
-    if (uri.isEmpty())
+Ns namespaceOf(std::string_view uri) {
+    if (uri.empty())
         return Ns::None;
-    if (uri == QLatin1String(kSvgNs))
+    if (uri == kSvgNs)
         return Ns::Svg;
-    if (uri == QLatin1String(kXLinkNs))
+    if (uri == kXLinkNs)
         return Ns::XLink;
-    if (uri == QLatin1String(kInkscapeNs))
+    if (uri == kInkscapeNs)
         return Ns::Inkscape;
-    if (uri == QLatin1String(kSodipodiNs))
+    if (uri == kSodipodiNs)
         return Ns::Sodipodi;
-    if (uri == QLatin1String(kRovavuNs))
+    if (uri == kRovavuNs)
         return Ns::Rovavu;
-    if (uri == QLatin1String("http://www.w3.org/XML/1998/namespace"))
+    if (uri == "http://www.w3.org/XML/1998/namespace")
         return Ns::Xml;
     return Ns::Other;
 }
 
-QString at(const QXmlStreamReader& r, const QString& what) {
-    return QStringLiteral("line %1: %2").arg(r.lineNumber()).arg(what);
+// Line numbers of byte offsets, from where the lines of the file start (found before parsing
+// in place changes the bytes).
+class Lines {
+  public:
+    explicit Lines(const QByteArray& data) {
+        const char* begin = data.constData();
+        const char* end = begin + data.size();
+        for (const char* p = begin;
+             (p = static_cast<const char*>(std::memchr(p, '\n', size_t(end - p)))) != nullptr; ++p)
+            breaks_.push_back(p - begin);
+    }
+    qint64 at(std::ptrdiff_t offset) const {
+        return qint64(std::upper_bound(breaks_.begin(), breaks_.end(), offset - 1) -
+                      breaks_.begin()) +
+               1;
+    }
+
+  private:
+    std::vector<std::ptrdiff_t> breaks_;
+};
+
+QString at(qint64 line, const QString& what) {
+    return QStringLiteral("line %1: %2").arg(line).arg(what);
+}
+
+bool isXmlSpace(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+bool allSpace(const char* s) {
+    for (; *s != 0; ++s)
+        if (!isXmlSpace(*s))
+            return false;
+    return true;
+}
+
+// The namespaces an element declares, and those of its parent scope. Elements that declare none
+// share their parent's scope.
+struct Scope {
+    const Scope* parent = nullptr;
+    struct Binding {
+        std::string_view prefix; // empty: the default namespace
+        std::string_view uri;
+        Ns ns;
+    };
+    std::vector<Binding> bindings;
+
+    const Binding* lookup(std::string_view prefix) const {
+        for (const Scope* s = this; s != nullptr; s = s->parent)
+            for (auto it = s->bindings.rbegin(); it != s->bindings.rend(); ++it)
+                if (it->prefix == prefix)
+                    return &*it;
+        return nullptr;
+    }
+};
+
+bool isNamespaceDeclaration(std::string_view name) {
+    return name == "xmlns" || name.compare(0, 6, "xmlns:") == 0;
+}
+
+std::string_view localName(std::string_view qualified) {
+    const size_t colon = qualified.find(':');
+    return colon == std::string_view::npos ? qualified : qualified.substr(colon + 1);
+}
+
+// Builds the element tree from pugixml's in two passes: one walk in document order that checks
+// the depth and element limits and makes the nodes, then the names and attributes of the
+// elements copied and resolved on every core.
+class TreeBuilder {
+  public:
+    TreeBuilder(const char* buffer, const Lines& lines, const XmlLimits& limits)
+        : buffer_(buffer), lines_(lines), limits_(limits) {
+        scopes_.push_back({nullptr, {{"xml", "http://www.w3.org/XML/1998/namespace", Ns::Xml}}});
+    }
+    std::unique_ptr<XmlNode> build(const pugi::xml_document& doc);
+    const QString& error() const { return error_; }
+    qint64 errorLine() const { return errorLine_; }
+    // Whether the error is that of the last element in reading order.
+    bool failedOnLastElement() const { return failedOnLast_; }
+
+  private:
+    // An element whose name and attributes are still to be filled in.
+    struct Pending {
+        pugi::xml_node source;
+        XmlNode* node;
+        const Scope* scope;
+    };
+
+    qint64 lineOf(const char* p) const { return lines_.at(p - buffer_); }
+    QString failure(const char* p, const QString& what) const { return at(lineOf(p), what); }
+    bool fail(const char* p, const QString& what) {
+        if (error_.isEmpty()) {
+            error_ = failure(p, what);
+            errorLine_ = lineOf(p);
+        }
+        return false;
+    }
+    pugi::xml_node rootElement(const pugi::xml_document& doc);
+    bool makeNodes(const pugi::xml_node& root, XmlNode& top);
+    const Scope* scopeOf(const pugi::xml_node& element, const Scope* parent);
+    std::unique_ptr<XmlNode> textNode(const pugi::xml_node& data,
+                                      const pugi::xml_node& parent) const;
+    // Empty, or why the element cannot be read.
+    QString fill(const Pending& p) const;
+    QString duplicates(const pugi::xml_node& element, const XmlNode& node) const;
+    bool fillAll();
+
+    const char* buffer_;
+    const Lines& lines_;
+    const XmlLimits& limits_;
+    QString error_;
+    qint64 errorLine_ = 0;
+    bool failedOnLast_ = false;
+    std::deque<Scope> scopes_; // stable addresses
+    std::vector<Pending> pending_;
+};
+
+const Scope* TreeBuilder::scopeOf(const pugi::xml_node& element, const Scope* parent) {
+    Scope own{parent, {}};
+    for (const pugi::xml_attribute& a : element.attributes()) {
+        const std::string_view name = a.name();
+        if (name == "xmlns")
+            own.bindings.push_back({"", a.value(), namespaceOf(a.value())});
+        else if (name.size() > 6 && name.compare(0, 6, "xmlns:") == 0)
+            own.bindings.push_back({name.substr(6), a.value(), namespaceOf(a.value())});
+    }
+    if (own.bindings.empty())
+        return parent;
+    scopes_.push_back(std::move(own));
+    return &scopes_.back();
+}
+
+// Where the start tag ends (its '>'), the position a reader that streams is at when it reports
+// the element. pugixml ended the name or the last value with a zero in place; only spaces and a
+// '/' come between that and the '>' (which the zero replaced when nothing came between).
+const char* tagEnd(const pugi::xml_node& element) {
+    const pugi::xml_attribute last = element.last_attribute();
+    const char* p = last ? last.value() : element.name();
+    p += std::strlen(p);
+    const char* q = p + 1;
+    while (*q == ' ' || *q == '\t' || *q == '\n' || *q == '\r' || *q == '/')
+        ++q;
+    return *q == '>' ? q : p;
+}
+
+QString TreeBuilder::fill(const Pending& p) const {
+    const pugi::xml_node& element = p.source;
+    XmlNode& node = *p.node;
+    const char* tag = element.name();
+    node.line = lineOf(tagEnd(element));
+    const std::string_view qname = tag;
+    const size_t colon = qname.find(':');
+    const std::string_view prefix = colon == std::string_view::npos ? "" : qname.substr(0, colon);
+    const Scope::Binding* b = p.scope->lookup(prefix);
+    if (b == nullptr && !prefix.empty())
+        return at(node.line, QStringLiteral("Namespace prefix '%1' not declared")
+                                 .arg(QString::fromUtf8(prefix.data(), qsizetype(prefix.size()))));
+    node.ns = b != nullptr ? b->ns : Ns::None;
+    node.name = std::string(localName(qname));
+    size_t count = 0;
+    for (const pugi::xml_attribute& a : element.attributes())
+        count += isNamespaceDeclaration(a.name()) ? 0 : 1;
+    node.attributes.reserve(count);
+    for (const pugi::xml_attribute& a : element.attributes()) {
+        const std::string_view name = a.name();
+        if (isNamespaceDeclaration(name))
+            continue;
+        const size_t c = name.find(':');
+        Ns ns = Ns::None;
+        if (c != std::string_view::npos) {
+            const Scope::Binding* ab = p.scope->lookup(name.substr(0, c));
+            if (ab == nullptr)
+                return at(node.line, QStringLiteral("Namespace prefix '%1' not declared")
+                                         .arg(QString::fromUtf8(name.data(), qsizetype(c))));
+            ns = ab->ns;
+        }
+        node.attributes.push_back({ns, std::string(localName(name)), std::string(a.value())});
+    }
+    return duplicates(element, node);
+}
+
+QString TreeBuilder::duplicates(const pugi::xml_node& element, const XmlNode& node) const {
+    const auto& attrs = node.attributes;
+    auto same = [](const XmlAttribute& a, const XmlAttribute& b) {
+        return a.ns == b.ns && a.name == b.name;
+    };
+    const XmlAttribute* twice = nullptr;
+    if (attrs.size() <= 16) {
+        for (size_t i = 0; i < attrs.size() && twice == nullptr; ++i)
+            for (size_t j = i + 1; j < attrs.size(); ++j)
+                if (same(attrs[i], attrs[j])) {
+                    twice = &attrs[i];
+                    break;
+                }
+    } else {
+        std::vector<const XmlAttribute*> sorted;
+        sorted.reserve(attrs.size());
+        for (const auto& a : attrs)
+            sorted.push_back(&a);
+        std::sort(sorted.begin(), sorted.end(), [](const XmlAttribute* a, const XmlAttribute* b) {
+            return a->ns != b->ns ? a->ns < b->ns : a->name < b->name;
+        });
+        const auto it = std::adjacent_find(sorted.begin(), sorted.end(),
+                                           [&](auto* a, auto* b) { return same(*a, *b); });
+        if (it != sorted.end())
+            twice = *it;
+    }
+    if (twice == nullptr)
+        return {};
+    return failure(
+        element.name(),
+        QStringLiteral("Attribute '%1' redefined.").arg(QString::fromStdString(twice->name)));
+}
+
+std::unique_ptr<XmlNode> TreeBuilder::textNode(const pugi::xml_node& data,
+                                               const pugi::xml_node& parent) const {
+    // Indentation is dropped, except inside texts where it separates words.
+    const char* value = data.value();
+    const std::string_view parentName = localName(parent.name());
+    if (data.type() == pugi::node_pcdata && allSpace(value) && parentName != "text" &&
+        parentName != "tspan")
+        return nullptr;
+    auto text = std::make_unique<XmlNode>();
+    text->text = value;
+    text->line = lineOf(value);
+    return text;
+}
+
+pugi::xml_node TreeBuilder::rootElement(const pugi::xml_document& doc) {
+    pugi::xml_node root;
+    for (const pugi::xml_node& n : doc.children()) {
+        if (n.type() == pugi::node_element && !root) {
+            root = n;
+        } else if (n.type() == pugi::node_element ||
+                   (n.type() == pugi::node_pcdata && !allSpace(n.value())) ||
+                   n.type() == pugi::node_cdata) {
+            fail(n.type() == pugi::node_element ? n.name() : n.value(),
+                 QStringLiteral("Extra content at end of document."));
+            return {};
+        }
+    }
+    if (!root && error_.isEmpty())
+        error_ = QStringLiteral("the file has no elements");
+    return root;
+}
+
+// Depth first without recursion: the depth limit is checked here, not by the stack.
+bool TreeBuilder::makeNodes(const pugi::xml_node& rootSource, XmlNode& root) {
+    struct Open {
+        pugi::xml_node source;
+        XmlNode* node;
+        const Scope* scope;
+        pugi::xml_node next; // the child to read next
+    };
+    std::vector<Open> stack;
+    qint64 elements = 0;
+    auto enter = [&](const pugi::xml_node& element, XmlNode* node, const Scope* parent) {
+        if (!workGoesOn()) {
+            error_ = QStringLiteral("cancelled");
+            return false;
+        }
+        if (int(stack.size()) >= limits_.maxDepth)
+            return fail(element.name(),
+                        QStringLiteral("elements nested more than %1 deep").arg(limits_.maxDepth));
+        if (++elements > limits_.maxElements)
+            return fail(element.name(),
+                        QStringLiteral("more than %1 elements").arg(limits_.maxElements));
+        const Scope* scope = scopeOf(element, parent);
+        pending_.push_back({element, node, scope});
+        stack.push_back({element, node, scope, element.first_child()});
+        return true;
+    };
+    if (!enter(rootSource, &root, &scopes_.front()))
+        return false;
+    while (!stack.empty()) {
+        Open& top = stack.back();
+        if (!top.next) {
+            stack.pop_back();
+            continue;
+        }
+        const pugi::xml_node child = top.next;
+        top.next = child.next_sibling();
+        XmlNode* parent = top.node;
+        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata) {
+            if (auto text = textNode(child, top.source))
+                parent->children.push_back(std::move(text));
+            continue;
+        }
+        if (child.type() != pugi::node_element)
+            continue;
+        const Scope* scope = top.scope;
+        auto node = std::make_unique<XmlNode>();
+        XmlNode* raw = node.get();
+        parent->children.push_back(std::move(node));
+        if (!enter(child, raw, scope))
+            return false;
+    }
+    return true;
+}
+
+// The elements in pieces of consecutive ones; the first failure in document order is the one
+// reported, as a reader that streams would.
+bool TreeBuilder::fillAll() {
+    constexpr size_t kPiece = 2048;
+    const int pieces = int((pending_.size() + kPiece - 1) / kPiece);
+    struct Failure {
+        QString message;
+        qint64 line = 0;
+        bool last = false;
+    };
+    std::vector<Failure> errors(static_cast<size_t>(pieces));
+    runInParallel(pieces, 0, [&](int piece) {
+        const size_t end = std::min(pending_.size(), size_t(piece + 1) * kPiece);
+        for (size_t i = size_t(piece) * kPiece; i < end; ++i) {
+            Failure& f = errors[size_t(piece)];
+            f.message = fill(pending_[i]);
+            f.line = pending_[i].node->line;
+            f.last = i + 1 == pending_.size();
+            if (!f.message.isEmpty())
+                return;
+        }
+    });
+    for (const Failure& f : errors)
+        if (!f.message.isEmpty()) {
+            error_ = f.message;
+            errorLine_ = f.line;
+            failedOnLast_ = f.last;
+            return false;
+        }
+    return true;
+}
+
+std::unique_ptr<XmlNode> TreeBuilder::build(const pugi::xml_document& doc) {
+    const pugi::xml_node source = rootElement(doc);
+    if (!source)
+        return nullptr;
+    auto root = std::make_unique<XmlNode>();
+    if (!makeNodes(source, *root) || !fillAll())
+        return nullptr;
+    return root;
+}
+
+// The offset of the first byte that is not part of valid UTF-8; -1 when all are.
+qsizetype invalidUtf8(const QByteArray& data) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype n = data.size();
+    for (qsizetype i = 0; i < n;) {
+        // Runs of ASCII eight bytes at a time.
+        uint64_t word = 0;
+        if (i + 8 <= n && (std::memcpy(&word, p + i, 8), (word & 0x8080808080808080ull) == 0)) {
+            i += 8;
+            continue;
+        }
+        const unsigned c = p[i];
+        const int more = c < 0x80         ? 0
+                         : (c >> 5) == 6  ? 1
+                         : (c >> 4) == 14 ? 2
+                         : (c >> 3) == 30 ? 3
+                                          : -1;
+        if (more < 0 || (more > 0 && i + more >= n))
+            return i;
+        for (int k = 1; k <= more; ++k)
+            if ((p[i + k] & 0xC0) != 0x80)
+                return i;
+        i += more + 1;
+    }
+    return -1;
+}
+
+// The encoding the text declares in its XML declaration; empty when it declares none.
+QByteArray declaredEncoding(const QByteArray& data) {
+    if (!data.startsWith("<?xml"))
+        return {};
+    const QByteArray head = data.left(data.indexOf("?>"));
+    const qsizetype e = head.indexOf("encoding");
+    if (e < 0)
+        return {};
+    const qsizetype open = head.indexOf('=', e);
+    if (open < 0 || open + 2 > head.size())
+        return {};
+    qsizetype start = open + 1;
+    while (start < head.size() && isXmlSpace(head[start]))
+        ++start;
+    if (start >= head.size() || (head[start] != '"' && head[start] != '\''))
+        return {};
+    const qsizetype close = head.indexOf(head[start], start + 1);
+    return close < 0 ? QByteArray() : head.mid(start + 1, close - start - 1);
+}
+
+// Text in another encoding (a byte order mark of UTF-16 or UTF-32, a declared encoding other
+// than UTF-8) becomes UTF-8 first, so that it is parsed in place and its lines count as written.
+// False when it stays as it is (UTF-8, or an encoding Qt does not know).
+bool transcodeToUtf8(QByteArray& data) {
+    if (const auto bom = QStringConverter::encodingForData(data);
+        bom && *bom != QStringConverter::Utf8) {
+        QStringDecoder decode(*bom);
+        data = QString(decode(data)).toUtf8();
+        return true;
+    }
+    const QByteArray name = declaredEncoding(data);
+    if (name.isEmpty() || name.compare("UTF-8", Qt::CaseInsensitive) == 0 ||
+        name.compare("UTF8", Qt::CaseInsensitive) == 0)
+        return false;
+    QStringDecoder decode(name.constData());
+    if (!decode.isValid())
+        return false;
+    data = QString(decode(data)).toUtf8();
+    return true;
+}
+
+// Where the text starts and ends, seen before pugixml parses it in place (it writes into it).
+struct Extent {
+    qsizetype first = 0; // the first byte that is not a space
+    qsizetype end = 0;   // after the last byte that is not a space
+    bool markupFirst = false;
+
+    explicit Extent(const QByteArray& data) {
+        while (first < data.size() && isXmlSpace(data[first]))
+            ++first;
+        end = data.size();
+        while (end > first && isXmlSpace(data[end - 1]))
+            --end;
+        markupFirst =
+            first < data.size() && (data[first] == '<' || data.startsWith("\xEF\xBB\xBF"));
+    }
+};
+
+// Why pugixml stopped, in the words of a reader that streams: a file cut short (or holding no
+// element) ends too early.
+QString parseError(const pugi::xml_parse_result& parsed, const Extent& extent, qsizetype size,
+                   const Lines& lines) {
+    if (extent.first == size)
+        return at(1, QStringLiteral("Premature end of document."));
+    if (!extent.markupFirst)
+        return at(lines.at(extent.first), QStringLiteral("Start tag expected."));
+    if (parsed.status == pugi::status_no_document_element ||
+        (parsed.offset >= extent.end - 1 && parsed.status != pugi::status_out_of_memory))
+        return at(lines.at(size), QStringLiteral("Premature end of document."));
+    return at(lines.at(parsed.offset), QString::fromUtf8(parsed.description()));
 }
 
 } // namespace
@@ -51,83 +496,44 @@ void adoptSvgNamespace(XmlNode& root) {
     }
 }
 
-XmlResult readXml(const QByteArray& data, const XmlLimits& limits) {
+XmlResult readXml(QByteArray data, const XmlLimits& limits) {
     XmlResult result;
-    QXmlStreamReader r(data);
-    std::vector<XmlNode*> stack;
-    std::unique_ptr<XmlNode> root;
-    qint64 elements = 0;
-    while (!r.atEnd()) {
-        switch (r.readNext()) {
-        case QXmlStreamReader::DTD:
-            // Entities are where "billion laughs" documents hide; SVG needs at most a few.
-            if (r.entityDeclarations().size() > limits.maxEntityDeclarations) {
-                result.error = at(r, QStringLiteral("too many entity declarations"));
-                return result;
-            }
-            break;
-        case QXmlStreamReader::StartElement: {
-            if (!workGoesOn()) {
-                result.error = QStringLiteral("cancelled");
-                return result;
-            }
-            if (int(stack.size()) >= limits.maxDepth) {
-                result.error =
-                    at(r, QStringLiteral("elements nested more than %1 deep").arg(limits.maxDepth));
-                return result;
-            }
-            if (++elements > limits.maxElements) {
-                result.error =
-                    at(r, QStringLiteral("more than %1 elements").arg(limits.maxElements));
-                return result;
-            }
-            auto node = std::make_unique<XmlNode>();
-            node->ns = namespaceOf(r.namespaceUri());
-            node->name = r.name().toUtf8().toStdString();
-            node->line = r.lineNumber();
-            const auto attrs = r.attributes();
-            node->attributes.reserve(size_t(attrs.size()));
-            for (const auto& a : attrs)
-                node->attributes.push_back({namespaceOf(a.namespaceUri()),
-                                            a.name().toUtf8().toStdString(),
-                                            a.value().toUtf8().toStdString()});
-            XmlNode* raw = node.get();
-            if (stack.empty())
-                root = std::move(node);
-            else
-                stack.back()->children.push_back(std::move(node));
-            stack.push_back(raw);
-            break;
-        }
-        case QXmlStreamReader::EndElement:
-            stack.pop_back();
-            break;
-        case QXmlStreamReader::Characters: {
-            if (stack.empty())
-                break;
-            // Indentation is dropped, except inside texts where it separates words.
-            const std::string& parent = stack.back()->name;
-            if (r.isWhitespace() && parent != "text" && parent != "tspan")
-                break;
-            auto text = std::make_unique<XmlNode>();
-            text->text = r.text().toUtf8().toStdString();
-            text->line = r.lineNumber();
-            stack.back()->children.push_back(std::move(text));
-            break;
-        }
-        default:
-            break;
-        }
-    }
-    if (r.hasError()) {
-        result.error = at(r, r.errorString());
+    result.error = expandEntities(data, limits);
+    if (!result.error.isEmpty())
+        return result;
+    const bool transcoded = transcodeToUtf8(data);
+    const Lines lines(data);
+    if (const qsizetype bad = transcoded ? -1 : invalidUtf8(data); bad >= 0) {
+        result.error =
+            at(lines.at(bad), QStringLiteral("Encountered incorrectly encoded content."));
         return result;
     }
-    if (!root) {
-        result.error = QStringLiteral("the file has no elements");
+    const Extent extent(data);
+    pugi::xml_document doc;
+    // In place: element names and values stay in the file's own bytes until they are copied.
+    char* bytes = data.data();
+    const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
+                             pugi::parse_eol | pugi::parse_ws_pcdata;
+    const pugi::xml_parse_result parsed =
+        doc.load_buffer_inplace(bytes, size_t(data.size()), options,
+                                transcoded ? pugi::encoding_utf8 : pugi::encoding_auto);
+    TreeBuilder builder(bytes, lines, limits);
+    if (!parsed) {
+        // What came before the error may hold an earlier one (a prefix never declared, the
+        // depth), which a reader that streams would have met first.
+        result.error = parseError(parsed, extent, data.size(), lines);
+        // The element whose start tag was cut short was never complete: it has no faults yet.
+        const bool cutInTag = parsed.status == pugi::status_bad_start_element ||
+                              parsed.status == pugi::status_bad_attribute;
+        if (doc.first_child() && !builder.build(doc) &&
+            builder.errorLine() <= lines.at(parsed.offset) &&
+            !(cutInTag && builder.failedOnLastElement()))
+            result.error = builder.error();
         return result;
     }
-    result.root = std::move(root);
+    result.root = builder.build(doc);
+    if (!result.root)
+        result.error = builder.error();
     return result;
 }
 

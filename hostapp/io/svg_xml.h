@@ -1,5 +1,6 @@
-// A small element tree read with QXmlStreamReader: what the SVG reader walks (forward references
-// of <use> need the whole tree). Reading refuses what could exhaust memory or the stack.
+// A small element tree read from the file's bytes (parsed in place with pugixml): what the SVG
+// reader walks (forward references of <use> need the whole tree). Reading refuses what could
+// exhaust memory or the stack.
 #pragma once
 
 #include <QByteArray>
@@ -60,7 +61,9 @@ struct XmlResult {
     QString error;                 // why, with the line
 };
 
-XmlResult readXml(const QByteArray& data, const XmlLimits& limits = {});
+// Reads `data`, which it uses as its working buffer: pass a copy of its own (moved in) to save
+// copying the file.
+XmlResult readXml(QByteArray data, const XmlLimits& limits = {});
 
 // Puts every element of no namespace into the SVG namespace.
 void adoptSvgNamespace(XmlNode& root);

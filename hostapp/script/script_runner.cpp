@@ -2,6 +2,8 @@
 
 #include <QCoreApplication>
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace rvhost {
@@ -31,13 +33,24 @@ void ScriptRunner::step() {
     }
     const ScriptCommand cmd = commands_[next_++];
     timer_.start();
-    const QString why = execute_(cmd);
+    const QString why = executeGuarded(cmd);
     if (why.isEmpty() || finished_)
         return;
     failure_ = QStringLiteral("%1:%2: %3").arg(scriptName_).arg(cmd.line).arg(why);
     std::fprintf(stderr, "%s\n", failure_.toLocal8Bit().constData());
     std::fflush(stderr);
     finish(1);
+}
+
+// A command that runs out of memory (opening, drawing, exporting or dumping a document too large
+// for the machine) fails like any other, instead of ending the program.
+QString ScriptRunner::executeGuarded(const ScriptCommand& cmd) {
+    try {
+        return execute_(cmd);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::length_error&) {
+    }
+    return QStringLiteral("not enough memory");
 }
 
 void ScriptRunner::finish(int code) {

@@ -30,6 +30,7 @@ class ScriptRunner : public QObject {
 
   private:
     void step();
+    QString executeGuarded(const ScriptCommand& cmd);
     void finish(int code);
 
     QString scriptName_;

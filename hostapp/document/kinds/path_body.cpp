@@ -37,6 +37,20 @@ ai::Bezier curveOf(const std::vector<ai::PathSegment>& segments, int32_t i) {
 
 // Index parts number the curves of outline k from k * kOutlineParts.
 constexpr uint32_t kOutlineParts = 32768;
+// One index entry covers a run of this many curves (fewer at the end of an outline): a long
+// path costs the index an entry per run, not per anchor, and the hit test of a run is short.
+constexpr int32_t kCurvesPerEntry = 8;
+
+// A box around curves [first, end): the box of their anchors and handles, which holds them.
+ai::RealRect runBox(const std::vector<ai::PathSegment>& segments, int32_t first, int32_t end) {
+    ai::RealRect r = pointRect(segments[static_cast<size_t>(first)].p);
+    for (int32_t i = first; i < end; ++i) {
+        const ai::Bezier b = curveOf(segments, i);
+        for (const ai::RealPoint& p : {b.p1, b.p2, b.p3})
+            r = unite(r, pointRect(p));
+    }
+    return r;
+}
 
 // The winding number of one outline around p, its curves flattened into short chords. An open
 // outline is filled as if closed by a straight line, as drawing does.
@@ -169,8 +183,8 @@ double PathBody::paintMargin() const {
     return style.width / 2 * reach;
 }
 
-// Part k * kOutlineParts + i is curve i of outline k (0: the first); a one-point first
-// outline is its anchor's part; the inside is the whole part.
+// Part k * kOutlineParts + i is the run of curves from curve i of outline k (0: the first); a
+// one-point first outline is its anchor's part; the inside is the whole part.
 void PathBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) const {
     if (segments.size() == 1)
         sink(pointRect(segments[0].p), kAnchorIndexPart);
@@ -178,8 +192,9 @@ void PathBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) c
     bool shut = false;
     forEachOutline([&](const std::vector<ai::PathSegment>& s, bool isClosed) {
         const int32_t curves = curveCountOf(s, isClosed);
-        for (int32_t i = 0; i < curves; ++i)
-            sink(bezierBounds(curveOf(s, i)), outline * kOutlineParts + static_cast<uint32_t>(i));
+        for (int32_t i = 0; i < curves; i += kCurvesPerEntry)
+            sink(runBox(s, i, std::min(curves, i + kCurvesPerEntry)),
+                 outline * kOutlineParts + static_cast<uint32_t>(i));
         shut = shut || (isClosed && s.size() > 1);
         ++outline;
     });
@@ -195,11 +210,15 @@ void PathBody::hit(HitProbe& probe, uint32_t part, const ai::RealRect&) const {
     }
     if (part != kWholeIndexPart) {
         const uint32_t outline = part / kOutlineParts;
-        const int32_t curve = static_cast<int32_t>(part % kOutlineParts);
-        if (outline == 0)
-            testCurve(probe, segments, closed, curve);
-        else if (outline - 1 < subpaths.size())
-            testCurve(probe, subpaths[outline - 1].segments, subpaths[outline - 1].closed, curve);
+        const int32_t first = static_cast<int32_t>(part % kOutlineParts);
+        if (outline > subpaths.size())
+            return;
+        const std::vector<ai::PathSegment>& s =
+            outline == 0 ? segments : subpaths[outline - 1].segments;
+        const bool shut = outline == 0 ? closed : subpaths[outline - 1].closed;
+        const int32_t end = std::min(curveCountOf(s, shut), first + kCurvesPerEntry);
+        for (int32_t curve = first; curve < end; ++curve)
+            testCurve(probe, s, shut, curve);
         return;
     }
     if (!probe.insides() || !style.fillPaint || !fillContains(*this, probe.point()))

@@ -15,7 +15,7 @@ inline ai::PathSegment corner(double x, double y) {
 }
 
 // A path of straight segments through the points, inside group (null: the current layer's art).
-inline ai::ArtHandle addPolyline(rvhost::Document& doc, std::initializer_list<ai::RealPoint> pts,
+inline ai::ArtHandle addPolyline(rvhost::Document& doc, const std::vector<ai::RealPoint>& pts,
                                  bool closed = false, ai::ArtHandle group = {}) {
     ai::ArtHandle path;
     EXPECT_EQ(doc.newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, group, &path), ai::kNoErr);

@@ -82,6 +82,29 @@ TEST(HitTest, AnchorsSegmentsAndTheSegmentIndexConvention) {
     EXPECT_EQ(miss.point, (ai::RealPoint{50, 50}));
 }
 
+// A long closed outline: each of its curves is found, on either side of where the index groups
+// curves together, and so is the closing one.
+TEST(HitTest, EveryCurveOfALongOutline) {
+    Document doc;
+    // A closed zigzag of 21 anchors, x = 10 k, y alternating 0 and 10, closed back to anchor 0.
+    std::vector<ai::RealPoint> points;
+    for (int k = 0; k <= 20; ++k)
+        points.push_back({10.0 * k, k % 2 == 0 ? 0.0 : 10.0});
+    ai::ArtHandle zig = addPolyline(doc, points, true);
+    for (int curve = 0; curve < 20; ++curve) {
+        const ai::RealPoint a = points[size_t(curve)], b = points[size_t(curve + 1)];
+        const ai::HitData h = hitAt(doc, (a.h + b.h) / 2, (a.v + b.v) / 2, 11, 0.5);
+        EXPECT_TRUE(h.hit) << curve;
+        EXPECT_EQ(h.art, zig);
+        EXPECT_EQ(h.type, ai::kSegmentHitType) << curve;
+        EXPECT_EQ(h.segment, curve + 1) << curve;
+    }
+    const ai::HitData closing = hitAt(doc, 105, 0, 11, 0.5); // on the way back from 20 to 0
+    EXPECT_EQ(closing.type, ai::kSegmentHitType);
+    EXPECT_EQ(closing.segment, 0);
+    EXPECT_FALSE(hitAt(doc, 5, 9, 11, 0.5).hit); // between the teeth
+}
+
 TEST(HitTest, NearestPointOfACurve) {
     Document doc;
     ai::ArtHandle p;

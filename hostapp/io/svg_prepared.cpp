@@ -1,0 +1,52 @@
+#include "svg_prepared.h"
+
+#include <algorithm>
+
+#include "parallel.h"
+
+namespace rvhost::svg {
+
+namespace {
+
+// Paths in pieces of this many: enough work per piece to outweigh handing it out.
+constexpr size_t kPathsPerPiece = 256;
+
+} // namespace
+
+PreparedPaths::PreparedPaths(const XmlNode& root) {
+    std::vector<const XmlNode*> todo{&root};
+    while (!todo.empty()) {
+        const XmlNode* n = todo.back();
+        todo.pop_back();
+        if (n->is(Ns::Svg, "path") && n->attribute("d") != nullptr)
+            entries_.push_back({n, {}, false});
+        for (const auto& c : n->children)
+            if (!c->isText())
+                todo.push_back(c.get());
+    }
+    std::sort(entries_.begin(), entries_.end(),
+              [](const Entry& a, const Entry& b) { return a.node < b.node; });
+    const int pieces = int((entries_.size() + kPathsPerPiece - 1) / kPathsPerPiece);
+    runInParallel(pieces, 0, [this](int piece) {
+        const size_t end = std::min(entries_.size(), size_t(piece + 1) * kPathsPerPiece);
+        for (size_t i = size_t(piece) * kPathsPerPiece; i < end; ++i) {
+            Entry& e = entries_[i];
+            e.data = parsePathData(*e.node->attribute("d"));
+            // The anchors go into the document as they are: no room to spare.
+            for (Subpath& s : e.data.subpaths)
+                s.segments.shrink_to_fit();
+            e.data.subpaths.shrink_to_fit();
+        }
+    });
+}
+
+PathData PreparedPaths::take(const XmlNode& path, std::string_view d) {
+    const auto it = std::lower_bound(entries_.begin(), entries_.end(), &path,
+                                     [](const Entry& e, const XmlNode* n) { return e.node < n; });
+    if (it == entries_.end() || it->node != &path || it->taken)
+        return parsePathData(d);
+    it->taken = true;
+    return std::move(it->data);
+}
+
+} // namespace rvhost::svg
