@@ -1,10 +1,12 @@
 #include "export.h"
 
+#include <QBuffer>
 #include <QFileInfo>
 #include <QImage>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QRawFont>
 #include <QSaveFile>
 #include <algorithm>
 #include <cmath>
@@ -13,6 +15,8 @@
 #include "art_copy.h"
 #include "band_render.h"
 #include "file_kind.h"
+#include "pdf_paths.h"
+#include "pdf_splice.h"
 #include "png_writer.h"
 #include "renderer.h"
 #include "save_file.h"
@@ -34,30 +38,124 @@ IoResult cannot(const QString& path, const QString& why) {
 
 } // namespace
 
-IoResult exportPdf(const Document& document, const QString& path) {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return cannot(path, file.errorString());
+namespace {
+
+// How a step opens or closes a layer or a clip.
+int layerDepthChange(DrawnArt::Step step) {
+    switch (step) {
+    case DrawnArt::Step::BeginLayer:
+    case DrawnArt::Step::BeginClip:
+        return 1;
+    case DrawnArt::Step::EndLayer:
+    case DrawnArt::Step::EndClip:
+        return -1;
+    case DrawnArt::Step::Draw:
+        break;
+    }
+    return 0;
+}
+
+// Runs of fewer plain paths are left to the painter's writer: a content stream of their own
+// would cost more than it saves.
+constexpr size_t kFewestOwnPaths = 256;
+
+// Paints the page on the PDF writer's painter. With `ownPaths`, long runs of plain paths outside
+// layers and clipping are gathered instead, each leaving its marker (see pdf_splice.h).
+void paintPdfPage(QPainter& painter, const Document& document, bool ownPaths,
+                  std::vector<std::vector<DrawnArt>>& runs) {
+    ArtPlayer player(painter);
+    int open = 0; // layers and clips begun and not ended
+    std::vector<DrawnArt> run;
+    auto endRun = [&] {
+        if (run.size() < kFewestOwnPaths) {
+            for (const DrawnArt& art : run)
+                player.play(art, QRawFont());
+            run.clear();
+            return;
+        }
+        drawRunMarker(painter, int(runs.size()));
+        runs.push_back(std::move(run));
+        run.clear();
+    };
+    forEachDrawnArt(document, pageArea(document), {}, [&](const DrawnArt& art) {
+        // A cancelled export draws nothing more; what it drew goes.
+        if (!workGoesOn())
+            return;
+        if (ownPaths && open == 0 && !painter.hasClipping() && plainPathOnPdf(art)) {
+            run.push_back(art);
+            return;
+        }
+        endRun();
+        open += layerDepthChange(art.step);
+        player.play(art, drawnArtFont(art));
+    });
+    endRun();
+}
+
+// The PDF of the page in memory; empty with the reason in *why when it cannot be made.
+QByteArray pdfOf(const Document& document, const QString& title, bool ownPaths, QString* why) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    std::vector<std::vector<DrawnArt>> runs;
+    QTransform toDevice;
     {
-        QPdfWriter writer(&file);
+        QPdfWriter writer(&buffer);
         writer.setCreator(QStringLiteral("Rovavu"));
-        writer.setTitle(QFileInfo(path).completeBaseName());
+        writer.setTitle(title);
         writer.setPageSize(QPageSize(QSizeF(document.pageWidth(), document.pageHeight()),
                                      QPageSize::Point, QString(), QPageSize::ExactMatch));
         writer.setPageMargins(QMarginsF(0, 0, 0, 0));
         QPainter painter;
-        if (!painter.begin(&writer))
-            return cannot(path, QStringLiteral("the PDF could not be started"));
-        painter.setTransform(pageTransform(document, writer.resolution() / 72.0));
-        RenderOptions drawing;
-        drawing.cancellable = true;
-        renderDocument(painter, document, pageArea(document), drawing);
+        if (!painter.begin(&writer)) {
+            *why = QStringLiteral("the PDF could not be started");
+            return {};
+        }
+        toDevice = pageTransform(document, writer.resolution() / 72.0);
+        painter.setTransform(toDevice);
+        paintPdfPage(painter, document, ownPaths, runs);
         painter.end();
     }
-    if (workCancelled()) {
-        file.cancelWriting();
-        return cannot(path, QStringLiteral("cancelled"));
+    if (runs.empty())
+        return buffer.data();
+    // Written and compressed on worker threads while the progress bar and its Cancel go on.
+    QByteArray spliced;
+    runWhileTicking([&] {
+        std::vector<std::vector<QByteArray>> content;
+        content.reserve(runs.size());
+        for (const std::vector<DrawnArt>& run : runs) {
+            if (workCancelled())
+                return;
+            content.push_back(plainPathsContent(run, toDevice));
+        }
+        if (!workCancelled())
+            spliced = spliceRuns(buffer.data(), content, why);
+    });
+    return spliced;
+}
+
+} // namespace
+
+IoResult exportPdf(const Document& document, const QString& path) {
+    const QString title = QFileInfo(path).completeBaseName();
+    QString why;
+    QByteArray pdf;
+    try {
+        pdf = pdfOf(document, title, true, &why);
+        // Should the writer's file ever be laid out otherwise, it paints the whole page itself.
+        if (pdf.isEmpty() && !workCancelled() &&
+            !why.startsWith(QLatin1String("the PDF could not")))
+            pdf = pdfOf(document, title, false, &why);
+    } catch (const std::bad_alloc&) {
+        return cannot(path, QStringLiteral("not enough memory for the PDF"));
     }
+    if (workCancelled())
+        return cannot(path, QStringLiteral("cancelled"));
+    if (pdf.isEmpty())
+        return cannot(path, why);
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return cannot(path, file.errorString());
+    file.write(pdf);
     return finishSave(file, kVerb);
 }
 

@@ -1,7 +1,10 @@
 #include "io/work_ticker.h"
 
 #include <QThread>
+#include <atomic>
 #include <chrono>
+#include <exception>
+#include <thread>
 
 namespace rvhost {
 
@@ -50,6 +53,26 @@ bool workGoesOn() {
         ticker->lastTick_ = nowMilliseconds();
     }
     return !ticker->cancelled();
+}
+
+void runWhileTicking(const std::function<void()>& job) {
+    std::atomic<bool> done{false};
+    std::exception_ptr failure;
+    std::thread worker([&] {
+        try {
+            job();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done.store(true);
+    });
+    while (!done.load()) {
+        workGoesOn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    worker.join();
+    if (failure)
+        std::rethrow_exception(failure);
 }
 
 bool workCancelled() {

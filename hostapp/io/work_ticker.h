@@ -4,6 +4,8 @@
 // work always goes on and nothing else happens.
 #pragma once
 
+#include <functional>
+
 #include <atomic>
 #include <cstdint>
 
@@ -57,5 +59,9 @@ class WorkTicker {
 bool workGoesOn();
 // Whether the work in hand was cancelled, without a tick.
 bool workCancelled();
+// Runs `job` on a worker thread while this thread goes on asking workGoesOn() (so the bar moves
+// and Cancel takes), and returns when the job has; its exception is thrown again here. The job
+// asks workCancelled() to stop early.
+void runWhileTicking(const std::function<void()>& job);
 
 } // namespace rvhost

@@ -436,8 +436,10 @@ TEST_F(EditingTest, CancelWhileTheDocumentIsReadWrittenOrDrawn) {
     const QJsonObject before = rvhost::dumpDocument(doc());
     const QByteArray old = "kept as it was";
     const QString saved = dir.filePath(QStringLiteral("saved.svg"));
-    const QString pdf = dir.filePath(QStringLiteral("drawn.pdf"));
-    for (const QString& file : {saved, pdf}) {
+    // A PNG: a PDF of this drawing is written in a few tens of milliseconds, before a click can
+    // land; the PNG at 400 dpi is drawn long enough.
+    const QString drawn = dir.filePath(QStringLiteral("drawn.png"));
+    for (const QString& file : {saved, drawn}) {
         QFile out(file);
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
         out.write(old);
@@ -445,13 +447,14 @@ TEST_F(EditingTest, CancelWhileTheDocumentIsReadWrittenOrDrawn) {
     // The export of the drawing gathers it first: the click is there when the drawing starts.
     rvhost::ExportOptions drawing;
     drawing.area = rvhost::ExportArea::Drawing;
+    drawing.dpi = 400;
     const struct {
         const char* what;
         std::function<bool()> run;
     } cases[] = {
         {"open", [&] { return window->openFile(other); }},
         {"save", [&] { return window->saveTo(saved); }},
-        {"export", [&] { return window->exportTo(pdf, drawing); }},
+        {"export", [&] { return window->exportTo(drawn, drawing); }},
     };
     for (const auto& c : cases) {
         // The click lands at the first tick, while the document is read, written or drawn.
@@ -460,7 +463,7 @@ TEST_F(EditingTest, CancelWhileTheDocumentIsReadWrittenOrDrawn) {
         EXPECT_TRUE(clicker.clicked) << c.what;
         EXPECT_EQ(rvhost::dumpDocument(doc()), before) << c.what;
         EXPECT_EQ(window->currentFile(), QFileInfo(opened).absoluteFilePath()) << c.what;
-        for (const QString& file : {saved, pdf}) {
+        for (const QString& file : {saved, drawn}) {
             QFile in(file);
             ASSERT_TRUE(in.open(QIODevice::ReadOnly));
             EXPECT_EQ(in.readAll(), old) << c.what;

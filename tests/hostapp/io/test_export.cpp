@@ -47,9 +47,8 @@ ArtHandle text(Document& d, const std::string& contents, ai::RealPoint at) {
     return t;
 }
 
-// Text drawn in a PDF: the glyph strings of the content streams decoded through the fonts'
-// ToUnicode maps.
-QString pdfText(const QByteArray& pdf) {
+// The streams of a PDF in the order they are stored, inflated where they are compressed.
+std::vector<QByteArray> pdfStreams(const QByteArray& pdf) {
     std::vector<QByteArray> streams;
     qsizetype pos = 0;
     while ((pos = pdf.indexOf("stream", pos)) >= 0) {
@@ -67,7 +66,8 @@ QString pdfText(const QByteArray& pdf) {
             break;
         QByteArray raw = pdf.mid(start, end - start);
         QByteArray sized(4, '\0');
-        const quint32 guess = quint32(raw.size()) * 8 + 1024;
+        // The size qUncompress expects: enough for content that packs very well.
+        const quint32 guess = quint32(std::min<qsizetype>(raw.size() * 256 + 1024, 1 << 28));
         for (int i = 0; i < 4; ++i)
             sized[i] = char((guess >> (24 - 8 * i)) & 0xFF);
         // Compressed streams start with a zlib header (0x78); the others are kept as they are.
@@ -76,6 +76,13 @@ QString pdfText(const QByteArray& pdf) {
         streams.push_back(inflated.isEmpty() ? raw : inflated);
         pos = end + 9;
     }
+    return streams;
+}
+
+// Text drawn in a PDF: the glyph strings of the content streams decoded through the fonts'
+// ToUnicode maps.
+QString pdfText(const QByteArray& pdf) {
+    const std::vector<QByteArray> streams = pdfStreams(pdf);
     std::map<uint, QString> glyphToText;
     const QRegularExpression pair(QStringLiteral("<([0-9A-Fa-f]+)>\\s*<([0-9A-Fa-f]+)>"));
     const QRegularExpression range(
@@ -214,6 +221,51 @@ TEST(Export, PdfKeepsTheTextOfSpans) {
     const QString found = pdfText(pdf);
     EXPECT_TRUE(found.contains(QLatin1String("Front")) && found.contains(QLatin1String("wheel")))
         << found.toStdString();
+}
+
+// A large drawing's plain paths are written by the program itself, as streams of the page's
+// content array around the painter's own: paint order, colours and the text stay, and every
+// entry of the cross-reference table points at its object.
+TEST(Export, PdfPathsOfItsOwnKeepPaintOrderTextAndTable) {
+    QTemporaryDir dir;
+    Document d;
+    d.setPageSize(600, 400);
+    constexpr int kEach = 300;
+    for (int i = 0; i < kEach; ++i)
+        square(d, d.layerAt(0), i % 30 * 10, i / 30 * 10, 8, {ai::ColourKind::RGB, {1, 0, 0, 0}});
+    text(d, "Front wheel", {320, 100});
+    for (int i = 0; i < kEach; ++i)
+        square(d, d.layerAt(0), 300 + i % 30 * 10, i / 30 * 10, 8,
+               {ai::ColourKind::RGB, {0, 0, 1, 0}});
+    const QString path = dir.filePath("page.pdf");
+    ASSERT_TRUE(exportDocument(d, path).ok());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray pdf = f.readAll();
+
+    const QRegularExpression array(QStringLiteral("/Contents \\[((?:\\d+ 0 R ?)+)\\]"));
+    const QRegularExpressionMatch contents = array.match(QString::fromLatin1(pdf));
+    ASSERT_TRUE(contents.hasMatch());
+    EXPECT_GE(contents.captured(1).count(QLatin1Char('R')), 3);
+    QByteArray page; // the content streams joined, as a reader joins them
+    for (const QByteArray& s : pdfStreams(pdf))
+        if (!s.contains("begincmap"))
+            page += s;
+    const qsizetype red = page.indexOf("1 0 0 rg"), shown = page.indexOf("Tj"),
+                    blue = page.indexOf("0 0 1 rg");
+    EXPECT_TRUE(red >= 0 && red < shown && shown < blue) << red << " " << shown << " " << blue;
+    EXPECT_EQ(page.count("\nf\n"), 2 * kEach) << "one fill operator a square";
+    const QString found = pdfText(pdf).replace(QLatin1Char('\t'), QLatin1Char(' '));
+    EXPECT_TRUE(found.contains(QLatin1String("Front wheel"))) << found.toStdString();
+
+    const qsizetype xref = pdf.lastIndexOf("\nxref\n") + 1;
+    const QList<QByteArray> lines = pdf.mid(xref).split('\n');
+    const int count = lines[1].split(' ')[1].toInt();
+    for (int n = 1; n < count; ++n) {
+        const qsizetype at = lines[2 + n].left(10).toLongLong();
+        EXPECT_TRUE(pdf.mid(at).startsWith(QByteArray::number(n) + " 0 obj")) << n;
+    }
+    EXPECT_TRUE(pdf.contains("startxref\n" + QByteArray::number(xref) + "\n%%EOF"));
 }
 
 TEST(Export, UnknownFormatIsRefused) {
