@@ -57,39 +57,43 @@ bool isArtElement(const XmlNode& element) {
 // Attributes without a namespace that the reader reads, or that the writer writes from the
 // document, besides the style properties: geometry, placement, conditions, text layout.
 bool isReadPlainAttribute(std::string_view name) {
-    // Sorted, for the binary search: every attribute of every element is looked up.
-    static constexpr std::string_view names[] = {"clip-rule",
+    // Every attribute of every element is looked up: sorted by length first, so that most
+    // comparisons end on the lengths without reading the names.
+    static constexpr auto shorter = [](std::string_view a, std::string_view b) {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    };
+    static constexpr std::string_view names[] = {"d",
+                                                 "r",
+                                                 "x",
+                                                 "y",
                                                  "cx",
                                                  "cy",
-                                                 "d",
                                                  "dx",
                                                  "dy",
-                                                 "height",
-                                                 "href",
-                                                 "image-rendering",
-                                                 "lengthAdjust",
-                                                 "overflow",
-                                                 "points",
-                                                 "preserveAspectRatio",
-                                                 "r",
-                                                 "rotate",
                                                  "rx",
                                                  "ry",
-                                                 "style",
-                                                 "textLength",
-                                                 "transform",
-                                                 "version",
-                                                 "viewBox",
-                                                 "width",
-                                                 "writing-mode",
-                                                 "x",
                                                  "x1",
                                                  "x2",
-                                                 "y",
                                                  "y1",
-                                                 "y2"};
-    static_assert(std::is_sorted(std::begin(names), std::end(names)));
-    return std::binary_search(std::begin(names), std::end(names), name);
+                                                 "y2",
+                                                 "href",
+                                                 "style",
+                                                 "width",
+                                                 "height",
+                                                 "points",
+                                                 "rotate",
+                                                 "version",
+                                                 "viewBox",
+                                                 "overflow",
+                                                 "clip-rule",
+                                                 "transform",
+                                                 "textLength",
+                                                 "lengthAdjust",
+                                                 "writing-mode",
+                                                 "image-rendering",
+                                                 "preserveAspectRatio"};
+    static_assert(std::is_sorted(std::begin(names), std::end(names), shorter));
+    return std::binary_search(std::begin(names), std::end(names), name, shorter);
 }
 
 // A property the document does not hold: kept with the element it was given on. Filters are
@@ -134,6 +138,35 @@ bool isKeptAttribute(const XmlNode& element, const XmlAttribute& a, KeptId id) {
         break;
     }
     return true;
+}
+
+// Whether a style attribute may hold a declaration to keep, found without reading it into
+// declarations: most hold only properties the document models. Each declaration starts where
+// a piece between semicolons starts, so every declaration's name is the name of such a piece
+// (or the piece has no colon); a piece that is not a plain lower-case name, or a comment
+// anywhere, leaves it to the full reading.
+bool mayKeepDeclarations(std::string_view css) {
+    if (css.find("/*") != std::string_view::npos)
+        return true;
+    size_t pos = 0;
+    while (pos < css.size()) {
+        size_t end = css.find(';', pos);
+        if (end == std::string_view::npos)
+            end = css.size();
+        const std::string_view piece = trimmed(css.substr(pos, end - pos));
+        pos = end + 1;
+        if (piece.empty())
+            continue;
+        const size_t colon = piece.find(':');
+        if (colon == std::string_view::npos)
+            return true;
+        const std::string_view name = trimmed(piece.substr(0, colon));
+        if (!std::all_of(name.begin(), name.end(),
+                         [](char c) { return (c >= 'a' && c <= 'z') || c == '-'; }) ||
+            isKeptProperty(name))
+            return true;
+    }
+    return false;
 }
 
 KeptAttribute keptAttribute(const XmlAttribute& a) {
@@ -312,6 +345,8 @@ void dropUsedDefinitions(KeptMarkup& kept, const std::function<bool(const std::s
 void keepAttributes(const XmlNode& element, KeptId id, KeptMarkup& kept) {
     for (const XmlAttribute& a : element.attributes) {
         if (a.ns == Ns::None && a.name == "style") {
+            if (!mayKeepDeclarations(a.value))
+                continue;
             for (const CssDeclaration& d : parseDeclarations(a.value))
                 if (isKeptProperty(d.name))
                     kept.declarations.emplace_back(d.name,

@@ -270,4 +270,40 @@ TEST(SvgKept, AnAttributeIsWrittenOnce) {
     EXPECT_NE(attributeOf(image, svg::namespaceUri(Ns::XLink), "href"), "(none)");
 }
 
+// Declarations nothing reads are kept wherever they stand in a style attribute, also behind
+// comments, quoted or bracketed semicolons and names in capitals; styles of modelled
+// properties only keep nothing.
+TEST(SvgKept, StyleDeclarationsNothingReadsAreKept) {
+    const struct {
+        const char* style;
+        const char* kept; // "name:value;..." as kept, "" for none
+    } cases[] = {
+        {"fill:red;stroke:blue", ""},
+        {" fill : red ; ; stroke:none ", ""},
+        {"fill:red;mix-blend-mode:multiply", "mix-blend-mode:multiply"},
+        {"fill:red;MIX-BLEND-MODE:screen", "mix-blend-mode:screen"},
+        {"fill:red/* ; */;isolation:isolate", "isolation:isolate"},
+        {"font-family:'a;b';paint-order:stroke", "paint-order:stroke"},
+        {"fill:url(#g;x);vector-effect:none", "vector-effect:none"},
+        {"fill:red;-inkscape-font:x !important;x-y:1", "-inkscape-font:x !important;x-y:1"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.style);
+        const std::string file = std::string(R"(<svg xmlns="http://www.w3.org/2000/svg" )") +
+                                 R"(width="10" height="10"><rect width="5" height="5" )" +
+                                 "style=\"" + c.style + "\"/></svg>";
+        Document d;
+        ASSERT_TRUE(readSvg(QByteArray::fromStdString(file), d, quiet()).ok());
+        const std::vector<ArtHandle> top = allObjects(d, false);
+        ASSERT_EQ(top.size(), 1u);
+        ArtProps props;
+        d.artProps(top[0], &props);
+        std::string kept;
+        if (props.kept)
+            for (const auto& [name, value] : props.kept->declarations)
+                kept += (kept.empty() ? "" : ";") + name + ":" + value;
+        EXPECT_EQ(kept, c.kept);
+    }
+}
+
 } // namespace
