@@ -288,6 +288,9 @@ void writeTypesetText(ArtWriter& w, ArtHandle art, const TextBody& text) {
     w.attr("x", formatNumber(at.h));
     w.attr("y", formatNumber(at.v));
     writeTextFrame(w, text);
+    // Through a frame, x and y reach the page only up to rounding: the anchor as it was.
+    if (!(text.matrix == ai::RealMatrix()))
+        w.rv("anchor", formatNumber(text.anchor.h) + " " + formatNumber(text.anchor.v));
     const CharStyle& first = text.chars();
     w.attr("font-family", familiesOf(first));
     w.attr("font-size", formatNumber(first.size));

@@ -71,6 +71,21 @@ LaidText layOutDejaVu(const char* utf8, double size) {
 
 } // namespace
 
+// A text stretched by its group, on a page in pixels: its frame carries the stretch, and after
+// a save it stands exactly where it stood, its glyphs on the same pixels.
+TEST(TypesetTexts, AStretchedTextStaysPutThroughASave) {
+    RoundTrip trip(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="360"
+        viewBox="0 0 480 360"><g transform="scale(1, 1.5)"><text id="t" x="10" y="90"
+        font-size="24" font-family="DejaVu Sans">Linear gradient filled rectangle</text></g>
+        </svg>)svg");
+    const auto before = textNamed(trip.first, "t"), after = textNamed(trip.second, "t");
+    ASSERT_TRUE(before && after);
+    EXPECT_FALSE(before->matrix == ai::RealMatrix());
+    EXPECT_EQ(after->anchor.h, before->anchor.h);
+    EXPECT_EQ(after->anchor.v, before->anchor.v);
+    EXPECT_TRUE(renderToImage(trip.second, 2) == renderToImage(trip.first, 2));
+}
+
 // Inkscape's multi-line text: one text with its lines, each line where its tspan puts it, the
 // lines written back as Inkscape's and drawn the same after a reopen.
 TEST(TypesetTexts, InkscapeLinesSurviveASaveAndAReopen) {
