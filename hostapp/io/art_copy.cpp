@@ -5,6 +5,7 @@
 
 #include "document/art_body.h"
 #include "document/kinds/path_body.h"
+#include "document/kinds/text_body.h"
 #include "document/resources.h"
 
 namespace rvhost {
@@ -53,14 +54,28 @@ class ResourceMap {
     std::vector<std::pair<ResourceHandle, ResourceHandle>> done_;
 };
 
+bool isId(const KeptAttribute& a) {
+    return a.uri.empty() && a.name == "id";
+}
+
 // The markup a copy keeps: the original's, but for its id, which names one element only.
 std::shared_ptr<const KeptMarkup> keptForCopy(const std::shared_ptr<const KeptMarkup>& kept) {
-    const auto isId = [](const KeptAttribute& a) { return a.uri.empty() && a.name == "id"; };
     if (!kept || std::none_of(kept->attributes.begin(), kept->attributes.end(), isId))
         return kept;
     auto copy = std::make_shared<KeptMarkup>(*kept);
     std::erase_if(copy->attributes, isId);
     return copy->empty() ? nullptr : copy;
+}
+
+// A copied text's spans and links keep their markup but for their ids, as the art's own does.
+void dropSpanIds(ArtBody& body) {
+    auto* text = dynamic_cast<TextBody*>(&body);
+    if (text == nullptr)
+        return;
+    for (TextRun& run : text->runs) {
+        std::erase_if(run.spanAttributes, isId);
+        std::erase_if(run.link, isId);
+    }
 }
 
 // The children go in bottom-most first, each on top of those before.
@@ -70,6 +85,7 @@ ai::Err copyInto(const Document& from, ArtHandle art, Document& to, ai::PaintOrd
     if (!body)
         return ai::kBadArtErr;
     std::shared_ptr<ArtBody> copy = body->clone();
+    dropSpanIds(*copy);
     if (copy->usesResources())
         copy->remapResources([&resources](ResourceHandle h) { return resources(h); });
     if (const ai::Err e = to.placeArt(order, prep, std::move(copy), made))

@@ -40,6 +40,9 @@ class ArtWriter {
     // The markup a leaf kept among its children (a description, an animation): last inside its
     // element, after endAttributes.
     virtual void writeKeptChildren(ArtHandle art) = 0;
+    // Kept attributes on the element being started inside art (a text's span), with the
+    // prefixes the file gave them.
+    virtual void writeKeptAttributes(const std::vector<KeptAttribute>& attributes) = 0;
     // Artwork coordinates (y upwards) to SVG's (y downwards).
     virtual ai::RealPoint flip(ai::RealPoint p) const = 0;
     // The id a resource is written under; *first is true the first time it is asked for (the

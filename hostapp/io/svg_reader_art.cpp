@@ -576,6 +576,23 @@ void SvgReader::exactText(const XmlNode& node, const std::string& raw, const QPo
     }
 }
 
+namespace {
+
+// The anchor a saved text names, when its x and y, through its frame, still lead there (but for
+// rounding); otherwise where they lead.
+QPointF savedAnchor(const XmlNode& node, const QPointF& at) {
+    const std::string* a = node.attribute(Ns::Rovavu, "anchor");
+    const auto n = a != nullptr ? decodeNumbers(*a) : std::nullopt;
+    if (!n || n->size() != 2)
+        return at;
+    const QPointF exact((*n)[0], (*n)[1]);
+    const double tolerance = 1e-9 * std::max({1.0, std::fabs(at.x()), std::fabs(at.y())});
+    const QPointF off = exact - at;
+    return std::fabs(off.x()) <= tolerance && std::fabs(off.y()) <= tolerance ? exact : at;
+}
+
+} // namespace
+
 void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& style,
                          const QTransform& ctm) {
     double x = 0, y = 0;
@@ -610,7 +627,8 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     if (node.attribute(Ns::Rovavu, "text") == nullptr || !native_ || ctm != rootCtm_) {
         const std::string* wm = node.attribute("writing-mode");
         if (wm == nullptr || wm->rfind("tb", 0) != 0) {
-            readTypeset(node, ctx, style, {QPointF(x, y), at, frame, scale, ctm});
+            readTypeset(node, ctx, style,
+                        {QPointF(x, y), savedAnchor(node, at), frame, scale, ctm});
             return;
         }
         notes_.add(QStringLiteral("vertical texts (set as one run, one character under the "

@@ -25,6 +25,7 @@ struct Leaf {
     double shift = 0; // baseline shift, its ancestors' included (user units, upwards)
     int32_t line = -1;
     int32_t path = -1;
+    std::vector<KeptAttribute> own, link; // as TextRun keeps them
 };
 
 // The position lists of one element, over the characters of its content [start, end).
@@ -69,6 +70,25 @@ struct Gathered {
         }
     }
 };
+
+// The attributes of a span, or of a link, that the runs keep as the file had them.
+std::vector<KeptAttribute> keptOf(const XmlNode& node, bool link) {
+    static const char* const span[] = {"id", "class", "textLength", "lengthAdjust"};
+    static const char* const linkOnly[] = {"href", "target", "title", "role", "show", "actuate"};
+    std::vector<KeptAttribute> out;
+    for (const XmlAttribute& a : node.attributes) {
+        const bool known =
+            (a.ns == Ns::None && std::any_of(std::begin(span), std::end(span),
+                                             [&](const char* n) { return a.name == n; })) ||
+            (link && (a.ns == Ns::None || a.ns == Ns::XLink) &&
+             std::any_of(std::begin(linkOnly), std::end(linkOnly),
+                         [&](const char* n) { return a.name == n; }));
+        if (known)
+            out.push_back({a.ns == Ns::XLink ? std::string(namespaceUri(a.ns)) : std::string(),
+                           a.prefix(), a.name, a.value});
+    }
+    return out;
+}
 
 const std::string* hrefOf(const XmlNode& node) {
     const std::string* href = node.attribute(Ns::XLink, "href");
@@ -163,8 +183,12 @@ class TextWalk {
         if (const std::string* role = child.attribute(Ns::Sodipodi, "role");
             role != nullptr && *role == "line")
             inner.line = ++lines_;
-        if (child.name == "a" && hrefOf(child) != nullptr)
-            notes_.add(QStringLiteral("links inside texts (kept as plain spans)"));
+        if (child.name == "a") {
+            inner.link = keptOf(child, true);
+            inner.own.clear();
+        } else {
+            inner.own = keptOf(child, false);
+        }
         if (child.name == "textPath") {
             inner.path = int32_t(paths.size());
             paths.push_back(&child);
@@ -282,7 +306,7 @@ void SvgReader::readTypeset(const XmlNode& node, const Context& ctx, const Style
     Gathered g;
     TextWalk walk(ids_, viewport_, notes_, g);
     const std::string* space = node.attribute(Ns::Xml, "space");
-    walk.element(node, Leaf{style, style.baselineShift, -1, -1},
+    walk.element(node, Leaf{style, style.baselineShift, -1, -1, {}, {}},
                  space != nullptr && *space == "preserve" ? Space::Preserve : Space::Default, 0);
     if (g.tooLong)
         notes_.add(QStringLiteral("texts of more than a million characters (cut)"));
@@ -356,6 +380,8 @@ void SvgReader::readTypeset(const XmlNode& node, const Context& ctx, const Style
                          alignOf(leaf.style.anchor),
                          leaf.line,
                          leaf.path < 0 ? -1 : pathIndex[size_t(leaf.path)]};
+            run.spanAttributes = leaf.own;
+            run.link = leaf.link;
             body->runs.push_back(std::move(run));
         }
         start = end;

@@ -98,10 +98,20 @@ std::string writePattern(ArtWriter& w, const Pattern& p, const ai::RealMatrix& p
     w.attr("width", formatNumber(t.tile.width()));
     w.attr("height", formatNumber(t.tile.height()));
     w.attr("patternTransform", matrixText(toQt(p.matrix) * place * toFile * inElement));
-    // The content is written in its own coordinates (y downwards); they go to the tile's.
-    w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
+    // The content is written in its own coordinates (y downwards). A view box is written as
+    // it was, so that the content reads back in the same coordinates and draws the same
+    // pixels; otherwise a transform takes the content to the tile's coordinates.
     const double h = p.content->pageHeight();
-    w.attr("transform", matrixText(QTransform(1, 0, 0, -1, 0, h) * t.contentToTile));
+    QTransform contentToTile = QTransform(1, 0, 0, -1, 0, h) * t.contentToTile;
+    if (p.hasViewBox) {
+        w.attr("viewBox", formatNumber(p.viewBox[0]) + " " + formatNumber(p.viewBox[1]) + " " +
+                              formatNumber(p.viewBox[2]) + " " + formatNumber(p.viewBox[3]));
+        if (!p.preserveAspectRatio.empty())
+            w.attr("preserveAspectRatio", p.preserveAspectRatio);
+        contentToTile = QTransform();
+    }
+    w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("g"));
+    w.attr("transform", matrixText(contentToTile));
     w.writeContentOf(*p.content);
     w.xml().writeEndElement();
     w.xml().writeEndElement();

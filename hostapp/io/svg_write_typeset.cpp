@@ -183,8 +183,12 @@ class TypesetWriter {
 
     void writeRuns() {
         for (size_t i = 0; i < text_.runs.size(); ++i) {
-            enter(text_.runs[i]);
-            writeRun(text_.runs[i], servers_[i]);
+            const TextRun& run = text_.runs[i];
+            if (link_ != nullptr && *link_ != run.link)
+                closeLink();
+            enter(run);
+            openLink(run);
+            writeRun(run, servers_[i]);
         }
         closePath();
         closeLine();
@@ -223,7 +227,24 @@ class TypesetWriter {
         }
     }
 
+    // The link a run lies in, once for the runs after one another that share it.
+    void openLink(const TextRun& run) {
+        if (link_ != nullptr || run.link.empty())
+            return;
+        link_ = &run.link;
+        w_.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("a"));
+        w_.writeKeptAttributes(run.link);
+    }
+
+    void closeLink() {
+        if (link_ == nullptr)
+            return;
+        w_.xml().writeEndElement();
+        link_ = nullptr;
+    }
+
     void closeLine() {
+        closeLink();
         if (line_ < 0)
             return;
         w_.xml().writeEndElement();
@@ -231,6 +252,7 @@ class TypesetWriter {
     }
 
     void closePath() {
+        closeLink();
         if (path_ < 0)
             return;
         w_.xml().writeEndElement();
@@ -257,6 +279,9 @@ class TypesetWriter {
             for (const auto& [name, value] : lists)
                 if (!value.empty())
                     w_.attr(name, value);
+            // The span's own id and class go on its first part only.
+            if (from == 0)
+                w_.writeKeptAttributes(run.spanAttributes);
             writeRunStyle(w_, run, servers);
             const std::u32string part = chars.substr(from, i - from);
             w_.xml().writeCharacters(
@@ -272,6 +297,7 @@ class TypesetWriter {
     std::vector<std::string> ids_;
     std::vector<RunServers> servers_;
     int32_t line_ = -1, path_ = -1;
+    const std::vector<KeptAttribute>* link_ = nullptr; // the link open; null: none
 };
 
 } // namespace
@@ -288,6 +314,9 @@ void writeTypesetText(ArtWriter& w, ArtHandle art, const TextBody& text) {
     w.attr("x", formatNumber(at.h));
     w.attr("y", formatNumber(at.v));
     writeTextFrame(w, text);
+    // Through a frame, x and y reach the page only up to rounding: the anchor as it was.
+    if (!(text.matrix == ai::RealMatrix()))
+        w.rv("anchor", formatNumber(text.anchor.h) + " " + formatNumber(text.anchor.v));
     const CharStyle& first = text.chars();
     w.attr("font-family", familiesOf(first));
     w.attr("font-size", formatNumber(first.size));

@@ -214,6 +214,13 @@ class Writer : public ArtWriter {
         kept_.childrenUpTo(kept, nextKept, UINT32_MAX);
     }
 
+    void writeKeptAttributes(const std::vector<KeptAttribute>& attributes) override {
+        if (attributes.empty())
+            return;
+        KeptMarkup kept;
+        kept.attributes = attributes;
+        kept_.attributes(&kept);
+    }
     void writeKeptChildren(ArtHandle art) override {
         endAttributes();
         ArtProps props;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "document/art_body.h"
+#include "document/kept.h"
 #include "document/resources.h"
 #include "document/text_style.h"
 
@@ -39,6 +40,10 @@ struct TextRun {
     // stands in where the server cannot be drawn), placed on the page by the text's user space.
     ResourceHandle fillServer, strokeServer;
     ai::RealMatrix fillPlacement, strokePlacement;
+    // Markup of the span the run comes from that the layout does not use, written back with
+    // the run: the span's own attributes (its id, class, text length) and those of the link it
+    // lies in (empty: none).
+    std::vector<KeptAttribute> spanAttributes, link;
     bool operator==(const TextRun&) const = default;
 };
 

@@ -6,6 +6,7 @@
 #include <QFile>
 
 #include "doc_dump.h"
+#include "document/kinds/text_body.h"
 #include "io/art_copy.h"
 #include "io/svg_fragment.h"
 #include "io/svg_reader.h"
@@ -64,6 +65,29 @@ TEST(ArtCopy, CopiesAndTheClipboardKeepEveryObject) {
     ArtHandle above;
     original.priorSibling(objects[3], &above);
     EXPECT_EQ(above, twin);
+}
+
+// A copy of a text keeps its spans' classes and links, but not their ids, which name one
+// element only.
+TEST(ArtCopy, ACopiedTextsSpansLeaveTheirIdsBehind) {
+    Document doc;
+    ASSERT_TRUE(rvhost::readSvg(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100pt"
+        height="40pt" viewBox="0 0 100 40"><text x="5" y="20">A <a id="l" href="#x"><tspan
+        id="s" class="c">b</tspan></a></text></svg>)svg",
+                                doc)
+                    .ok());
+    const std::vector<ArtHandle> objects = rvhost::allObjects(doc, false);
+    ASSERT_EQ(objects.size(), 1u);
+    ArtHandle twin;
+    ASSERT_EQ(rvhost::copyArt(doc, objects[0], doc, ai::PaintOrder::Above, objects[0], &twin), 0);
+    const auto text = std::dynamic_pointer_cast<const rvhost::TextBody>(doc.artBody(twin));
+    ASSERT_TRUE(text);
+    ASSERT_EQ(text->runs.size(), 2u);
+    const rvhost::TextRun& run = text->runs[1];
+    ASSERT_EQ(run.spanAttributes.size(), 1u);
+    EXPECT_EQ(run.spanAttributes[0].name, "class");
+    ASSERT_EQ(run.link.size(), 1u);
+    EXPECT_EQ(run.link[0].name, "href");
 }
 
 TEST(ArtCopy, BadClipboardDataChangesNothing) {

@@ -450,6 +450,21 @@ TEST(Patterns, TileDrawAndSurviveASave) {
     }
 }
 
+// A tile whose content is mapped by a view box, on a page in pixels (the saved file is in
+// points): the saved pattern keeps its view box, so that the tiles draw the same pixels.
+TEST(Patterns, ViewBoxTileDrawsTheSamePixelsAfterASave) {
+    const char* svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="240" height="160"
+        viewBox="0 0 240 160"><defs><pattern id="dots" width="0.25" height="0.25"
+        viewBox="0 0 10 10"><circle cx="5" cy="5" r="3" fill="darkblue"/></pattern></defs>
+        <rect x="90" y="45" width="60" height="60" fill="url(#dots)" stroke="black"/></svg>)svg";
+    QTemporaryDir dir;
+    Document d, reopened;
+    ASSERT_TRUE(openInto(writeFixture(dir, "dots.svg", svg), d).ok());
+    ASSERT_TRUE(saveSvg(d, dir.filePath("s.svg")).ok());
+    ASSERT_TRUE(openInto(dir.filePath("s.svg"), reopened).ok());
+    EXPECT_TRUE(renderToImage(d, 2) == renderToImage(reopened, 2));
+}
+
 // A text's outline stroke is kept, drawn around its glyphs and saved; its font comes from the
 // first installed family of its list, in the weight asked for.
 TEST(Texts, StrokeAndFamilyListSurviveASave) {

@@ -71,6 +71,46 @@ LaidText layOutDejaVu(const char* utf8, double size) {
 
 } // namespace
 
+// A text stretched by its group, on a page in pixels: its frame carries the stretch, and after
+// a save it stands exactly where it stood, its glyphs on the same pixels.
+TEST(TypesetTexts, AStretchedTextStaysPutThroughASave) {
+    RoundTrip trip(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="480" height="360"
+        viewBox="0 0 480 360"><g transform="scale(1, 1.5)"><text id="t" x="10" y="90"
+        font-size="24" font-family="DejaVu Sans">Linear gradient filled rectangle</text></g>
+        </svg>)svg");
+    const auto before = textNamed(trip.first, "t"), after = textNamed(trip.second, "t");
+    ASSERT_TRUE(before && after);
+    EXPECT_FALSE(before->matrix == ai::RealMatrix());
+    EXPECT_EQ(after->anchor.h, before->anchor.h);
+    EXPECT_EQ(after->anchor.v, before->anchor.v);
+    EXPECT_TRUE(renderToImage(trip.second, 2) == renderToImage(trip.first, 2));
+}
+
+// The ids and classes of spans, a link around some of them and a text length come back after a
+// save, on the runs and in the file, the link once around the runs it holds.
+TEST(TypesetTexts, SpansKeepTheirIdsClassesAndLinks) {
+    RoundTrip trip(R"svg(<svg xmlns="http://www.w3.org/2000/svg"
+        xmlns:xlink="http://www.w3.org/1999/xlink" width="200pt" height="50pt"
+        viewBox="0 0 200 50"><text id="t" x="10" y="30" font-size="12">Go <tspan id="s1"
+        class="hot">here</tspan> or <a xlink:href="https://example.org/" target="_blank"><tspan
+        class="k" textLength="40" lengthAdjust="spacingAndGlyphs">there</tspan> now</a></text>
+        </svg>)svg");
+    const auto before = textNamed(trip.first, "t"), after = textNamed(trip.second, "t");
+    ASSERT_TRUE(before && after);
+    ASSERT_EQ(before->runs.size(), 5u);
+    EXPECT_TRUE(before->runs[0].spanAttributes.empty() && before->runs[0].link.empty());
+    EXPECT_EQ(before->runs[1].spanAttributes.size(), 2u); // id, class
+    EXPECT_EQ(before->runs[3].spanAttributes.size(), 3u); // class, textLength, lengthAdjust
+    EXPECT_EQ(before->runs[3].link.size(), 2u);           // href, target
+    EXPECT_EQ(before->runs[4].link, before->runs[3].link);
+    EXPECT_EQ(after->runs, before->runs);
+    for (const char* kept : {"<tspan id=\"s1\" class=\"hot\"",
+                             "<a xlink:href=\"https://example.org/\" target=\"_blank\"><tspan "
+                             "class=\"k\" textLength=\"40\" lengthAdjust=\"spacingAndGlyphs\""})
+        EXPECT_TRUE(trip.saved.contains(QLatin1String(kept))) << trip.saved.toStdString();
+    EXPECT_EQ(trip.saved.count(QStringLiteral("<a ")), 1);
+}
+
 // Inkscape's multi-line text: one text with its lines, each line where its tspan puts it, the
 // lines written back as Inkscape's and drawn the same after a reopen.
 TEST(TypesetTexts, InkscapeLinesSurviveASaveAndAReopen) {
