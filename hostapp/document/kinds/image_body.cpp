@@ -5,20 +5,11 @@
 #include "document/bezier.h"
 #include "document/hit_probe.h"
 #include "document/kinds/path_body.h"
+#include "document/matrix.h"
 
 namespace rvhost {
 
 namespace {
-
-ai::RealPoint apply(const ai::RealMatrix& m, const ai::RealPoint& p) {
-    return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
-}
-
-// m, then n.
-ai::RealMatrix concat(const ai::RealMatrix& m, const ai::RealMatrix& n) {
-    return {m.a * n.a + m.b * n.c, m.a * n.b + m.b * n.d,          m.c * n.a + m.d * n.c,
-            m.c * n.b + m.d * n.d, m.tx * n.a + m.ty * n.c + n.tx, m.tx * n.b + m.ty * n.d + n.ty};
-}
 
 bool finite(const ai::RealPoint& p) {
     return std::isfinite(p.h) && std::isfinite(p.v);

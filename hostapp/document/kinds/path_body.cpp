@@ -5,6 +5,7 @@
 
 #include "document/bezier.h"
 #include "document/hit_probe.h"
+#include "document/matrix.h"
 
 namespace rvhost {
 
@@ -12,10 +13,6 @@ namespace {
 
 double distance(const ai::RealPoint& a, const ai::RealPoint& b) {
     return std::hypot(a.h - b.h, a.v - b.v);
-}
-
-ai::RealPoint apply(const ai::RealMatrix& m, const ai::RealPoint& p) {
-    return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
 }
 
 bool finitePoint(const ai::RealPoint& p) {
@@ -276,10 +273,7 @@ void PathBody::moveMarkers(const ai::RealMatrix& m) {
     if (!markers)
         return;
     auto moved = std::make_shared<PathMarkers>(*markers);
-    const ai::RealMatrix p = markers->placement;
-    moved->placement = {m.a * p.a + m.c * p.b,          m.b * p.a + m.d * p.b,
-                        m.a * p.c + m.c * p.d,          m.b * p.c + m.d * p.d,
-                        m.a * p.tx + m.c * p.ty + m.tx, m.b * p.tx + m.d * p.ty + m.ty};
+    moved->placement = concat(markers->placement, m);
     markers = std::move(moved);
 }
 
@@ -296,6 +290,11 @@ void PathBody::transform(const TransformRequest& r) {
         for (Subpath& s : subpaths)
             move(s.segments);
         moveMarkers(r.matrix);
+        // Gradients and patterns placed in the art's user space go with it.
+        if (fillServer)
+            fillPlacement = concat(fillPlacement, r.matrix);
+        if (strokeServer)
+            strokePlacement = concat(strokePlacement, r.matrix);
     }
     if (r.lines)
         style.width *= r.lineScale;

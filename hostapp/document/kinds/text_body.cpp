@@ -6,17 +6,10 @@
 #include "document/document_impl.h"
 #include "document/fonts.h"
 #include "document/hit_probe.h"
+#include "document/matrix.h"
 #include "document/text_layout.h"
 
 namespace rvhost {
-
-namespace {
-
-ai::RealPoint apply(const ai::RealMatrix& m, const ai::RealPoint& p) {
-    return {m.a * p.h + m.c * p.v + m.tx, m.b * p.h + m.d * p.v + m.ty};
-}
-
-} // namespace
 
 bool RunPlacement::operator==(const RunPlacement& o) const {
     auto same = [](const std::vector<double>& a, const std::vector<double>& b) {
@@ -204,6 +197,13 @@ void TextBody::transform(const TransformRequest& r) {
     if (!r.objects)
         return;
     anchor = apply(r.matrix, anchor);
+    // Gradients placed in the text's user space go with it.
+    for (TextRun& run : runs) {
+        if (run.fillServer)
+            run.fillPlacement = concat(run.fillPlacement, r.matrix);
+        if (run.strokeServer)
+            run.strokePlacement = concat(run.strokePlacement, r.matrix);
+    }
     const ai::RealMatrix& m = r.matrix;
     const double scale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
     if (!(scale > 0) || std::abs(scale - 1) <= 1e-12)

@@ -427,6 +427,33 @@ TEST(Gradients, PaintTextsAndSurviveASave) {
     }
 }
 
+// Moving art moves the gradients and patterns placed in its user space with it: the colours
+// stay where they were on the art, for a path and for a text.
+TEST(Gradients, FollowTheArtWhenItMoves) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="200" height="100">
+  <linearGradient id="g" gradientUnits="userSpaceOnUse" x1="0" x2="100">
+    <stop offset="0" stop-color="#f00"/><stop offset="1" stop-color="#00f"/></linearGradient>
+  <pattern id="p" patternUnits="userSpaceOnUse" width="20" height="20">
+    <rect width="10" height="20" fill="#0f0"/><rect x="10" width="10" height="20" fill="#000"/>
+  </pattern>
+  <rect id="r" width="100" height="40" fill="url(#g)"/>
+  <rect id="q" y="50" width="100" height="40" fill="url(#p)"/>
+</svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(svg, d).ok());
+    const QImage before = renderToImage(d, 4.0 / 3);
+    // 100 px to the right: 75 points.
+    for (const char* name : {"r", "q"})
+        ASSERT_EQ(d.transformArt(findNamed(d, name), {1, 0, 0, 1, 75, 0}, 1, ai::kTransformObjects),
+                  ai::kNoErr);
+    const QImage after = renderToImage(d, 4.0 / 3);
+    for (const int y : {20, 70})
+        for (const int x : {5, 25, 50, 95}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+            EXPECT_EQ(after.pixelColor(x + 100, y), before.pixelColor(x, y));
+        }
+}
+
 // Patterns: tiles repeat from the pattern's origin, href inherits the content, a pattern that
 // paints its own content with itself stops at its fallback; all drawn alike after a save.
 TEST(Patterns, TileDrawAndSurviveASave) {
