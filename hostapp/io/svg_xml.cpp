@@ -424,6 +424,67 @@ qsizetype invalidUtf8(const QByteArray& data) {
     return -1;
 }
 
+// Whether XML allows the code point in a document (a character or a character reference).
+bool xmlCharacter(uint32_t c) {
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) ||
+           (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The code point a character reference (&#N; or &#xN;) at `at` names; 0 when it is not one
+// (0 is no XML character either).
+uint32_t referencedCharacter(const char* p, qsizetype at, qsizetype n) {
+    qsizetype i = at + 2;
+    const bool hex = i < n && p[i] == 'x';
+    i += hex ? 1 : 0;
+    uint64_t value = 0;
+    const qsizetype first = i;
+    for (; i < n && i - first < 9; ++i) {
+        const char c = p[i];
+        const int digit = c >= '0' && c <= '9'          ? c - '0'
+                          : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10
+                          : hex && c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                                        : -1;
+        if (digit < 0)
+            break;
+        value = value * (hex ? 16 : 10) + uint64_t(digit);
+    }
+    if (i == first || i >= n || p[i] != ';' || value > 0x10FFFF)
+        return 0;
+    return uint32_t(value);
+}
+
+// The offset of the first character XML does not allow in a document (control characters, the
+// two non-characters U+FFFE and U+FFFF, or a character reference to one of those); -1 when
+// there is none. The writer could not write such a character back.
+qsizetype invalidXmlCharacter(const QByteArray& data) {
+    const auto* p = reinterpret_cast<const unsigned char*>(data.constData());
+    const qsizetype n = data.size();
+    constexpr uint64_t kOnes = 0x0101010101010101ull, kHighs = 0x8080808080808080ull;
+    for (qsizetype i = 0; i < n;) {
+        // Runs of eight bytes with no control character, no '&' and nothing beyond ASCII (the
+        // test may see one where there is none; the bytes are then looked at one by one).
+        if (i + 8 <= n) {
+            uint64_t w = 0;
+            std::memcpy(&w, p + i, 8);
+            const uint64_t amp = w ^ (kOnes * '&');
+            if (((((w - kOnes * 0x20) & ~w) | ((amp - kOnes) & ~amp) | w) & kHighs) == 0) {
+                i += 8;
+                continue;
+            }
+        }
+        const unsigned c = p[i];
+        if (c < 0x20 && c != 0x9 && c != 0xA && c != 0xD)
+            return i;
+        if (c == 0xEF && i + 2 < n && p[i + 1] == 0xBF && (p[i + 2] == 0xBE || p[i + 2] == 0xBF))
+            return i;
+        if (c == '&' && i + 1 < n && p[i + 1] == '#' &&
+            !xmlCharacter(referencedCharacter(data.constData(), i, n)))
+            return i;
+        ++i;
+    }
+    return -1;
+}
+
 // The encoding the text declares in its XML declaration; empty when it declares none.
 QByteArray declaredEncoding(const QByteArray& data) {
     if (!data.startsWith("<?xml"))
@@ -558,6 +619,10 @@ XmlResult readXml(QByteArray data, const XmlLimits& limits) {
     if (const qsizetype bad = transcoded ? -1 : invalidUtf8(data); bad >= 0) {
         result.error =
             at(lines.at(bad), QStringLiteral("Encountered incorrectly encoded content."));
+        return result;
+    }
+    if (const qsizetype bad = invalidXmlCharacter(data); bad >= 0) {
+        result.error = at(lines.at(bad), QStringLiteral("Invalid XML character."));
         return result;
     }
     const Extent extent(data);

@@ -115,6 +115,12 @@ TEST(SvgXml, RefusedFilesSayWhyAndWhere) {
         // The first fault in reading order is the one reported, before the cut at the end.
         {"<p:svg>\n<g>", "line 1: Namespace prefix 'p' not declared"},
         {svg + "<g>\n\xff\xfe</g>", "line 2: Encountered incorrectly encoded content"},
+        // Characters XML does not allow, which no file could be saved with.
+        {svg + "<style>\n<![CDATA[\x02]]></style></svg>", "line 2: Invalid XML character"},
+        {svg + "<g id='a\x1f'/></svg>", "Invalid XML character"},
+        {svg + "<text>&#2;</text></svg>", "Invalid XML character"},
+        {svg + "<text>&#xFFFE;</text></svg>", "Invalid XML character"},
+        {svg + "<text>\xef\xbf\xbf</text></svg>", "Invalid XML character"},
     };
     for (const auto& c : cases) {
         const XmlResult r = read(c.text);
