@@ -40,8 +40,9 @@ bool featureSupported(const QString& feature) {
 
 // The conditions of a <switch>'s child: no extensions are supported, every feature asked for
 // must be one drawn here, and a language list holds when it names English or the user's
-// language.
-bool conditionsHold(const XmlNode& node) {
+// language; *byEnglish tells when English alone made it hold (other programs take only the
+// user's language).
+bool conditionsHold(const XmlNode& node, bool* byEnglish) {
     if (const std::string* extensions = node.attribute("requiredExtensions"))
         if (!extensions->empty())
             return false;
@@ -60,11 +61,12 @@ bool conditionsHold(const XmlNode& node) {
     const QString user = QLocale().name().section(QLatin1Char('_'), 0, 0);
     for (QString language : QString::fromStdString(*languages).split(QLatin1Char(','))) {
         language = language.trimmed().section(QLatin1Char('-'), 0, 0);
-        if (language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0 ||
-            language.compare(user, Qt::CaseInsensitive) == 0)
+        if (language.compare(user, Qt::CaseInsensitive) == 0)
             return true;
+        if (language.compare(QLatin1String("en"), Qt::CaseInsensitive) == 0)
+            *byEnglish = true;
     }
-    return false;
+    return *byEnglish;
 }
 
 } // namespace
@@ -79,7 +81,11 @@ void SvgReader::readSwitch(const XmlNode& node, const Context& ctx, const Style&
     for (const auto& child : node.children) {
         if (child->isText())
             continue;
-        if (!chosen && child->ns == Ns::Svg && conditionsHold(*child)) {
+        bool byEnglish = false;
+        if (!chosen && child->ns == Ns::Svg && conditionsHold(*child, &byEnglish)) {
+            if (byEnglish)
+                notes_.add(QStringLiteral("switch children chosen for English, which is not the "
+                                          "user's language (other programs may choose another)"));
             readElement(*child, inner, false);
             chosen = true;
         } else if (std::optional<KeptNode> copy = keptCopy(*child)) {

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QTemporaryDir>
 #include <cmath>
@@ -551,6 +552,34 @@ TEST(SvgOpen, SwitchDrawsTheFirstChildWhoseConditionsHold) {
         EXPECT_EQ(bool(findNamed(d, "first")), c.firstChosen) << c.first;
         EXPECT_EQ(bool(findNamed(d, "second")), !c.firstChosen) << c.first;
     }
+}
+
+// What is drawn differently from other programs says so: the root's own opacity, a switch
+// child chosen for English alone, gradients between stops of different opacities.
+TEST(SvgOpen, WhatIsDrawnDifferentlyIsNoted) {
+    const QString svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' %1>%2</svg>");
+    const struct {
+        QString root, body;
+        const char* note;
+    } cases[] = {
+        {"opacity='0.5'", "<rect width='1' height='1'/>", "on the root element"},
+        {"", "<switch><rect systemLanguage='en' width='1' height='1'/></switch>",
+         "chosen for English"},
+        {"",
+         "<linearGradient id='g'><stop stop-color='#f00'/><stop offset='1' stop-color='#00f' "
+         "stop-opacity='0.5'/></linearGradient><rect width='1' height='1' fill='url(#g)'/>",
+         "stops of different opacities"},
+    };
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a user who is not English
+    for (const auto& c : cases) {
+        Document d;
+        const IoResult r = readSvg(svg.arg(c.root, c.body).toUtf8(), d);
+        ASSERT_TRUE(r.ok()) << c.note;
+        EXPECT_TRUE(r.notes.join(' ').contains(QLatin1String(c.note)))
+            << c.note << ": " << r.notes.join("; ").toStdString();
+    }
+    QLocale::setDefault(before);
 }
 
 // A rotated text keeps its turn as the text's frame: bounded turned, drawn turned, and saved.
