@@ -12,8 +12,4 @@ const QPainterPath* visibleArea(const Resource* resource) {
     return nullptr;
 }
 
-QTransform placementTransform(const ai::RealMatrix& m) {
-    return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
-}
-
 } // namespace rvhost

@@ -8,6 +8,7 @@
 #include <QRectF>
 #include <memory>
 
+#include "document/matrix.h"
 #include "document/resources.h"
 
 namespace rvhost {
@@ -44,8 +45,5 @@ class Mask : public Resource {
 
 // The area a clip or mask leaves visible, in content coordinates; null for other resources.
 const QPainterPath* visibleArea(const Resource* resource);
-
-// The user space of a placement, as Qt has it.
-QTransform placementTransform(const ai::RealMatrix& placement);
 
 } // namespace rvhost

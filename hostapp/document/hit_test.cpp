@@ -52,7 +52,7 @@ bool shownNear(const Document& doc, const Document::Impl& d, uint32_t slot,
             const QPainterPath* area = visibleArea(r.get());
             if (area == nullptr)
                 continue;
-            if (!areaMeets(*area, placementTransform(n.props->placement), near))
+            if (!areaMeets(*area, toQt(n.props->placement), near))
                 return false;
         }
     }

@@ -19,7 +19,7 @@ void movePlacements(Document::Impl& d, uint32_t slot, const QTransform& by) {
     const Node& n = d.node(slot);
     if (n.props && (n.props->clip || n.props->mask)) {
         auto props = std::make_shared<ArtProps>(*n.props);
-        const QTransform m = placementTransform(props->placement) * by;
+        const QTransform m = toQt(props->placement) * by;
         props->placement = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
         d.mut(slot).props = std::move(props);
     }
@@ -55,7 +55,7 @@ ai::Err Document::transformArt(ArtHandle art, const ai::RealMatrix& matrix, doub
             return ai::kNoErr;
         });
     if (objects)
-        movePlacements(*d_, slot, placementTransform(matrix));
+        movePlacements(*d_, slot, toQt(matrix));
     return ai::kNoErr;
 }
 

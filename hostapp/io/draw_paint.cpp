@@ -14,10 +14,6 @@
 
 namespace rvhost {
 
-QTransform toQt(const ai::RealMatrix& m) {
-    return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
-}
-
 QRectF boundsInUserSpace(const QPainterPath& outline, const QTransform& placement) {
     bool invertible = false;
     const QTransform toUser = placement.inverted(&invertible);

@@ -6,13 +6,12 @@
 #include <QPainterPath>
 #include <QTransform>
 
+#include "document/matrix.h"
 #include "document/resources.h"
 
 namespace rvhost {
 
 class Pattern;
-
-QTransform toQt(const ai::RealMatrix& m);
 
 // The bounds of art's outline in the user space a server is placed by; empty when the placement
 // cannot be inverted.

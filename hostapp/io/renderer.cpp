@@ -75,7 +75,7 @@ class ArtWalk {
                    const ClipPath* clip, const Mask* mask) {
         if (!reaches(art, kLayerMargin))
             return;
-        const QTransform place = placementTransform(props.placement);
+        const QTransform place = toQt(props.placement);
         QPainterPath shown; // where the clip lets the art show, artwork coordinates
         if (clip != nullptr) {
             shown = place.map(clip->area);

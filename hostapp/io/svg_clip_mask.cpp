@@ -77,7 +77,7 @@ QPainterPath coveredArea(const Document& doc, ArtHandle art) {
     ArtProps props;
     doc.artProps(art, &props);
     if (const auto* clip = dynamic_cast<const ClipPath*>(doc.resource(props.clip).get()))
-        area = area.intersected(placementTransform(props.placement).map(clip->area));
+        area = area.intersected(toQt(props.placement).map(clip->area));
     return area;
 }
 

@@ -83,7 +83,7 @@ ClipMaskIds writeClipAndMask(ArtWriter& w, const ArtProps& props) {
     ClipMaskIds ids;
     const auto clip = std::dynamic_pointer_cast<const ClipPath>(w.doc().resource(props.clip));
     const auto mask = std::dynamic_pointer_cast<const Mask>(w.doc().resource(props.mask));
-    const QTransform placement = placementTransform(props.placement);
+    const QTransform placement = toQt(props.placement);
     std::string* clipId = clip ? &w.definitionId(useKey("clip", clip.get(), placement)) : nullptr;
     std::string* maskId = mask ? &w.definitionId(useKey("mask", mask.get(), placement)) : nullptr;
     const bool newClip = clipId != nullptr && clipId->empty();
