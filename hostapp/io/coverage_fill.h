@@ -9,6 +9,7 @@
 #include <QPainterPath>
 
 class QPainter;
+class QPen;
 
 namespace rvhost {
 
@@ -20,6 +21,13 @@ bool fillsOnImage(const QPainter& painter);
 // would, when fillsOnImage holds; false (nothing drawn) otherwise, and for a path whose area on
 // the image is too large for one pass (the painter then fills it).
 bool fillOnImage(QPainter& painter, const QPainterPath& path, const QColor& colour);
+
+// Strokes `path` (the painter's coordinates) with a solid pen as painter.strokePath would, when
+// fillsOnImage holds and the painter's transform is a plain scale: the path flattened in pixels,
+// its outline with the pen's joins (miters turning into bevels past the limit, bevels, rounds)
+// and caps. False (nothing drawn) for what it leaves to the painter: dashes, brushes, other
+// joins, cosmetic pens, subpaths of a single point, outlines too large for one pass.
+bool strokeOnImage(QPainter& painter, const QPainterPath& path, const QPen& pen);
 
 // Fills with fillOnImage where it can, else with the painter's own fill.
 void fillSolid(QPainter& painter, const QPainterPath& path, const QColor& colour);

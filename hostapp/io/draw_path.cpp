@@ -307,6 +307,8 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
         painter.fillPath(stroker.createStroke(path), brush);
         return;
     }
+    if (strokeOnImage(painter, path, pen))
+        return;
     if (strokesOnPixels(painter))
         strokeOnPixels(painter, body, pen);
     else

@@ -14,6 +14,7 @@ namespace {
 
 struct Difference {
     int largest = 0;
+    int apart = 0;                // pixels more than 8 levels apart in a channel
     double ink = 0, otherInk = 0; // the colour's coverage summed over the pixels, in pixels
 };
 
@@ -22,9 +23,11 @@ Difference compare(const QImage& a, const QImage& b) {
     for (int y = 0; y < a.height(); ++y)
         for (int x = 0; x < a.width(); ++x) {
             const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            d.largest =
-                std::max({d.largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+            const int most =
+                std::max({std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
                           std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+            d.largest = std::max(d.largest, most);
+            d.apart += most > 8 ? 1 : 0;
             d.ink += (255 - qGray(p)) / 255.0;
             d.otherInk += (255 - qGray(q)) / 255.0;
         }
@@ -150,4 +153,76 @@ TEST(CoverageFill, LeavesToThePainterWhatItCannotDraw) {
     QPainter q(&rgb);
     q.setRenderHint(QPainter::Antialiasing);
     EXPECT_FALSE(fillsOnImage(q));
+}
+
+namespace {
+
+// The path stroked by strokeOnImage and by the painter, on white images.
+Difference strokeBothWays(const QPainterPath& path, const QPen& pen, double scale = 1) {
+    QImage ours(160, 120, QImage::Format_ARGB32_Premultiplied);
+    ours.fill(Qt::white);
+    QImage theirs = ours.copy();
+    {
+        QPainter p(&ours);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        EXPECT_TRUE(strokeOnImage(p, path, pen));
+    }
+    {
+        QPainter p(&theirs);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.scale(scale, scale);
+        p.strokePath(path, pen);
+    }
+    return compare(ours, theirs);
+}
+
+} // namespace
+
+// Joins and caps of every kind, on lines with sharp and shallow turns, open and closed, and a
+// curve: the painter's ink, and its pixels where the outline is made of lines.
+TEST(CoverageFill, StrokesCarryThePaintersInk) {
+    QPainterPath zigzag; // a turn past a miter limit of 4, a right angle, a shallow bend
+    zigzag.moveTo(20, 100);
+    zigzag.lineTo(40, 20);
+    zigzag.lineTo(50, 100);
+    zigzag.lineTo(130, 100);
+    zigzag.lineTo(150, 90);
+    QPainterPath closed;
+    closed.addRect(30.5, 30.25, 90, 50);
+    QPainterPath curve;
+    curve.moveTo(20, 60);
+    curve.cubicTo(40, -20, 120, 140, 140, 40);
+    struct Case {
+        const char* name;
+        QPainterPath path;
+        Qt::PenJoinStyle join;
+        Qt::PenCapStyle cap;
+        double width;
+        bool linesOnly; // false: the painter flattens curves its own way, edges move
+    } cases[] = {
+        {"miter, flat caps", zigzag, Qt::SvgMiterJoin, Qt::FlatCap, 6, true},
+        {"bevel, square caps", zigzag, Qt::BevelJoin, Qt::SquareCap, 6, true},
+        {"round joins and caps", zigzag, Qt::RoundJoin, Qt::RoundCap, 6, false},
+        {"closed, miter", closed, Qt::SvgMiterJoin, Qt::FlatCap, 5, true},
+        {"thin curve", curve, Qt::SvgMiterJoin, Qt::FlatCap, 1.6, false},
+        {"wide curve, round caps", curve, Qt::RoundJoin, Qt::RoundCap, 9, false},
+    };
+    for (const Case& c : cases) {
+        for (const double scale : {1.0, 0.7}) {
+            QPen pen(QColor(30, 30, 120), c.width);
+            pen.setJoinStyle(c.join);
+            pen.setCapStyle(c.cap);
+            pen.setMiterLimit(4);
+            const Difference d = strokeBothWays(c.path, pen, scale);
+            EXPECT_GT(d.ink, 50) << c.name;
+            // The painter's thin curves come out about 1 % light (ThinCurvedStrokesCarryTheir-
+            // WholeInk holds ours to the exact ink).
+            EXPECT_NEAR(d.ink / d.otherInk, 1, 0.015) << c.name << " at " << scale;
+            // The painter's inner joins go round the vertex, counting a corner pixel twice.
+            if (c.linesOnly) {
+                EXPECT_LE(d.apart, 4) << c.name << " at " << scale;
+            }
+        }
+    }
 }
