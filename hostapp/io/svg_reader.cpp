@@ -57,15 +57,14 @@ const std::string* labelOf(const XmlNode& node) {
 
 // Elements that are only drawn where something refers to them, or not at all.
 bool isSilentlySkipped(const std::string& name) {
-    static const char* const names[] = {
+    // Style sheets apply to the elements before the walk (applyStyleSheets).
+    static constexpr std::string_view names[] = {
         "defs",           "symbol",         "title",         "desc",     "metadata",
         "linearGradient", "radialGradient", "script",        "clipPath", "mask",
         "marker",         "pattern",        "filter",        "cursor",   "view",
-        "font",           "font-face",      "color-profile", "style"}; // style sheets apply to the
-                                                                       // elements before the walk
-                                                                       // (applyStyleSheets)
-    for (const char* n : names)
-        if (name == n)
+        "font",           "font-face",      "color-profile", "style"};
+    for (const std::string_view n : names)
+        if (name == n) // the lengths first
             return true;
     return false;
 }
@@ -585,6 +584,7 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
     KeptStyling styling = svg::applyStyleSheets(*xml.root, cssNotes);
     svg::PreparedPaths prepared(*xml.root);
     svg::Plan plan;
+    plan.reserveArt(xml.elements); // about one art an element
     plan.documentKept().prolog = std::move(xml.prolog);
     svg::SvgReader reader(plan, options);
     const QString error = reader.read(*xml.root, &prepared);
