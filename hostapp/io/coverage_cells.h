@@ -32,12 +32,19 @@ inline QRgb scaled(QRgb x, uint a) {
     return QRgb(t) | QRgb(t >> 24);
 }
 
-// A premultiplied colour laid over a premultiplied pixel with `cover` (0 to 255) of its area.
-inline QRgb over(QRgb pixel, QRgb colour, uint cover) {
+// `colour` laid over `count` pixels with `cover` of each.
+inline void layRun(QRgb* pixel, int count, QRgb colour, uint cover) {
+    if (cover == 0 || count <= 0)
+        return;
     if (cover < 255)
         colour = scaled(colour, cover);
-    const uint alpha = qAlpha(colour);
-    return alpha == 255 ? colour : colour + scaled(pixel, 255 - alpha);
+    const uint rest = 255 - qAlpha(colour);
+    if (rest == 0) {
+        std::fill_n(pixel, count, colour);
+        return;
+    }
+    for (int i = 0; i < count; ++i)
+        pixel[i] = colour + scaled(pixel[i], rest);
 }
 
 // The cells of the box a path covers on the image: one a pixel and two more a row, each holding
@@ -62,6 +69,10 @@ class Cells {
         double bx = b.x() - box_.left(), by = b.y() - box_.top();
         if (ay == by || (ay <= 0 && by <= 0) || (ay >= h && by >= h))
             return;
+        if (ay >= 0 && ay <= h && by >= 0 && by <= h) {
+            columns(ax, ay, bx, by);
+            return;
+        }
         // Rows outside the box take no part.
         const double x0 = ax, y0 = ay, dxdy = (bx - ax) / (by - ay);
         auto xAt = [&](double y) { return x0 + dxdy * (y - y0); };
@@ -104,20 +115,22 @@ class Cells {
             const int end = std::min(last + 1, w);
             float sum = 0;
             uint cover = 0;
-            for (int x = first; x < end; ++x) {
-                // Where no edge passes, the pixel is covered as the one on its left.
+            for (int x = first; x < end;) {
                 if (cell[x] != 0) {
                     sum += cell[x];
                     cell[x] = 0;
                     cover = coverOf(sum);
                 }
-                if (cover > 0)
-                    pixel[x] = over(pixel[x], colour, cover);
+                // Up to the next edge the pixels are covered as this one.
+                int next = x + 1;
+                while (next < end && cell[next] == 0)
+                    ++next;
+                layRun(pixel + x, next - x, colour, cover);
+                x = next;
             }
             for (int x = end; x <= last; ++x)
                 cell[x] = 0;
-            for (int x = end; cover > 0 && x < w; ++x)
-                pixel[x] = over(pixel[x], colour, cover);
+            layRun(pixel + end, w - end, colour, cover);
         }
     }
 
@@ -127,6 +140,10 @@ class Cells {
     // box's left side; right of it, of none, as on the cells past the row's end.
     void columns(double ax, double ay, double bx, double by) {
         const double w = box_.width();
+        if (ax >= 0 && ax <= w && bx >= 0 && bx <= w) {
+            inside(ax, ay, bx, by);
+            return;
+        }
         for (const double side : {0.0, w}) {
             if ((ax < side) != (bx < side) && ax != side && bx != side) {
                 const double y = ay + (by - ay) * ((side - ax) / (bx - ax));
