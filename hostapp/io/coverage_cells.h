@@ -156,7 +156,8 @@ class Cells {
     }
 
     // An edge within the box: on each row it crosses, the area right of it in each pixel it
-    // passes through, and the whole of its height for the pixels after.
+    // passes through, and the whole of its height for the pixels after. Coordinates are never
+    // negative here, so truncating is flooring.
     void inside(double x0, double y0, double x1, double y1) {
         if (y0 == y1)
             return;
@@ -168,26 +169,26 @@ class Cells {
         }
         const double w = box_.width();
         const double dxdy = (x1 - x0) / (y1 - y0);
-        const int rowEnd = std::min(box_.height(), int(std::ceil(y1)));
+        const int rowEnd = std::min(box_.height(), ceiling(y1));
         double x = x0;
         for (int row = int(y0); row < rowEnd; ++row) {
             float* cell = cells_.data() + size_t(row) * stride_;
-            const double dy = std::min(row + 1.0, y1) - std::max(double(row), y0);
+            const double top = row > y0 ? row : y0, bottom = row + 1 < y1 ? row + 1 : y1;
+            const double dy = bottom - top;
             const double next = std::clamp(x + dxdy * dy, 0.0, w);
             const double d = dy * dir;
-            const double left = std::min(x, next), right = std::max(x, next);
-            const double leftFloor = std::floor(left), rightCeil = std::ceil(right);
-            const int li = int(leftFloor), ri = int(rightCeil);
+            const double left = x < next ? x : next, right = x < next ? next : x;
+            const int li = int(left), ri = ceiling(right);
             if (ri <= li + 1) {
                 // Within one pixel: the part of it right of the edge's middle.
-                const double middle = 0.5 * (x + next) - leftFloor;
+                const double middle = 0.5 * (x + next) - li;
                 cell[li] += float(d - d * middle);
                 cell[li + 1] += float(d * middle);
             } else {
                 const double s = 1 / (right - left);
-                const double lf = left - leftFloor;
+                const double lf = left - li;
                 const double first = 0.5 * s * (1 - lf) * (1 - lf);
-                const double rf = right - rightCeil + 1;
+                const double rf = right - ri + 1;
                 const double last = 0.5 * s * rf * rf;
                 cell[li] += float(d * first);
                 if (ri == li + 2) {
@@ -195,8 +196,9 @@ class Cells {
                 } else {
                     const double second = s * (1.5 - lf);
                     cell[li + 1] += float(d * (second - first));
+                    const float each = float(d * s);
                     for (int xi = li + 2; xi < ri - 1; ++xi)
-                        cell[xi] += float(d * s);
+                        cell[xi] += each;
                     const double before = second + (ri - li - 3) * s;
                     cell[ri - 1] += float(d * (1 - before - last));
                 }
@@ -207,6 +209,12 @@ class Cells {
             touched.second = std::max(touched.second, std::max(ri, li + 1));
             x = next;
         }
+    }
+
+    // The smallest whole number not below v (v at least 0).
+    static int ceiling(double v) {
+        const int i = int(v);
+        return i + (v > i ? 1 : 0);
     }
 
     std::vector<float>& cells_;
