@@ -222,6 +222,25 @@ TEST(TypesetTexts, ACharacterTheFontLacksComesFromAnother) {
     EXPECT_TRUE(fallback);
 }
 
+// Characters no installed font has (Bengali here) are left out of the glyphs, whose faces all
+// have names; the characters around them are set as usual.
+TEST(TypesetTexts, CharactersNoFontHasAreLeftOut) {
+    const char32_t bengali = 0x09B8;
+    for (const QString& family : QFontDatabase::families())
+        if (QRawFont::fromFont(QFont(family)).supportsCharacter(bengali))
+            GTEST_SKIP() << family.toStdString() << " has U+09B8";
+    if (!hasFamily("DejaVu Sans"))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    const LaidText laid = layOutDejaVu("A \xE0\xA6\xB8\xE0\xA6\xAE\xE0\xA6\xB8 B", 20);
+    int drawn = 0;
+    for (const LaidGlyphs& g : laid.glyphs) {
+        EXPECT_FALSE(g.family.isEmpty());
+        drawn += int(g.glyphs.size());
+    }
+    EXPECT_GE(drawn, 2);
+    EXPECT_GT(laid.box.width(), 20);
+}
+
 // A text on a path: its glyphs stand on the path, turned along it, from its start offset;
 // saved with the path and drawn the same after a reopen.
 TEST(TypesetTexts, TextOnAPathFollowsItAndIsSaved) {
