@@ -10,8 +10,6 @@ namespace rvhost {
 
 namespace {
 
-constexpr size_t kHeader = 16;
-
 // The same double, bit for bit (a handle on its point keeps the point's -0 and the like).
 bool samePoint(const ai::RealPoint& a, const ai::RealPoint& b) {
     return std::bit_cast<uint64_t>(a.h) == std::bit_cast<uint64_t>(b.h) &&
@@ -61,72 +59,27 @@ void putAnchor(void* coordinates, bool wide, size_t k, const ai::PathSegment& s,
 
 } // namespace
 
-size_t AnchorList::coordinatesAt(size_t count) {
-    const size_t end = kHeader + blocksOf(count) * (3 * sizeof(uint64_t) + sizeof(uint32_t));
-    return (end + 7) & ~size_t(7);
+AnchorList::Layout AnchorList::layout() const {
+    Layout l;
+    if (rep_ == nullptr)
+        return l;
+    const size_t blocks = blocksOf(rep_->count);
+    const char* base = reinterpret_cast<const char*>(rep_);
+    l.in = reinterpret_cast<const uint64_t*>(base + kHeader);
+    l.out = l.in + blocks;
+    l.corner = l.in + 2 * blocks;
+    l.starts = reinterpret_cast<const uint32_t*>(l.in + 3 * blocks);
+    l.coordinates = base + coordinatesAt(rep_->count);
+    l.wide = rep_->wide;
+    return l;
 }
 
-size_t AnchorList::bytesFor(size_t count, size_t values, bool wide) {
-    return coordinatesAt(count) + values * (wide ? sizeof(double) : sizeof(float));
-}
-
-const uint64_t* AnchorList::inBits() const {
-    return reinterpret_cast<const uint64_t*>(reinterpret_cast<const char*>(rep_) + kHeader);
-}
-
-const uint64_t* AnchorList::outBits() const {
-    return inBits() + blocksOf(rep_->count);
-}
-
-const uint64_t* AnchorList::cornerBits() const {
-    return inBits() + 2 * blocksOf(rep_->count);
-}
-
-const uint32_t* AnchorList::starts() const {
-    return reinterpret_cast<const uint32_t*>(inBits() + 3 * blocksOf(rep_->count));
-}
-
-double AnchorList::coordinate(size_t k) const {
-    const char* c = reinterpret_cast<const char*>(rep_) + coordinatesAt(rep_->count);
-    return rep_->wide ? reinterpret_cast<const double*>(c)[k]
-                      : double(reinterpret_cast<const float*>(c)[k]);
-}
-
-size_t AnchorList::valueIndex(size_t i) const {
+size_t AnchorList::Layout::valueIndex(size_t i) const {
     const size_t block = i / kBlock, within = i % kBlock;
     const uint64_t before = within == 0 ? 0 : (uint64_t(1) << within) - 1;
     const auto handles =
-        size_t(std::popcount(inBits()[block] & before) + std::popcount(outBits()[block] & before));
-    return starts()[block] + 2 * (within + handles);
-}
-
-ai::PathSegment AnchorList::read(size_t i, size_t k) const {
-    ai::PathSegment s;
-    s.p = {coordinate(k), coordinate(k + 1)};
-    k += 2;
-    s.in = s.p;
-    if (bit(inBits(), i)) {
-        s.in = {coordinate(k), coordinate(k + 1)};
-        k += 2;
-    }
-    s.out = bit(outBits(), i) ? ai::RealPoint{coordinate(k), coordinate(k + 1)} : s.p;
-    s.corner = bit(cornerBits(), i);
-    return s;
-}
-
-ai::PathSegment AnchorList::operator[](size_t i) const {
-    return read(i, valueIndex(i));
-}
-
-ai::PathSegment AnchorList::Iterator::operator*() const {
-    return list_->read(index_, value_);
-}
-
-AnchorList::Iterator& AnchorList::Iterator::operator++() {
-    value_ += 2 + (list_->bit(list_->inBits(), index_) ? 2 : 0) +
-              (list_->bit(list_->outBits(), index_) ? 2 : 0);
-    ++index_;
-    return *this;
+        size_t(std::popcount(in[block] & before) + std::popcount(out[block] & before));
+    return starts[block] + 2 * (within + handles);
 }
 
 std::vector<ai::PathSegment> AnchorList::toVector() const {
@@ -152,8 +105,11 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
         values += shape.values();
         wide = wide || !shape.narrow;
     }
-    const size_t bytes = bytesFor(count, values, wide);
-    auto* rep = static_cast<Rep*>(::operator new(bytes));
+    // A list of the same layout is written over (a transform of whole numbers, say): no second
+    // block beside the first while the new anchors are made.
+    const bool reuse =
+        rep_ != nullptr && rep_->count == count && rep_->values == values && rep_->wide == wide;
+    auto* rep = reuse ? rep_ : static_cast<Rep*>(::operator new(bytesFor(count, values, wide)));
     std::memset(static_cast<void*>(rep), 0, coordinatesAt(count));
     rep->count = uint32_t(count);
     rep->values = uint32_t(values);
@@ -179,24 +135,26 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
         putAnchor(coordinates, wide, k, s, shape);
         k += shape.values();
     }
+    if (reuse)
+        return;
     release();
     rep_ = rep;
 }
 
 void AnchorList::set(size_t i, const ai::PathSegment& anchor) {
     const Shape shape = shapeOf(anchor);
-    if (shape.in != bit(inBits(), i) || shape.out != bit(outBits(), i) ||
-        !(rep_->wide || shape.narrow)) {
+    const Layout l = layout();
+    if (shape.in != Layout::bit(l.in, i) || shape.out != Layout::bit(l.out, i) ||
+        !(l.wide || shape.narrow)) {
         std::vector<ai::PathSegment> all = toVector();
         all[i] = anchor;
         assign(all.data(), all.size());
         return;
     }
-    char* base = reinterpret_cast<char*>(rep_);
-    auto* corner = reinterpret_cast<uint64_t*>(base + kHeader) + 2 * blocksOf(rep_->count);
+    auto* corner = const_cast<uint64_t*>(l.corner);
     const uint64_t mask = uint64_t(1) << (i % kBlock);
     corner[i / kBlock] = anchor.corner ? corner[i / kBlock] | mask : corner[i / kBlock] & ~mask;
-    putAnchor(base + coordinatesAt(rep_->count), rep_->wide, valueIndex(i), anchor, shape);
+    putAnchor(const_cast<void*>(l.coordinates), l.wide, l.valueIndex(i), anchor, shape);
 }
 
 size_t AnchorList::bytes() const {

@@ -45,10 +45,70 @@ class AnchorList {
     size_t size() const { return rep_ == nullptr ? 0 : rep_->count; }
     bool empty() const { return size() == 0; }
     // Anchor i (i < size()).
-    ai::PathSegment operator[](size_t i) const;
+    ai::PathSegment operator[](size_t i) const {
+        const Layout l = layout();
+        return l.read(i, l.valueIndex(i));
+    }
     ai::PathSegment front() const { return (*this)[0]; }
     ai::PathSegment back() const { return (*this)[size() - 1]; }
 
+  private:
+    static constexpr size_t kBlock = 64; // anchors a block of flags
+    // The block: the header, then for each run of kBlock anchors a word of "has an incoming
+    // handle" bits, one of "has an outgoing handle" bits and one of corner bits, then for each
+    // run the number of coordinates before it, then the coordinates.
+    struct Rep {
+        uint32_t count;
+        uint32_t values;
+        bool wide; // doubles, else floats
+    };
+    static constexpr size_t kHeader = 16;
+    static size_t blocksOf(size_t count) { return (count + kBlock - 1) / kBlock; }
+    static size_t coordinatesAt(size_t count) {
+        const size_t end = kHeader + blocksOf(count) * (3 * sizeof(uint64_t) + sizeof(uint32_t));
+        return (end + 7) & ~size_t(7);
+    }
+    static size_t bytesFor(size_t count, size_t values, bool wide) {
+        return coordinatesAt(count) + values * (wide ? sizeof(double) : sizeof(float));
+    }
+    // Where the parts of a block lie, worked out once for a run of reads.
+    struct Layout {
+        const uint64_t* in = nullptr;
+        const uint64_t* out = nullptr;
+        const uint64_t* corner = nullptr;
+        const uint32_t* starts = nullptr;
+        const void* coordinates = nullptr;
+        bool wide = false;
+
+        static bool bit(const uint64_t* bits, size_t i) {
+            return (bits[i / kBlock] >> (i % kBlock)) & 1;
+        }
+        double coordinate(size_t k) const {
+            return wide ? static_cast<const double*>(coordinates)[k]
+                        : double(static_cast<const float*>(coordinates)[k]);
+        }
+        ai::RealPoint point(size_t k) const { return {coordinate(k), coordinate(k + 1)}; }
+        // The first coordinate of anchor i.
+        size_t valueIndex(size_t i) const;
+        // How many coordinates anchor i has.
+        size_t valuesOf(size_t i) const {
+            return 2 + 2 * size_t(bit(in, i)) + 2 * size_t(bit(out, i));
+        }
+        ai::PathSegment read(size_t i, size_t k) const {
+            ai::PathSegment s;
+            s.p = point(k);
+            k += 2;
+            const bool hasIn = bit(in, i);
+            s.in = hasIn ? point(k) : s.p;
+            k += hasIn ? 2 : 0;
+            s.out = bit(out, i) ? point(k) : s.p;
+            s.corner = bit(corner, i);
+            return s;
+        }
+    };
+    Layout layout() const;
+
+  public:
     // Reads the anchors in order.
     class Iterator {
       public:
@@ -59,8 +119,12 @@ class AnchorList {
         using reference = ai::PathSegment;
 
         Iterator() = default;
-        ai::PathSegment operator*() const;
-        Iterator& operator++();
+        ai::PathSegment operator*() const { return layout_.read(index_, value_); }
+        Iterator& operator++() {
+            value_ += layout_.valuesOf(index_);
+            ++index_;
+            return *this;
+        }
         Iterator operator++(int) {
             Iterator before = *this;
             ++*this;
@@ -72,16 +136,21 @@ class AnchorList {
 
       private:
         friend class AnchorList;
-        Iterator(const AnchorList* list, size_t index, size_t value)
-            : list_(list), index_(index), value_(value) {}
-        const AnchorList* list_ = nullptr;
+        Iterator(const Layout& layout, size_t index, size_t value)
+            : layout_(layout), index_(index), value_(value) {}
+        Layout layout_;
         size_t index_ = 0;
         size_t value_ = 0; // the first coordinate of anchor index_
     };
-    Iterator begin() const { return {this, 0, 0}; }
-    Iterator end() const { return {this, size(), 0}; }
+    Iterator begin() const { return {layout(), 0, 0}; }
+    Iterator end() const { return {Layout(), size(), 0}; }
     // Reading in order from anchor i (i <= size()).
-    Iterator at(size_t i) const { return i >= size() ? end() : Iterator{this, i, valueIndex(i)}; }
+    Iterator at(size_t i) const {
+        if (i >= size())
+            return end();
+        const Layout l = layout();
+        return {l, i, l.valueIndex(i)};
+    }
 
     std::vector<ai::PathSegment> toVector() const;
     void assign(const ai::PathSegment* anchors, size_t count);
@@ -94,30 +163,6 @@ class AnchorList {
     friend bool operator==(const AnchorList& a, const AnchorList& b);
 
   private:
-    static constexpr size_t kBlock = 64; // anchors a block of flags
-    // The block: the header, then for each run of kBlock anchors a word of "has an incoming
-    // handle" bits, one of "has an outgoing handle" bits and one of corner bits, then for each
-    // run the number of coordinates before it, then the coordinates.
-    struct Rep {
-        uint32_t count;
-        uint32_t values;
-        bool wide; // doubles, else floats
-    };
-    static size_t blocksOf(size_t count) { return (count + kBlock - 1) / kBlock; }
-    static size_t coordinatesAt(size_t count);
-    static size_t bytesFor(size_t count, size_t values, bool wide);
-
-    const uint64_t* inBits() const;
-    const uint64_t* outBits() const;
-    const uint64_t* cornerBits() const;
-    const uint32_t* starts() const;
-    double coordinate(size_t k) const;
-    bool bit(const uint64_t* bits, size_t i) const {
-        return (bits[i / kBlock] >> (i % kBlock)) & 1;
-    }
-    // The first coordinate of anchor i.
-    size_t valueIndex(size_t i) const;
-    ai::PathSegment read(size_t i, size_t value) const;
     void release();
 
     Rep* rep_ = nullptr;

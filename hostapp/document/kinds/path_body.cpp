@@ -35,9 +35,17 @@ ai::Bezier curveOf(const AnchorList& segments, int32_t i) {
 
 // Index parts number the curves of outline k from k * kOutlineParts.
 constexpr uint32_t kOutlineParts = 32768;
-// One index entry covers a run of this many curves (fewer at the end of an outline): a long
-// path costs the index an entry per run, not per anchor, and the hit test of a run is short.
+// One index entry covers a run of curves (fewer at the end of an outline): a long path costs
+// the index an entry per run, not per anchor, and the hit test of a run is short. Outlines of
+// thousands of curves take longer runs, which keeps the index of a drawing of such outlines
+// small beside its anchors.
 constexpr int32_t kCurvesPerEntry = 8;
+constexpr int32_t kCurvesPerLongEntry = 32;
+constexpr int32_t kLongOutline = 1024;
+
+int32_t runLength(int32_t curves) {
+    return curves > kLongOutline ? kCurvesPerLongEntry : kCurvesPerEntry;
+}
 
 // The winding number of one outline around p, its curves flattened into short chords. An open
 // outline is filled as if closed by a straight line, as drawing does.
@@ -181,14 +189,15 @@ void PathBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) c
         // The box of each run of curves: the box of their anchors and handles, which holds
         // them.
         const int32_t curves = curveCountOf(s, isClosed);
+        const int32_t run = runLength(curves);
         ai::RealRect box;
         forEachCurve(s, isClosed, [&](int32_t i, const ai::Bezier& b) {
-            if (i % kCurvesPerEntry == 0)
+            if (i % run == 0)
                 box = pointRect(b.p0);
             for (const ai::RealPoint& p : {b.p1, b.p2, b.p3})
                 box = unite(box, pointRect(p));
-            if (i % kCurvesPerEntry == kCurvesPerEntry - 1 || i == curves - 1)
-                sink(box, outline * kOutlineParts + static_cast<uint32_t>(i - i % kCurvesPerEntry));
+            if (i % run == run - 1 || i == curves - 1)
+                sink(box, outline * kOutlineParts + static_cast<uint32_t>(i - i % run));
         });
         shut = shut || (isClosed && s.size() > 1);
         ++outline;
@@ -210,7 +219,8 @@ void PathBody::hit(HitProbe& probe, uint32_t part, const ai::RealRect&) const {
             return;
         const AnchorList& s = outline == 0 ? segments : subpaths[outline - 1].segments;
         const bool shut = outline == 0 ? closed : subpaths[outline - 1].closed;
-        const int32_t end = std::min(curveCountOf(s, shut), first + kCurvesPerEntry);
+        const int32_t curves = curveCountOf(s, shut);
+        const int32_t end = std::min(curves, first + runLength(curves));
         const auto count = static_cast<int32_t>(s.size());
         auto it = s.at(static_cast<size_t>(first));
         for (int32_t curve = first; curve < end; ++curve) {
