@@ -1,5 +1,7 @@
 #include "svg_reader.h"
 
+#include "document/freed_memory.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -581,7 +583,10 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
     if (xml.root->ns == svg::Ns::None && xml.root->name == "svg")
         svg::adoptSvgNamespace(*xml.root);
     svg::Notes cssNotes;
-    KeptStyling styling = svg::applyStyleSheets(*xml.root, cssNotes);
+    svg::CssImports imports;
+    imports.folder = options.folder;
+    imports.maxBytes = options.maxFileSize;
+    KeptStyling styling = svg::applyStyleSheets(*xml.root, cssNotes, {}, &imports);
     svg::PreparedPaths prepared(*xml.root);
     svg::Plan plan;
     plan.reserveArt(xml.elements); // about one art an element
@@ -593,6 +598,7 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
     // The sheets are written back with the file's other kept markup.
     plan.documentKept().sheets = !styling.sheets.empty();
     xml.root.reset(); // the element tree is no longer needed while the document is built
+    prepared = svg::PreparedPaths();
     plan.buildInto(document);
     IoResult r;
     r.notes = cssNotes.list() + reader.notes().list();
@@ -617,6 +623,7 @@ IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& 
     if (inFolder.folder.isEmpty())
         inFolder.folder = QFileInfo(path).absolutePath();
     IoResult r = readSvg(std::move(data), document, inFolder);
+    returnFreedMemory();
     if (!r.ok()) {
         r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
         return r;

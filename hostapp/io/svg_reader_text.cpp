@@ -95,12 +95,13 @@ const std::string* hrefOf(const XmlNode& node) {
     return href != nullptr ? href : node.attribute("href");
 }
 
-// Character data of an element and its descendants, in order (what a tref shows).
+// Character data of an element and its descendants of every vocabulary, in order (what a tref
+// shows: it may name metadata).
 void flatText(const XmlNode& node, std::string& out) {
     for (const auto& c : node.children) {
         if (c->isText())
             out += c->text;
-        else if (c->ns == Ns::Svg)
+        else
             flatText(*c, out);
     }
 }
@@ -382,6 +383,11 @@ void SvgReader::readTypeset(const XmlNode& node, const Context& ctx, const Style
                          leaf.path < 0 ? -1 : pathIndex[size_t(leaf.path)]};
             run.spanAttributes = leaf.own;
             run.link = leaf.link;
+            if (!useStack_.empty()) // a copy that <use> draws: the ids stay with the original
+                for (auto* kept : {&run.spanAttributes, &run.link})
+                    std::erase_if(*kept, [](const KeptAttribute& a) {
+                        return a.uri.empty() && a.name == "id";
+                    });
             body->runs.push_back(std::move(run));
         }
         start = end;
