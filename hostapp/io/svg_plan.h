@@ -38,8 +38,6 @@ class Plan {
     // New art on top inside the group `parent`, holding `body` (the document's own record of
     // its kind, filled by the reader): the document takes the body as it is.
     ai::Err addArt(ArtHandle parent, std::shared_ptr<ArtBody> body, ArtHandle* art);
-    // Room for `count` more art, so that a big file's art is not moved as it grows.
-    void reserveArt(size_t count) { art_.reserve(art_.size() + count); }
     // A new empty group on top inside `parent`.
     ai::Err newGroup(ArtHandle parent, ArtHandle* group);
     // A resource for art to refer to; the handle is the plan's, the document gets its own.

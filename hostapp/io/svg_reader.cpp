@@ -589,7 +589,6 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
     KeptStyling styling = svg::applyStyleSheets(*xml.root, cssNotes, {}, &imports);
     svg::PreparedPaths prepared(*xml.root);
     svg::Plan plan;
-    plan.reserveArt(xml.elements); // about one art an element
     plan.documentKept().prolog = std::move(xml.prolog);
     svg::SvgReader reader(plan, options);
     const QString error = reader.read(*xml.root, &prepared);

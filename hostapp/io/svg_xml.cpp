@@ -120,7 +120,6 @@ class TreeBuilder {
     std::unique_ptr<XmlNode> build(const pugi::xml_document& doc);
     const QString& error() const { return error_; }
     qint64 errorLine() const { return errorLine_; }
-    size_t elements() const { return pending_.size(); }
     // Whether the error is that of the last element in reading order.
     bool failedOnLastElement() const { return failedOnLast_; }
 
@@ -655,7 +654,6 @@ XmlResult readXml(QByteArray data, const XmlLimits& limits) {
         result.error = builder.error();
         return result;
     }
-    result.elements = builder.elements();
     for (const pugi::xml_node& n : doc.children()) {
         if (n.type() == pugi::node_element)
             break;

@@ -85,7 +85,6 @@ struct XmlResult {
     std::unique_ptr<XmlNode> root;   // null on failure
     QString error;                   // why, with the line
     std::vector<std::string> prolog; // the comments before the root element
-    size_t elements = 0;             // how many the tree holds
 };
 
 // Reads `data`, which it uses as its working buffer: pass a copy of its own (moved in) to save
