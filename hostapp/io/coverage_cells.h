@@ -23,6 +23,8 @@ constexpr double kTolerance = 0.1;
 constexpr int kMostPieces = 4096;
 // Boxes of more cells are left to the painter: their cells would take too much memory.
 constexpr qint64 kMostCells = qint64(1) << 23;
+// Cells a thread keeps between paths at most (4 MB).
+constexpr size_t kKeptCells = size_t(1) << 20;
 
 // x * a / 255 on each of the four bytes of x, rounded.
 inline QRgb scaled(QRgb x, uint a) {
@@ -52,8 +54,10 @@ inline void layRun(QRgb* pixel, int count, QRgb colour, uint cover) {
 // independent of the others, so a path drawn in bands gives the pixels it gives drawn whole.
 class Cells {
   public:
-    Cells(std::vector<float>& store, const QRect& box)
-        : cells_(store), box_(box), stride_(size_t(box.width()) + 2) {
+    // Each thread keeps its cells from path to path, left cleared, unless a large path needed
+    // more than kKeptCells of them.
+    explicit Cells(const QRect& box)
+        : cells_(store()), box_(box), stride_(size_t(box.width()) + 2) {
         const size_t needed = stride_ * size_t(box.height());
         if (cells_.size() < needed)
             cells_.resize(needed, 0.f);
@@ -61,6 +65,12 @@ class Cells {
         rows.assign(size_t(box.height()), {box.width() + 2, -1});
         touched_ = rows.data();
     }
+    ~Cells() {
+        if (cells_.size() > kKeptCells)
+            std::vector<float>().swap(cells_);
+    }
+    Cells(const Cells&) = delete;
+    Cells& operator=(const Cells&) = delete;
 
     // An edge from a to b, in image pixels.
     void edge(QPointF a, QPointF b) {
@@ -135,6 +145,11 @@ class Cells {
     }
 
   private:
+    static std::vector<float>& store() {
+        thread_local std::vector<float> cells;
+        return cells;
+    }
+
     // An edge within the box's rows, cut where it crosses the box's left and right sides. Left
     // of the box an edge changes the coverage of every pixel of the row, as it would on the
     // box's left side; right of it, of none, as on the cells past the row's end.

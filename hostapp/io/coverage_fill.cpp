@@ -69,9 +69,7 @@ bool fillOnImage(QPainter& painter, const QPainterPath& path, const QColor& colo
         return true;
     if (qint64(box.width() + 2) * box.height() > kMostCells)
         return false;
-    // Each thread keeps its cells from path to path; they are left cleared.
-    thread_local std::vector<float> store;
-    Cells cells(store, box);
+    Cells cells(box);
     thread_local Polygons polygons;
     flattenPath(path, t, kTolerance, polygons);
     polygons.forEachEdge([&cells](QPointF a, QPointF b) { cells.edge(a, b); });

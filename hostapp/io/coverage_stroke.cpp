@@ -185,8 +185,7 @@ bool strokeOnImage(QPainter& painter, const QPainterPath& path, const QPen& pen)
         return true;
     if (qint64(box.width() + 2) * box.height() > kMostCells)
         return false;
-    thread_local std::vector<float> store;
-    Cells cells(store, box);
+    Cells cells(box);
     loops.forEachEdge([&cells](QPointF a, QPointF b) { cells.edge(a, b); });
     cells.lay(image, qPremultiply(pen.color().rgba()), Qt::WindingFill);
     return true;
