@@ -527,19 +527,6 @@ const PropertyRow* propertyRow(std::string_view name) {
     return nullptr;
 }
 
-// Applies one declaration whose value is not "inherit"; false when the value is not valid.
-// Properties without meaning here are taken as they are.
-bool applyValue(Style& s, const Style& parent, std::string_view name, std::string_view v,
-                const Viewport& vp, Notes& notes) {
-    const PropertyRow* row = propertyRow(name);
-    return row == nullptr || row->apply(s, parent, v, vp, notes);
-}
-
-void inheritOne(Style& s, const Style& parent, std::string_view name) {
-    if (const PropertyRow* row = propertyRow(name); row != nullptr && row->inherit != nullptr)
-        row->inherit(s, parent);
-}
-
 } // namespace
 
 bool isStyleProperty(std::string_view name) {
@@ -606,13 +593,19 @@ NumberStatus parseLength(std::string_view text, double fontSize, const Viewport&
 
 void applyProperty(Style& style, const Style& parent, std::string_view name, std::string_view value,
                    const Viewport& viewport, Notes& notes) {
+    // Properties without meaning here (and attributes that are no properties) are taken as
+    // they are: nothing changes.
+    const PropertyRow* row = propertyRow(name);
+    if (row == nullptr)
+        return;
     value = trimmed(value);
     if (value == "inherit") {
-        inheritOne(style, parent, name);
+        if (row->inherit != nullptr)
+            row->inherit(style, parent);
         return;
     }
     Style attempt = style;
-    if (applyValue(attempt, parent, name, value, viewport, notes))
+    if (row->apply(attempt, parent, value, viewport, notes))
         style = std::move(attempt); // an invalid value leaves the property as it was
 }
 
