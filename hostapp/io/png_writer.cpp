@@ -59,32 +59,38 @@ void filterRow(Filter f, const unsigned char* row, const unsigned char* prior, s
     }
 }
 
-// The usual choice of filter: the one whose bytes, read as signed, sum smallest.
-size_t cost(const unsigned char* bytes, size_t length) {
-    size_t sum = 0;
-    for (size_t i = 0; i < length; ++i)
-        sum += static_cast<size_t>(std::abs(static_cast<signed char>(bytes[i])));
-    return sum;
+// The usual choice of filter: the one whose bytes, read as signed, sum smallest. The sums of all
+// five are taken in one pass over the row, which is then filtered the chosen way.
+Filter chooseFilter(const unsigned char* row, const unsigned char* prior, size_t length,
+                    size_t bpp) {
+    size_t sums[5] = {0, 0, 0, 0, 0};
+    auto add = [](size_t& sum, int value) {
+        sum += static_cast<size_t>(std::abs(static_cast<signed char>(value)));
+    };
+    for (size_t i = 0; i < length; ++i) {
+        const int x = row[i], a = i >= bpp ? row[i - bpp] : 0, b = prior[i];
+        const int c = i >= bpp ? prior[i - bpp] : 0;
+        add(sums[0], x);
+        add(sums[1], x - a);
+        add(sums[2], x - b);
+        add(sums[3], x - (a + b) / 2);
+        add(sums[4], x - paeth(a, b, c));
+    }
+    // The first of the smallest, in the order None, Sub, Up, Average, Paeth.
+    const size_t best = size_t(std::min_element(sums, sums + 5) - sums);
+    return static_cast<Filter>(best);
 }
 
 // Each row as PNG stores it: a filter byte, then the filtered bytes.
 void filterRows(const QImage& pixels, int first, int end, const Bytes& zeros, size_t bpp,
                 unsigned char* out) {
     const size_t length = zeros.size();
-    Bytes trial(length);
     for (int y = first; y < end; ++y, out += length + 1) {
         const unsigned char* row = pixels.constScanLine(y);
         const unsigned char* prior = y > 0 ? pixels.constScanLine(y - 1) : zeros.data();
-        size_t best = SIZE_MAX;
-        for (Filter f : {Filter::None, Filter::Sub, Filter::Up, Filter::Average, Filter::Paeth}) {
-            filterRow(f, row, prior, length, bpp, trial.data());
-            const size_t c = cost(trial.data(), length);
-            if (c < best) {
-                best = c;
-                out[0] = static_cast<unsigned char>(f);
-                std::copy(trial.begin(), trial.end(), out + 1);
-            }
-        }
+        const Filter f = chooseFilter(row, prior, length, bpp);
+        out[0] = static_cast<unsigned char>(f);
+        filterRow(f, row, prior, length, bpp, out + 1);
     }
 }
 
