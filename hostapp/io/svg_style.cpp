@@ -362,6 +362,9 @@ struct PropertyRow {
     bool (*apply)(Style& s, const Style& parent, std::string_view v, const Viewport& vp,
                   Notes& notes);
     void (*inherit)(Style& s, const Style& parent);
+    // Whether apply changes the style only when the value is valid: then it needs no copy to
+    // try the value on.
+    bool inPlace = false;
 };
 
 // The table is laid out by hand: one row a property.
@@ -374,8 +377,8 @@ struct PropertyRow {
 #define RV_INHERIT(field) [](Style& s, const Style& parent) { s.field = parent.field; }
 
 const PropertyRow kProperties[] = {
-    {"fill", RV_APPLY { return applyPaint(s.fill, v); }, RV_INHERIT(fill)},
-    {"stroke", RV_APPLY { return applyPaint(s.stroke, v); }, RV_INHERIT(stroke)},
+    {"fill", RV_APPLY { return applyPaint(s.fill, v); }, RV_INHERIT(fill), true},
+    {"stroke", RV_APPLY { return applyPaint(s.stroke, v); }, RV_INHERIT(stroke), true},
     {"color", RV_APPLY { return applyColour(s, parent, v); },
         [](Style& s, const Style& parent) {
             s.colour = parent.colour;
@@ -602,6 +605,10 @@ void applyProperty(Style& style, const Style& parent, std::string_view name, std
     if (value == "inherit") {
         if (row->inherit != nullptr)
             row->inherit(style, parent);
+        return;
+    }
+    if (row->inPlace) {
+        row->apply(style, parent, value, viewport, notes);
         return;
     }
     Style attempt = style;
