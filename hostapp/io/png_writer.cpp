@@ -15,7 +15,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// Rows a band holds: large enough that compressing it alone costs nothing in size.
+// Rows a band holds at least: large enough that compressing it alone costs nothing in size.
 constexpr int kBandRows = 64;
 // How much of the previous band's data a band's compressor may refer back to.
 constexpr size_t kWindow = 32768;
@@ -170,20 +170,23 @@ bool writePng(QIODevice& out, const QImage& image, const PngWriteOptions& option
     const size_t bpp = options.alpha ? 4 : 3;
     const size_t stride = bpp * size_t(pixels.width()) + 1;
     const int rows = pixels.height();
-    const int bands = (rows + kBandRows - 1) / kBandRows;
     const int threads = parallelThreads(options.threads);
+    // Two bands a thread when the image is tall enough, so that no thread is left with a third
+    // band while the others wait.
+    const int bandRows = std::max(kBandRows, (rows + 2 * threads - 1) / (2 * threads));
+    const int bands = (rows + bandRows - 1) / bandRows;
     Bytes filtered(stride * size_t(rows));
     const Bytes zeros(stride - 1, 0);
     runInParallel(bands, threads, [&](int b) {
-        const int first = b * kBandRows, end = std::min(rows, first + kBandRows);
+        const int first = b * bandRows, end = std::min(rows, first + bandRows);
         filterRows(pixels, first, end, zeros, bpp, filtered.data() + stride * size_t(first));
     });
     // Compressed after all rows are filtered: each band's compressor looks back into the last.
     std::vector<Bytes> packed(static_cast<size_t>(bands));
     std::vector<char> ok(static_cast<size_t>(bands), 0);
     runInParallel(bands, threads, [&](int b) {
-        const size_t begin = stride * size_t(b) * kBandRows;
-        const size_t end = std::min(filtered.size(), begin + stride * kBandRows);
+        const size_t begin = stride * size_t(b) * size_t(bandRows);
+        const size_t end = std::min(filtered.size(), begin + stride * size_t(bandRows));
         ok[size_t(b)] = deflateBand(filtered, begin, end, b + 1 == bands, &packed[size_t(b)]);
     });
     if (std::count(ok.begin(), ok.end(), 0) > 0) {
