@@ -282,7 +282,7 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
         inLayer.group = looseGroup(); // only art makes a layer for the art outside layers
     const QTransform outer = elementCtm_;
     elementCtm_ = ctm;
-    if (!style.clipPath.empty() || !style.mask.empty())
+    if (!style.clipPath.empty() || !style.mask.empty() || !style.filter.empty())
         readClipped(node, inLayer, style, ctm, read);
     else
         (this->*read)(node, inLayer, style, ctm);
@@ -403,6 +403,8 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     }
     if (error_.isEmpty() && (!style.clipPath.empty() || !style.mask.empty()))
         useClipAndMask(inner.group, style, inner.ctm);
+    if (error_.isEmpty())
+        useFilter(node, inner.group, style, inner.ctm);
 }
 
 void SvgReader::finishLayers() {

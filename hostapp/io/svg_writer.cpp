@@ -8,6 +8,8 @@
 #include <map>
 #include <tuple>
 
+#include "document/filter.h"
+#include "document/matrix.h"
 #include "document/kind_table.h"
 #include "save_file.h"
 #include "svg_art_writer.h"
@@ -284,6 +286,11 @@ class Writer : public ArtWriter {
             attr("clip-path", "url(#" + ids.clip + ")");
         if (!ids.mask.empty())
             attr("mask", "url(#" + ids.mask + ")");
+        // The filter is kept as the file had it, in the user space the art had then: our own
+        // files say where that space is, since the art is written in page points.
+        if (const auto filter = std::dynamic_pointer_cast<const Filter>(doc_.resource(props.filter)))
+            rv("filter-space", matrixText(filter->space * toQt(props.placement) *
+                                          QTransform(1, 0, 0, -1, 0, height_)));
     }
 
     void writeArt(ArtHandle art) {
