@@ -306,8 +306,10 @@ QImage applyFilter(const FilterDrawing& drawing, const FilterCanvas& canvas, con
         PrimitiveContext ctx = base;
         ctx.index = i;
         ctx.area = subregion(p, in, whole, canvas.userToPixels);
+        // Pictures and art come in sRGB, as the art itself does.
+        const bool linear = p.linearRGB && p.type != FilterPrimitiveType::Image;
         FilterImage out{ctx.area.isEmpty() ? emptyPixels(ctx) : runPrimitive(p, in, ctx),
-                        ctx.area, p.linearRGB};
+                        ctx.area, linear};
         if (out.pixels.isNull())
             return {};
         clearOutside(out.pixels, ctx.area);

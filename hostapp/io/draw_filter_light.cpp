@@ -161,7 +161,7 @@ QImage turbulence(const FilterPrimitive& p, const PrimitiveContext& ctx) {
     s.tile = toUser.mapRect(QRectF(ctx.area));
     if (!(s.baseX >= 0) || !(s.baseY >= 0))
         return out;
-    const Noise noise(long(std::clamp(std::round(number(3, 0)), -2147483647.0, 2147483647.0)));
+    const Noise noise(long(std::clamp(std::trunc(number(3, 0)), -2147483647.0, 2147483647.0)));
     for (int y = ctx.area.top(); y <= ctx.area.bottom(); ++y) {
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = ctx.area.left(); x <= ctx.area.right(); ++x) {

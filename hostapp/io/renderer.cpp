@@ -110,10 +110,22 @@ class ArtWalk {
                 begin.reach &= shown.boundingRect();
             if (mask != nullptr)
                 begin.mask = maskDrawing(*mask, place);
-            begin.filter = std::move(filtered);
+            begin.filter = filtered;
+            if (inFilter_ > 0)
+                begin.reach = QRectF();
             draw_(begin);
         }
+        // A filter works on all of the art, also where the area does not show it (a band of an
+        // export that the art's offset shadow reaches): nothing inside is culled.
+        const QRectF area = area_;
+        if (filtered) {
+            area_ = QRectF();
+            ++inFilter_;
+        }
         drawBody(art, std::move(body));
+        if (filtered)
+            --inFilter_;
+        area_ = area;
         if (layer)
             step(DrawnArt::Step::EndLayer);
         if (clip != nullptr)
@@ -180,6 +192,8 @@ class ArtWalk {
         item_.runServers = nullptr;
         item_.content = nullptr;
         item_.markers = nullptr;
+        if (inFilter_ > 0)
+            item_.reach = QRectF();
         if (drawer->prepare(doc_, item_))
             draw_(item_);
     }
@@ -197,7 +211,8 @@ class ArtWalk {
     }
 
     const Document& doc_;
-    const QRectF area_;
+    QRectF area_;
+    int inFilter_ = 0; // filtered layers being drawn
     const std::function<void(const DrawnArt&)>& draw_;
     DrawnArt item_;
 };
