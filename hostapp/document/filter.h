@@ -119,6 +119,9 @@ class Filter : public Resource {
     std::vector<FilterPrimitive> primitives;
     // The paints FillPaint and StrokePaint stand for (transparent when not colours).
     QColor fill = Qt::transparent, stroke = Qt::transparent;
+    // The viewport the user space had, which percentages were of: kept so that a saved file
+    // gives the filter the same one.
+    QSizeF viewport;
 
     ResourceKind kind() const override { return ResourceKind::Filter; }
 };

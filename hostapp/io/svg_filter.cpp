@@ -9,6 +9,7 @@
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_transform.h"
+#include "svg_colour.h"
 #include "svg_viewport.h"
 
 namespace rvhost::svg {
@@ -100,19 +101,15 @@ void SvgReader::useFilter(const XmlNode& node, ArtHandle art, const Style& style
         notes_.add(QStringLiteral("filters that draw themselves (drawn unfiltered)"));
         return;
     }
-    QTransform space = ctm;
-    // Our own files give the user space the filter had when the art was saved in page points.
-    if (const std::string* saved = node.attribute(Ns::Rovavu, "filter-space"))
-        if (const std::optional<QTransform> m = parseTransform(*saved))
-            space = *m * QTransform(1, 0, 0, -1, 0, doc_.pageHeight());
+    FilterUse use = filterUse(node, style, ctm);
     bool invertible = false;
-    const QTransform toUser = space.inverted(&invertible);
+    const QTransform toUser = use.space.inverted(&invertible);
     if (!invertible)
         return;
-    const QRectF box = doc_.mappedBounds(art, toUser);
+    use.box = doc_.mappedBounds(art, toUser);
     QString problem;
     filterStack_.push_back(&element);
-    std::shared_ptr<const Filter> filter = readFilter(element, space, box, style, &problem);
+    std::shared_ptr<const Filter> filter = readFilter(element, use, &problem);
     filterStack_.pop_back();
     if (!filter) {
         notes_.add(problem);
@@ -123,20 +120,55 @@ void SvgReader::useFilter(const XmlNode& node, ArtHandle art, const Style& style
     doc_.setArtProps(art, props);
 }
 
-std::shared_ptr<const Filter> SvgReader::readFilter(const XmlNode& node, const QTransform& space,
-                                                    const QRectF& box, const Style& style,
+// Where the art names the filter: its user space, viewport and paints; our own files give those
+// the art had when it was saved, since the art is written in page points and its paints on its
+// leaves.
+FilterUse SvgReader::filterUse(const XmlNode& node, const Style& style, const QTransform& ctm) {
+    FilterUse use;
+    use.space = ctm;
+    use.viewport = viewport_;
+    use.fill = paintColour(style, PaintRole::Fill);
+    use.stroke = paintColour(style, PaintRole::Stroke);
+    if (const std::string* saved = node.attribute(Ns::Rovavu, "filter-space"))
+        if (const std::optional<QTransform> m = parseTransform(*saved))
+            use.space = *m * QTransform(1, 0, 0, -1, 0, doc_.pageHeight());
+    if (const std::vector<double> v = numberList(node.attribute(Ns::Rovavu, "filter-viewport"));
+        v.size() == 2 && v[0] > 0 && v[1] > 0)
+        use.viewport = Viewport{v[0], v[1]};
+    if (const std::string* paints = node.attribute(Ns::Rovavu, "filter-paints")) {
+        const std::string_view text(*paints);
+        const size_t space = text.find(' ');
+        const std::optional<Rgba> fill = parseColour(text.substr(0, space));
+        const std::optional<Rgba> stroke =
+            space == std::string_view::npos ? std::nullopt : parseColour(text.substr(space + 1));
+        auto colour = [](const Rgba& c) {
+            return QColor::fromRgbF(float(c.rgb.r), float(c.rgb.g), float(c.rgb.b),
+                                    float(c.alpha));
+        };
+        if (fill && stroke) {
+            use.fill = colour(*fill);
+            use.stroke = colour(*stroke);
+        }
+    }
+    return use;
+}
+
+std::shared_ptr<const Filter> SvgReader::readFilter(const XmlNode& node, const FilterUse& use,
                                                     QString* problem) {
     auto filter = std::make_shared<Filter>();
-    filter->space = space;
-    filter->fill = paintColour(style, PaintRole::Fill);
-    filter->stroke = paintColour(style, PaintRole::Stroke);
+    filter->space = use.space;
+    filter->fill = use.fill;
+    filter->stroke = use.stroke;
+    filter->viewport = QSizeF(use.viewport.width, use.viewport.height);
+    const QRectF& box = use.box;
+    const Viewport& viewport = use.viewport;
     const std::string* units = node.attribute("filterUnits");
     const std::string* primitiveUnits = node.attribute("primitiveUnits");
     const bool boxRegion = units == nullptr || trimmed(*units) != "userSpaceOnUse";
     PrimitiveUnits u;
     u.box = primitiveUnits != nullptr && trimmed(*primitiveUnits) == "objectBoundingBox";
     u.bbox = box;
-    u.viewport = viewport_;
+    u.viewport = viewport;
     // Bounding-box units on art without an area: the region is empty, nothing shows.
     if ((boxRegion || u.box) && (!(box.width() > 0) || !(box.height() > 0)))
         return filter;
@@ -144,11 +176,11 @@ std::shared_ptr<const Filter> SvgReader::readFilter(const XmlNode& node, const Q
         const std::string* v = node.attribute(name);
         return v != nullptr ? parseCoordinate(*v, boxRegion, side).value_or(fallback) : fallback;
     };
-    const double w = boxRegion ? 1 : viewport_.width, h = boxRegion ? 1 : viewport_.height;
-    QRectF region(coordinate("x", -0.1 * w, viewport_.width),
-                  coordinate("y", -0.1 * h, viewport_.height),
-                  coordinate("width", 1.2 * w, viewport_.width),
-                  coordinate("height", 1.2 * h, viewport_.height));
+    const double w = boxRegion ? 1 : viewport.width, h = boxRegion ? 1 : viewport.height;
+    QRectF region(coordinate("x", -0.1 * w, viewport.width),
+                  coordinate("y", -0.1 * h, viewport.height),
+                  coordinate("width", 1.2 * w, viewport.width),
+                  coordinate("height", 1.2 * h, viewport.height));
     if (boxRegion)
         region = QRectF(box.x() + region.x() * box.width(), box.y() + region.y() * box.height(),
                         region.width() * box.width(), region.height() * box.height());

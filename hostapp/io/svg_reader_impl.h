@@ -55,6 +55,15 @@ struct Context {
 // The attribute as the nearest element of an href chain that has it gives it; null when none.
 const std::string* chainAttribute(const std::vector<const XmlNode*>& chain, const char* name);
 
+// Where art names a filter: the user space (to artwork coordinates), its viewport, the art's
+// bounding box there and the paints FillPaint and StrokePaint stand for.
+struct FilterUse {
+    QTransform space;
+    Viewport viewport;
+    QRectF box;
+    QColor fill, stroke;
+};
+
 class SvgReader {
   public:
     SvgReader(Plan& plan, const SvgReadOptions& options) : doc_(plan), options_(options) {}
@@ -172,9 +181,9 @@ class SvgReader {
                         const QTransform& ctm);
     // svg_filter.cpp: filter effects, for `art` made by `node` in the user space `ctm` places.
     void useFilter(const XmlNode& node, ArtHandle art, const Style& style, const QTransform& ctm);
+    FilterUse filterUse(const XmlNode& node, const Style& style, const QTransform& ctm);
     // Null when the filter cannot be drawn (*problem says why).
-    std::shared_ptr<const Filter> readFilter(const XmlNode& node, const QTransform& space,
-                                             const QRectF& box, const Style& style,
+    std::shared_ptr<const Filter> readFilter(const XmlNode& node, const FilterUse& use,
                                              QString* problem);
     bool readFilterImage(const XmlNode& node, const Filter& filter, FilterPrimitive& p,
                          QString* problem);
@@ -222,6 +231,8 @@ class SvgReader {
     bool clipContent_ = false;                          // reading a clipPath's children
     std::vector<const XmlNode*> clipStack_, maskStack_; // being read, outermost first
     std::vector<const XmlNode*> filterStack_;           // filters being read
+    // The elements feImage primitives name: kept inside <defs> for the filters kept.
+    std::set<const XmlNode*> pictured_;
     std::map<std::string, ResourceHandle> uses_;        // clips and masks by place of use
     // The ids of the definitions (paint servers and the elements their hrefs lead to, clips,
     // masks) that art uses: the outermost reader's, shared by the readers of pattern tiles.
