@@ -69,10 +69,10 @@ struct TransferFunction {
 struct LightSource {
     enum class Type : int32_t { None, Distant, Point, Spot };
     Type type = Type::None;
-    double azimuth = 0, elevation = 0;                 // Distant, degrees
-    double x = 0, y = 0, z = 0;                        // Point, Spot
-    double atX = 0, atY = 0, atZ = 0;                  // Spot: where it points
-    double spotExponent = 1, coneAngle = -1;           // Spot; coneAngle < 0: no cone
+    double azimuth = 0, elevation = 0;       // Distant, degrees
+    double x = 0, y = 0, z = 0;              // Point, Spot
+    double atX = 0, atY = 0, atZ = 0;        // Spot: where it points
+    double spotExponent = 1, coneAngle = -1; // Spot; coneAngle < 0: no cone
 };
 
 struct FilterPrimitive {
@@ -83,7 +83,7 @@ struct FilterPrimitive {
     // the filter region for primitives without inputs).
     QRectF subregion;
     std::array<bool, 4> given = {false, false, false, false}; // x, y, width, height
-    bool linearRGB = true; // color-interpolation-filters
+    bool linearRGB = true;                                    // color-interpolation-filters
     // The kind's choice: blend mode, composite operator, colour matrix type, morphology
     // operator, edge mode, turbulence type; see draw_filter.h for the numbers.
     int32_t mode = 0;

@@ -50,8 +50,8 @@ struct ArtProps {
     ResourceHandle clip;
     ResourceHandle mask;
     ResourceHandle filter; // see filter.h
-    // The content coordinates of the clip, the mask and the filter to artwork coordinates: it follows the
-    // art when the art is transformed.
+    // The content coordinates of the clip, the mask and the filter to artwork coordinates: it
+    // follows the art when the art is transformed.
     ai::RealMatrix placement;
     // What the art's element in the file held beyond what the document models (see kept.h).
     std::shared_ptr<const KeptMarkup> kept;

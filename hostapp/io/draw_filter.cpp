@@ -45,9 +45,9 @@ std::array<uint8_t, 256> makeTable(bool linear) {
     std::array<uint8_t, 256> t{};
     for (int i = 0; i < 256; ++i) {
         const double c = i / 255.0;
-        const double v = linear ? (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4))
-                                : (c <= 0.0031308 ? c * 12.92
-                                                  : 1.055 * std::pow(c, 1 / 2.4) - 0.055);
+        const double v = linear
+                             ? (c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4))
+                             : (c <= 0.0031308 ? c * 12.92 : 1.055 * std::pow(c, 1 / 2.4) - 0.055);
         t[size_t(i)] = uint8_t(std::lround(std::clamp(v, 0.0, 1.0) * 255));
     }
     return t;
@@ -260,7 +260,9 @@ FilterCanvas filterCanvas(const FilterDrawing& drawing, const QTransform& artwor
         return canvas;
     // A region too large for its pixels is worked on at a lower density.
     const double pixels = region.width() * sx * region.height() * sy;
-    double fit = pixels > double(svg::kMaxFilterPixels) ? std::sqrt(double(svg::kMaxFilterPixels) / pixels) : 1;
+    double fit = pixels > double(svg::kMaxFilterPixels)
+                     ? std::sqrt(double(svg::kMaxFilterPixels) / pixels)
+                     : 1;
     fit = std::min({fit, double(svg::kMaxFilterSide) / (region.width() * sx),
                     double(svg::kMaxFilterSide) / (region.height() * sy)});
     sx *= fit;
@@ -287,6 +289,12 @@ QImage applyFilter(const FilterDrawing& drawing, const FilterCanvas& canvas, con
         return {};
     const Filter& filter = *drawing.filter;
     const QRect whole(QPoint(0, 0), canvas.size);
+    // A filter without primitives leaves nothing of the art.
+    if (filter.primitives.empty()) {
+        QImage none(canvas.size, QImage::Format_ARGB32_Premultiplied);
+        none.fill(0);
+        return none;
+    }
     PrimitiveContext base;
     base.size = canvas.size;
     base.userToPixels = canvas.userToPixels;
@@ -308,8 +316,8 @@ QImage applyFilter(const FilterDrawing& drawing, const FilterCanvas& canvas, con
         ctx.area = subregion(p, in, whole, canvas.userToPixels);
         // Pictures and art come in sRGB, as the art itself does.
         const bool linear = p.linearRGB && p.type != FilterPrimitiveType::Image;
-        FilterImage out{ctx.area.isEmpty() ? emptyPixels(ctx) : runPrimitive(p, in, ctx),
-                        ctx.area, linear};
+        FilterImage out{ctx.area.isEmpty() ? emptyPixels(ctx) : runPrimitive(p, in, ctx), ctx.area,
+                        linear};
         if (out.pixels.isNull())
             return {};
         clearOutside(out.pixels, ctx.area);

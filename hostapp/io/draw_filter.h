@@ -20,8 +20,22 @@ struct DrawnArt;
 
 // The numbers FilterPrimitive::mode holds for each kind.
 enum class BlendMode : int32_t {
-    Normal, Multiply, Screen, Darken, Lighten, Overlay, ColorDodge, ColorBurn, HardLight,
-    SoftLight, Difference, Exclusion, Hue, Saturation, Color, Luminosity,
+    Normal,
+    Multiply,
+    Screen,
+    Darken,
+    Lighten,
+    Overlay,
+    ColorDodge,
+    ColorBurn,
+    HardLight,
+    SoftLight,
+    Difference,
+    Exclusion,
+    Hue,
+    Saturation,
+    Color,
+    Luminosity,
 };
 enum class CompositeOperator : int32_t { Over, In, Out, Atop, Xor, Arithmetic, Lighter };
 enum class ColourMatrixType : int32_t { Matrix, Saturate, HueRotate, LuminanceToAlpha };

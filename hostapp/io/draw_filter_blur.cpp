@@ -69,7 +69,9 @@ void kernelBlur(std::vector<QRgb>& line, std::vector<QRgb>& scratch, double sigm
             for (size_t ch = 0; ch < 4; ++ch)
                 sum[ch] += c[ch] * kernel[size_t(k + radius)];
         }
-        auto value = [&](size_t ch) { return std::clamp(int(std::lround(sum[ch] / total)), 0, 255); };
+        auto value = [&](size_t ch) {
+            return std::clamp(int(std::lround(sum[ch] / total)), 0, 255);
+        };
         scratch[size_t(i)] = qRgba(value(0), value(1), value(2), value(3));
     }
     line.swap(scratch);
@@ -187,7 +189,9 @@ QImage tile(const QImage& in, const QRect& inArea, const PrimitiveContext& ctx) 
     const QRect t = inArea & in.rect();
     if (out.isNull() || t.isEmpty())
         return out;
-    auto wrap = [](int v, int origin, int side) { return origin + ((v - origin) % side + side) % side; };
+    auto wrap = [](int v, int origin, int side) {
+        return origin + ((v - origin) % side + side) % side;
+    };
     for (int y = ctx.area.top(); y <= ctx.area.bottom(); ++y) {
         const auto* src =
             reinterpret_cast<const QRgb*>(in.constScanLine(wrap(y, t.top(), t.height())));
@@ -251,11 +255,10 @@ QImage convolveMatrix(const FilterPrimitive& p, const QImage& in, const Primitiv
                     for (size_t ch = 0; ch < 4; ++ch)
                         sum[ch] += c[ch] * k;
                 }
-            const int alpha = p.preserveAlpha ? qAlpha(reinterpret_cast<const QRgb*>(
-                                                    in.constScanLine(y))[x])
-                                              : std::clamp(int(std::lround(sum[3] / divisor +
-                                                                           p.bias * 255)),
-                                                           0, 255);
+            const int alpha =
+                p.preserveAlpha
+                    ? qAlpha(reinterpret_cast<const QRgb*>(in.constScanLine(y))[x])
+                    : std::clamp(int(std::lround(sum[3] / divisor + p.bias * 255)), 0, 255);
             auto colour = [&](size_t ch) {
                 const int v = int(std::lround(sum[ch] / divisor + p.bias * 255));
                 return std::clamp(v, 0, p.preserveAlpha ? 255 : alpha);

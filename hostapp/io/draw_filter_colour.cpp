@@ -158,8 +158,7 @@ QImage merge(const std::vector<const QImage*>& in, const PrimitiveContext& ctx) 
     });
 }
 
-QImage blend(BlendMode mode, const QImage& top, const QImage& bottom,
-             const PrimitiveContext& ctx) {
+QImage blend(BlendMode mode, const QImage& top, const QImage& bottom, const PrimitiveContext& ctx) {
     const bool plain = mode < BlendMode::Hue;
     return eachPixel(ctx, [&](int x, int y) {
         const Px s = read(pixel(top, x, y)), b = read(pixel(bottom, x, y));
@@ -216,8 +215,8 @@ QImage composite(const FilterPrimitive& p, const QImage& a, const QImage& b,
             return write({c(s.r, d.r), c(s.g, d.g), c(s.b, d.b), alpha});
         }
         }
-        return write({fa * s.r + fb * d.r, fa * s.g + fb * d.g, fa * s.b + fb * d.b,
-                      fa * s.a + fb * d.a});
+        return write(
+            {fa * s.r + fb * d.r, fa * s.g + fb * d.g, fa * s.b + fb * d.b, fa * s.a + fb * d.a});
     });
 }
 

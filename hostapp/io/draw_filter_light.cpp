@@ -248,8 +248,8 @@ QImage lighting(const FilterPrimitive& p, const QImage& in, bool linear,
     for (int y = ctx.area.top(); y <= ctx.area.bottom(); ++y) {
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = ctx.area.left(); x <= ctx.area.right(); ++x) {
-            const double z = surfaceScale * qAlpha(reinterpret_cast<const QRgb*>(
-                                                in.constScanLine(y))[x]) / 255.0;
+            const double z = surfaceScale *
+                             qAlpha(reinterpret_cast<const QRgb*>(in.constScanLine(y))[x]) / 255.0;
             const Vec toLight = l.type == LightSource::Type::Distant
                                     ? distant
                                     : (position - Vec{double(x), double(y), z}).unit();
@@ -260,9 +260,10 @@ QImage lighting(const FilterPrimitive& p, const QImage& in, bool linear,
             }
             const Vec n = normalAt(in, ctx.area, x, y, surfaceScale);
             const double factor =
-                specular ? constant * std::pow(std::max(0.0, n.dot((toLight + Vec{0, 0, 1}).unit())),
-                                               exponent)
-                         : constant * std::max(0.0, n.dot(toLight));
+                specular
+                    ? constant *
+                          std::pow(std::max(0.0, n.dot((toLight + Vec{0, 0, 1}).unit())), exponent)
+                    : constant * std::max(0.0, n.dot(toLight));
             auto c = [&](double v) {
                 return std::clamp(int(std::lround(v * factor * strength * 255)), 0, 255);
             };

@@ -160,9 +160,8 @@ class ArtWalk {
         for (const FilterPrimitive& p : filter->primitives) {
             drawing->images.emplace_back();
             if (p.art)
-                forEachDrawnArt(*p.art, QRectF(), RenderOptions(), [&](const DrawnArt& a) {
-                    drawing->images.back().push_back(a);
-                });
+                forEachDrawnArt(*p.art, QRectF(), RenderOptions(),
+                                [&](const DrawnArt& a) { drawing->images.back().push_back(a); });
         }
         drawing->filter = std::move(filter);
         return drawing;
@@ -393,8 +392,8 @@ void ArtPlayer::beginFiltered(Layer& layer, QPainter& below) {
                          : std::min(1.0, kPictureDpi / std::max(1, device->logicalDpiX()));
     layer.canvas = filterCanvas(*layer.filter, below.transform(), density);
     layer.hidden = layer.canvas.size.isEmpty();
-    layer.image = QImage(layer.hidden ? QSize(1, 1) : layer.canvas.size,
-                         QImage::Format_ARGB32_Premultiplied);
+    layer.image =
+        QImage(layer.hidden ? QSize(1, 1) : layer.canvas.size, QImage::Format_ARGB32_Premultiplied);
     if (layer.image.isNull()) {
         layer.hidden = true;
         layer.image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);

@@ -49,7 +49,7 @@ struct DrawnArt {
     std::shared_ptr<const struct MaskDrawing> mask; // of a layer; null: none
     // Of a layer: its filter, applied before the mask and the opacity; null: none.
     std::shared_ptr<const struct FilterDrawing> filter;
-    QPainterPath clip;                              // of a clip, in artwork coordinates
+    QPainterPath clip; // of a clip, in artwork coordinates
     ai::ArtType type = ai::ArtType::Path;
     std::shared_ptr<const ArtBody> body;
     QRectF reach;                   // artwork area it may paint into; null: not known

@@ -106,15 +106,15 @@ std::shared_ptr<const ClipPath> cutBy(const ClipPath& clip, std::shared_ptr<cons
 } // namespace
 
 // An element that names a clip, a mask or a filter: a group of its own holds a leaf's art when
-// it has a clip or mask (a clipping group), a group element takes them itself. A clip path's children, which are never groups,
-// take them themselves.
+// it has a clip or mask (a clipping group), a group element takes them itself. A clip path's
+// children, which are never groups, take them themselves.
 void SvgReader::readClipped(const XmlNode& node, const Context& ctx, const Style& style,
                             const QTransform& ctm, ElementRead read) {
     Context target = ctx;
     ArtHandle made;
     // A filter alone applies to the element's own art.
-    const bool group = makesGroup(node.name) || clipContent_ ||
-                       (style.clipPath.empty() && style.mask.empty());
+    const bool group =
+        makesGroup(node.name) || clipContent_ || (style.clipPath.empty() && style.mask.empty());
     if (!group) {
         if (!countArt(node) || doc_.newGroup(ctx.group, &made) != ai::kNoErr)
             return fail(node, QStringLiteral("cannot make a group"));

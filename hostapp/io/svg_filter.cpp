@@ -5,11 +5,11 @@
 #include <algorithm>
 
 #include "io/svg_limits.h"
+#include "svg_colour.h"
 #include "svg_filter.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_transform.h"
-#include "svg_colour.h"
 #include "svg_viewport.h"
 
 namespace rvhost::svg {
@@ -142,8 +142,7 @@ FilterUse SvgReader::filterUse(const XmlNode& node, const Style& style, const QT
         const std::optional<Rgba> stroke =
             space == std::string_view::npos ? std::nullopt : parseColour(text.substr(space + 1));
         auto colour = [](const Rgba& c) {
-            return QColor::fromRgbF(float(c.rgb.r), float(c.rgb.g), float(c.rgb.b),
-                                    float(c.alpha));
+            return QColor::fromRgbF(float(c.rgb.r), float(c.rgb.g), float(c.rgb.b), float(c.alpha));
         };
         if (fill && stroke) {
             use.fill = colour(*fill);
@@ -246,9 +245,9 @@ bool SvgReader::readFilterImage(const XmlNode& node, const Filter& filter, Filte
                    p.given[2] ? p.subregion.width() : filter.region.width(),
                    p.given[3] ? p.subregion.height() : filter.region.height());
     const ViewBox own{0, 0, p.picture->width, p.picture->height};
-    const QTransform fit = viewBoxTransform(own, r.width(), r.height(),
-                                            node.attribute("preserveAspectRatio")) *
-                           QTransform::fromTranslate(r.x(), r.y());
+    const QTransform fit =
+        viewBoxTransform(own, r.width(), r.height(), node.attribute("preserveAspectRatio")) *
+        QTransform::fromTranslate(r.x(), r.y());
     const QRectF placed = fit.mapRect(QRectF(0, 0, own.width, own.height));
     p.numbers = {placed.x(), placed.y(), placed.width(), placed.height()};
     return true;

@@ -116,9 +116,9 @@ PrimitiveRead plain(const XmlNode&, const PrimitiveUnits&, FilterPrimitive&) {
 
 PrimitiveRead blendRead(const XmlNode& n, const PrimitiveUnits&, FilterPrimitive& p) {
     static const std::string_view modes[] = {
-        "normal",     "multiply",   "screen",     "darken",     "lighten",    "overlay",
+        "normal",      "multiply",   "screen",     "darken",     "lighten",    "overlay",
         "color-dodge", "color-burn", "hard-light", "soft-light", "difference", "exclusion",
-        "hue",        "saturation", "color",      "luminosity"};
+        "hue",         "saturation", "color",      "luminosity"};
     p.mode = keyword(n, "mode", modes, 0);
     return PrimitiveRead::Drawn;
 }
@@ -133,8 +133,7 @@ PrimitiveRead compositeRead(const XmlNode& n, const PrimitiveUnits&, FilterPrimi
 }
 
 PrimitiveRead colourMatrixRead(const XmlNode& n, const PrimitiveUnits&, FilterPrimitive& p) {
-    static const std::string_view types[] = {"matrix", "saturate", "hueRotate",
-                                             "luminanceToAlpha"};
+    static const std::string_view types[] = {"matrix", "saturate", "hueRotate", "luminanceToAlpha"};
     p.mode = keyword(n, "type", types, 0);
     p.values = numberList(n.attribute("values"));
     const auto type = ColourMatrixType(p.mode);

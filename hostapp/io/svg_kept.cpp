@@ -314,8 +314,7 @@ bool isKeptElement(const XmlNode& element) {
     return !isArtElement(element) && !isModelledDefinition(element);
 }
 
-std::optional<KeptNode> keptCopy(const XmlNode& element,
-                                 const std::set<const XmlNode*>* alsoKept) {
+std::optional<KeptNode> keptCopy(const XmlNode& element, const std::set<const XmlNode*>* alsoKept) {
     if (!element.is(Ns::Svg, "defs"))
         return copyOf(element);
     KeptNode k = copyOf(element);

@@ -107,7 +107,7 @@ bool SvgReader::countArt(const XmlNode& node) {
 void SvgReader::indexIds(const XmlNode& root) {
     auto ancestors = std::make_shared<std::map<const XmlNode*, std::vector<const XmlNode*>>>();
     std::vector<std::pair<const XmlNode*, size_t>> todo{{&root, 0}};
-    std::vector<const XmlNode*> path; // the elements above the one taken, outermost first
+    std::vector<const XmlNode*> path;  // the elements above the one taken, outermost first
     std::vector<std::string> pictured; // what feImage elements name
     while (!todo.empty()) {
         const auto [n, depth] = todo.back();

@@ -187,8 +187,7 @@ class SvgReader {
                                              QString* problem);
     bool readFilterImage(const XmlNode& node, const Filter& filter, FilterPrimitive& p,
                          QString* problem);
-    std::shared_ptr<const Document> filterImageArt(const XmlNode& element,
-                                                   const QTransform& space);
+    std::shared_ptr<const Document> filterImageArt(const XmlNode& element, const QTransform& space);
     // The art of `container` (may be null: no art) as a document of its own, read for
     // `owner` (a pattern, a marker); null on an error.
     std::shared_ptr<const Document> contentDocument(const XmlNode& owner, const XmlNode* container,
@@ -233,7 +232,7 @@ class SvgReader {
     std::vector<const XmlNode*> filterStack_;           // filters being read
     // The elements feImage primitives name: kept inside <defs> for the filters kept.
     std::set<const XmlNode*> pictured_;
-    std::map<std::string, ResourceHandle> uses_;        // clips and masks by place of use
+    std::map<std::string, ResourceHandle> uses_; // clips and masks by place of use
     // The ids of the definitions (paint servers and the elements their hrefs lead to, clips,
     // masks) that art uses: the outermost reader's, shared by the readers of pattern tiles.
     std::set<std::string> ownUsed_;

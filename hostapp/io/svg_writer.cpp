@@ -9,10 +9,10 @@
 #include <tuple>
 
 #include "document/filter.h"
+#include "document/kind_table.h"
+#include "document/matrix.h"
 #include "document/picture.h"
 #include "io/picture_load.h"
-#include "document/matrix.h"
-#include "document/kind_table.h"
 #include "save_file.h"
 #include "svg_art_writer.h"
 #include "svg_exact.h"
