@@ -1,12 +1,17 @@
 # The input files of the fidelity measurement, shared by fidelity/run and fidelity/roundtrip.
 # Sourced; reads $reftests (the librsvg test folder), $here (this folder) and $pattern (an
-# extended regular expression on "SOURCE/NAME", empty for all).
+# extended regular expression on "SOURCE/NAME", empty for all). Inkscape's example drawings
+# (source `inkscape`, feature `drawings`: real illustrations, several compressed) come with its
+# package.
+
+inkscape_examples=${FIDELITY_INKSCAPE_EXAMPLES:-/usr/share/inkscape/examples}
 
 # The feature a file belongs to, from its name: the W3C suite's chapter prefixes, the prefixes
 # of our own files (named like the features), and keywords for librsvg's own test files.
 feature_of() {
   local source=$1 name=${2#ignore-}
   [[ $source == adwaita ]] && { echo icons; return; }
+  [[ $source == inkscape ]] && { echo drawings; return; }
   case $name in
     shapes-*) echo shapes ;;
     paths-*) echo paths ;;
@@ -44,14 +49,16 @@ feature_of() {
 list_inputs() {
   local source dir f name
   for entry in "svg1.1:$reftests/svg1.1" "adwaita:$reftests/adwaita" "rsvg:$reftests" \
-    "bugs:$reftests/bugs" "ours:$here/../tests/fidelity"; do
+    "bugs:$reftests/bugs" "ours:$here/../tests/fidelity" "inkscape:$inkscape_examples"; do
     source=${entry%%:*} dir=${entry#*:}
-    for f in "$dir"/*.svg; do
+    for f in "$dir"/*.svg "$dir"/*.svgz; do
       [[ -f $f ]] || continue
-      name=$(basename "$f" .svg)
+      # Only Inkscape's examples come compressed.
+      [[ $f == *.svgz && $source != inkscape ]] && continue
+      name=$(basename "$f"); name=${name%.svgz}; name=${name%.svg}
       [[ -n $pattern && ! "$source/$name" =~ $pattern ]] && continue
       printf '%s\t%s\t%s\t%s\n' "$source" "$name" "$(feature_of "$source" "$name")" \
-        "$(cd "$(dirname "$f")" && pwd)/$name.svg"
+        "$(cd "$(dirname "$f")" && pwd)/$(basename "$f")"
     done
   done
 }

@@ -59,5 +59,7 @@ END {
     }
     if (uncounted != "")
         printf "not counted (rsvg-convert and Inkscape differ), rovavu unlike rsvg-convert:\n%s", uncounted > failing
-    printf "%d\n", agreed["core"] ? int(1000 * matched["core"] / agreed["core"]) : 0 > (summary ".core")
+    core_agreed = agreed["core"] + 0
+    core_rate = core_agreed > 0 ? int(1000 * matched["core"] / core_agreed) : 0
+    printf "%d\n", core_rate > (summary ".core")
 }

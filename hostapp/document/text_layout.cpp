@@ -148,6 +148,13 @@ bool placedOneByOne(const RunPlacement& p, size_t count) {
     return false;
 }
 
+// Qt's stand-in face for characters that no installed font has (it draws empty boxes): it names
+// no family, and asking a raw font of it for its family crashes. Real faces always have a style
+// name or font tables.
+bool isStandIn(const QRawFont& font) {
+    return !font.isValid() || (font.styleName().isEmpty() && font.fontTable("cmap").isEmpty());
+}
+
 class Typesetter {
   public:
     explicit Typesetter(const TextBody& text) : text_(text) {}
@@ -368,6 +375,8 @@ class Typesetter {
         const size_t run = s.run;
         for (const QGlyphRun& g : glyphRuns) {
             const QRawFont font = g.rawFont();
+            if (isStandIn(font))
+                continue; // characters no installed font has: nothing to draw them with
             const QString family = font.familyName(), style = font.styleName();
             const double size = font.pixelSize() * s.unit;
             LaidGlyphs* into = nullptr;

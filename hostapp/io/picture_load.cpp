@@ -2,7 +2,6 @@
 
 #include <QBuffer>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QUrl>
@@ -11,7 +10,7 @@
 
 #include "document/document.h"
 #include "document/kinds/image_body.h"
-#include "io/file_kind.h"
+#include "io/linked_file.h"
 
 namespace rvhost::svg {
 
@@ -55,6 +54,19 @@ QString noteOf(Problem p) {
     return {};
 }
 
+Problem problemOf(LinkedFile::Problem p) {
+    switch (p) {
+    case LinkedFile::Problem::Refused:
+        return Problem::Refused;
+    case LinkedFile::Problem::TooLarge:
+        return Problem::TooLarge;
+    case LinkedFile::Problem::Missing:
+    case LinkedFile::Problem::None:
+        break;
+    }
+    return Problem::Missing;
+}
+
 struct Loading {
     Picture picture;
     Problem problem = Problem::None;
@@ -65,24 +77,6 @@ struct Loading {
         picture.problem = why.toStdString();
     }
 };
-
-// The scheme of an address ("data", "file", "http"), lower case; empty for a plain path.
-std::string schemeOf(const std::string& href) {
-    if (href.empty() || !std::isalpha(static_cast<unsigned char>(href[0])))
-        return {};
-    for (size_t i = 1; i < href.size(); ++i) {
-        const auto c = static_cast<unsigned char>(href[i]);
-        if (c == ':') {
-            std::string scheme = href.substr(0, i);
-            for (char& s : scheme)
-                s = char(std::tolower(static_cast<unsigned char>(s)));
-            return scheme;
-        }
-        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
-            return {};
-    }
-    return {};
-}
 
 bool startsWith(const QByteArray& data, const char* magic) {
     return data.startsWith(QByteArray(magic));
@@ -130,69 +124,6 @@ bool dataBytes(const std::string& href, QByteArray* out, Loading& l) {
         return false;
     }
     *out = std::move(*decoded);
-    return true;
-}
-
-// The path a link without a scheme gives, decoded: a reference is a URL, whose query and
-// fragment name no part of the file's name.
-QString pathOfLink(const std::string& href) {
-    const QString text = QString::fromStdString(href);
-    const QString path = text.section(QLatin1Char('#'), 0, 0).section(QLatin1Char('?'), 0, 0);
-    return QUrl::fromPercentEncoding(path.toUtf8());
-}
-
-// The local file a link names; empty (with the problem) when it names none that may be read.
-QString linkedPath(const std::string& href, const std::string& scheme, const QString& folder,
-                   Loading& l) {
-    const QString text = QString::fromStdString(href);
-    if (scheme == "file") {
-        const QUrl url(text);
-        const QString host = url.host();
-        if (!url.isValid()) {
-            l.fail(Problem::Missing, QStringLiteral("the file: address is not valid"));
-            return {};
-        }
-        if (!host.isEmpty() && host != QLatin1String("localhost")) {
-            l.fail(Problem::Refused, QStringLiteral("the file: address names another machine"));
-            return {};
-        }
-        return QDir::cleanPath(url.path());
-    }
-    if (!scheme.empty()) {
-        l.fail(Problem::Refused,
-               QStringLiteral("%1: addresses are not fetched").arg(QString::fromStdString(scheme)));
-        return {};
-    }
-    const QString path = pathOfLink(href);
-    if (QDir::isAbsolutePath(path))
-        return QDir::cleanPath(path);
-    if (folder.isEmpty()) {
-        l.fail(Problem::Missing, QStringLiteral("a relative link in a document without a folder"));
-        return {};
-    }
-    return QDir::cleanPath(QDir(folder).absoluteFilePath(path));
-}
-
-bool fileBytes(const QString& path, const SvgReadOptions& options, QByteArray* out, Loading& l) {
-    if (const QString refusal = fileRefusal(path, FileUse::Read); !refusal.isEmpty()) {
-        l.fail(Problem::Missing, QStringLiteral("%1: %2").arg(path, refusal));
-        return false;
-    }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        l.fail(Problem::Missing, QStringLiteral("%1: %2").arg(path, file.errorString()));
-        return false;
-    }
-    if (file.size() > options.maxFileSize) {
-        l.fail(Problem::TooLarge,
-               QStringLiteral("%1: larger than %2 MB").arg(path).arg(options.maxFileSize >> 20));
-        return false;
-    }
-    *out = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        l.fail(Problem::Missing, QStringLiteral("%1: %2").arg(path, file.errorString()));
-        return false;
-    }
     return true;
 }
 
@@ -296,13 +227,14 @@ void load(const std::string& href, const SvgReadOptions& options, Loading& l) {
             return;
     } else {
         l.picture.source = Picture::Source::Linked;
-        const QString path = linkedPath(href, scheme, options.folder, l);
-        if (path.isEmpty())
+        LinkedFile file = readLinkedFile(href, options.folder, options.maxFileSize);
+        l.picture.path = file.path.toStdString();
+        if (file.problem != LinkedFile::Problem::None) {
+            l.fail(problemOf(file.problem), file.why);
             return;
-        l.picture.path = path.toStdString();
-        if (!fileBytes(path, options, &data, l))
-            return;
-        folder = QFileInfo(path).absolutePath();
+        }
+        data = std::move(file.bytes);
+        folder = QFileInfo(file.path).absolutePath();
     }
     l.picture.format = sniff(data);
     switch (l.picture.format) {

@@ -1,7 +1,9 @@
 #include "svg_css.h"
 
+#include <QFileInfo>
 #include <algorithm>
 
+#include "io/linked_file.h"
 #include "svg_colour.h"
 #include "svg_number.h"
 
@@ -117,18 +119,73 @@ bool takeImportant(std::string_view& value) {
     return true;
 }
 
+// The name of the at-rule at pos ('@'), lower case, and where it ends.
+std::string atRuleName(std::string_view s, size_t pos, size_t* nameEnd) {
+    size_t end = pos + 1;
+    while (end < s.size() && isNameChar(s[end]))
+        ++end;
+    *nameEnd = end;
+    return lowerCase(s.substr(pos + 1, end - pos - 1));
+}
+
 // An at-rule at pos ('@'): skipped up to its ';' or past its block, with a note.
 size_t skipAtRule(std::string_view s, size_t pos, Notes& notes) {
-    size_t nameEnd = pos + 1;
-    while (nameEnd < s.size() && isNameChar(s[nameEnd]))
-        ++nameEnd;
-    const std::string name = lowerCase(s.substr(pos + 1, nameEnd - pos - 1));
+    size_t nameEnd = pos;
+    const std::string name = atRuleName(s, pos, &nameEnd);
     if (name != "charset")
         notes.add(QStringLiteral("CSS @%1 rules (left out)").arg(latin(name)));
     const size_t stop = findAtTopLevel(s, nameEnd, ";{");
     if (stop == std::string_view::npos)
         return s.size();
     return s[stop] == ';' ? stop + 1 : std::min(closingBrace(s, stop) + 1, s.size());
+}
+
+// The address of an @import's prelude ("a.css", url(a.css), url("a.css")) and, after it, the
+// media it is for; false when there is none.
+bool importAddress(std::string_view prelude, std::string* href, std::string_view* media) {
+    std::string_view p = trimmed(prelude);
+    const bool url = p.size() > 4 && equalsNoCase(p.substr(0, 4), "url(");
+    if (url)
+        p.remove_prefix(4);
+    p = trimmed(p);
+    size_t end = 0;
+    if (!p.empty() && (p[0] == '"' || p[0] == '\'')) {
+        end = skipString(p, 0);
+        if (end < 2 || p[end - 1] != p[0])
+            return false;
+        href->assign(p.substr(1, end - 2));
+    } else if (url) {
+        end = p.find(')');
+        if (end == std::string_view::npos)
+            return false;
+        href->assign(trimmed(p.substr(0, end)));
+    } else {
+        return false;
+    }
+    p.remove_prefix(end);
+    if (url) {
+        p = trimmed(p);
+        if (p.empty() || p[0] != ')')
+            return false;
+        p.remove_prefix(1);
+    }
+    *media = trimmed(p);
+    return !href->empty();
+}
+
+// Whether a sheet for `media` (a comma-separated list, empty for all) applies to a drawing.
+bool forDrawing(std::string_view media) {
+    if (media.empty())
+        return true;
+    size_t pos = 0;
+    while (pos <= media.size()) {
+        const size_t comma = std::min(media.find(',', pos), media.size());
+        const std::string_view m = trimmed(media.substr(pos, comma - pos));
+        if (equalsNoCase(m, "all") || equalsNoCase(m, "screen"))
+            return true;
+        pos = comma + 1;
+    }
+    return false;
 }
 
 void noteUnreadable(Notes& notes) {
@@ -169,19 +226,88 @@ std::vector<CssDeclaration> parseDeclarations(std::string_view text, int* malfor
     return out;
 }
 
+namespace {
+
+// Reads the sheet an @import names into `rules`.
+void importSheet(const std::string& href, const CssLimits& limits, std::vector<CssRule>& rules,
+                 Notes& notes, CssImports& imports) {
+    if (int(imports.open.size()) >= limits.maxImportDepth) {
+        notes.add(
+            QStringLiteral("CSS @import more than %1 deep (left out)").arg(limits.maxImportDepth));
+        return;
+    }
+    LinkedFile file = readLinkedFile(href, imports.folder, imports.maxBytes - imports.bytesRead);
+    if (file.problem == LinkedFile::Problem::Refused) {
+        notes.add(QStringLiteral("CSS @import of network or other addresses (not fetched)"));
+        return;
+    }
+    if (file.problem != LinkedFile::Problem::None) {
+        notes.add(QStringLiteral("CSS @import of files that cannot be read (left out)"));
+        return;
+    }
+    if (std::find(imports.open.begin(), imports.open.end(), file.path) != imports.open.end()) {
+        notes.add(QStringLiteral("CSS @import of a sheet that imports itself (left out)"));
+        return;
+    }
+    imports.bytesRead += file.bytes.size();
+    const QString folder = imports.folder;
+    imports.folder = QFileInfo(file.path).absolutePath();
+    imports.open.push_back(file.path);
+    parseStyleSheet(std::string_view(file.bytes.constData(), size_t(file.bytes.size())), limits,
+                    rules, notes, &imports);
+    imports.open.pop_back();
+    imports.folder = folder;
+}
+
+// An @import rule whose name ends at nameEnd: its sheet read where it may be; returns where the
+// rule ends.
+size_t importRule(std::string_view s, size_t nameEnd, bool allowed, const CssLimits& limits,
+                  std::vector<CssRule>& rules, Notes& notes, CssImports* imports) {
+    const size_t stop = findAtTopLevel(s, nameEnd, ";{");
+    if (stop == std::string_view::npos || s[stop] == '{') {
+        noteUnreadable(notes);
+        return stop == std::string_view::npos ? s.size()
+                                              : std::min(closingBrace(s, stop) + 1, s.size());
+    }
+    std::string href;
+    std::string_view media;
+    if (!importAddress(s.substr(nameEnd, stop - nameEnd), &href, &media))
+        noteUnreadable(notes);
+    else if (!allowed)
+        notes.add(QStringLiteral("CSS @import after other rules (left out)"));
+    else if (!forDrawing(media))
+        notes.add(QStringLiteral("CSS @import for other media (left out)"));
+    else if (imports == nullptr)
+        notes.add(QStringLiteral("CSS @import rules (left out)"));
+    else
+        importSheet(href, limits, rules, notes, *imports);
+    return stop + 1;
+}
+
+} // namespace
+
 void parseStyleSheet(std::string_view sheet, const CssLimits& limits, std::vector<CssRule>& rules,
-                     Notes& notes) {
+                     Notes& notes, CssImports* imports) {
     const std::string text = withoutComments(sheet);
     const std::string_view s = text;
     size_t pos = 0;
+    bool importsAllowed = true; // @import comes before every other rule but @charset
     while (true) {
         skipSpaces(s, pos);
         if (pos >= s.size())
             return;
         if (s[pos] == '@') {
+            size_t nameEnd = pos;
+            const std::string name = atRuleName(s, pos, &nameEnd);
+            if (name == "import") {
+                pos = importRule(s, nameEnd, importsAllowed, limits, rules, notes, imports);
+                continue;
+            }
+            importsAllowed = importsAllowed && name == "charset";
             pos = skipAtRule(s, pos, notes);
             continue;
         }
+        importsAllowed = false;
         const size_t open = findAtTopLevel(s, pos, "{}");
         if (open == std::string_view::npos || s[open] == '}') {
             noteUnreadable(notes); // a selector without a block, or a brace too many

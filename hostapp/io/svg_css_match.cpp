@@ -1,5 +1,6 @@
 // Matching style sheet rules to the elements of a file, before the reader walks it.
 #include <algorithm>
+#include <map>
 #include <unordered_map>
 
 #include "svg_colour.h"
@@ -73,9 +74,32 @@ const std::string* languageOf(const XmlNode& node, const std::string* parent) {
     return parent;
 }
 
+bool placeMatches(const PlaceTest& t, const SiblingPlace& place) {
+    const bool ofType = t.among == PlaceTest::Among::SameType;
+    const int64_t count = ofType ? place.typeCount : place.count;
+    const int64_t from = ofType ? place.typePosition : place.position;
+    const int64_t p = t.fromEnd ? count + 1 - from : from;
+    if (t.a == 0)
+        return p == t.b;
+    const int64_t steps = p - t.b;
+    return steps % t.a == 0 && steps / t.a >= 0;
+}
+
+bool isLink(const XmlNode& n) {
+    return n.is(Ns::Svg, "a") &&
+           (n.attribute(Ns::XLink, "href") != nullptr || n.attribute("href") != nullptr);
+}
+
 bool compoundMatches(const Compound& c, const ChainLink& link) {
     const XmlNode& n = *link.node;
-    if (c.never || (c.firstChild && !link.firstChild))
+    if (c.never || (c.root && !link.root) || (c.empty && !n.children.empty()) ||
+        (c.link && !isLink(n)))
+        return false;
+    if (!std::all_of(c.places.begin(), c.places.end(),
+                     [&](const PlaceTest& t) { return placeMatches(t, link.place); }))
+        return false;
+    if (std::any_of(c.negations.begin(), c.negations.end(),
+                    [&](const Compound& neg) { return compoundMatches(neg, link); }))
         return false;
     if (!c.languages.empty() &&
         std::none_of(c.languages.begin(), c.languages.end(),
@@ -93,6 +117,28 @@ bool compoundMatches(const Compound& c, const ChainLink& link) {
             return false;
     return std::all_of(c.attributes.begin(), c.attributes.end(),
                        [&](const AttributeTest& t) { return attributeMatches(t, n); });
+}
+
+// The place of each element child of `parent` among the others (by child index; text runs get
+// none of their own).
+std::vector<SiblingPlace> siblingPlaces(const XmlNode& parent) {
+    const auto& children = parent.children;
+    std::vector<SiblingPlace> places(children.size());
+    std::unordered_map<std::string_view, uint32_t> ofType;
+    uint32_t count = 0;
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (children[i]->isText())
+            continue;
+        places[i].position = ++count;
+        places[i].typePosition = ++ofType[children[i]->name];
+    }
+    for (size_t i = 0; i < children.size(); ++i) {
+        if (children[i]->isText())
+            continue;
+        places[i].count = count;
+        places[i].typeCount = ofType[children[i]->name];
+    }
+    return places;
 }
 
 // A selector's place in the sheets.
@@ -210,7 +256,7 @@ std::string textOf(const XmlNode& node) {
 
 // The style sheets and classes of the file, in document order.
 KeptStyling collect(const XmlNode& root, const CssLimits& limits, std::vector<CssRule>& rules,
-                    Notes& notes) {
+                    Notes& notes, CssImports* imports) {
     KeptStyling kept;
     std::vector<const XmlNode*> todo{&root};
     qint64 index = 0;
@@ -230,7 +276,7 @@ KeptStyling collect(const XmlNode& root, const CssLimits& limits, std::vector<Cs
             kept.sheets.append({fromUtf8(text), type != nullptr ? fromUtf8(*type) : QString(),
                                 media != nullptr ? fromUtf8(*media) : QString(), element});
             if (isCss(type))
-                parseStyleSheet(text, limits, rules, notes);
+                parseStyleSheet(text, limits, rules, notes, imports);
             else
                 notes.add(
                     QStringLiteral("style sheets of type %1 (left out)").arg(fromUtf8(*type)));
@@ -252,13 +298,12 @@ class Matcher {
     void walk(XmlNode& node, std::vector<ChainLink>& chain) {
         if (!attach(node, chain))
             return;
-        bool first = true;
+        const std::vector<SiblingPlace> places = siblingPlaces(node);
         for (size_t i = 0; i < node.children.size(); ++i) {
             XmlNode* c = node.children[i].get();
             if (c->isText())
                 continue;
-            chain.push_back({c, first, i, languageOf(*c, chain.back().lang)});
-            first = false;
+            chain.push_back({c, places[i], i, languageOf(*c, chain.back().lang)});
             walk(*c, chain);
             chain.pop_back();
             if (exhausted_)
@@ -327,12 +372,12 @@ class SiblingMatcher {
         if (e.depth == 0)
             return false; // the root has no siblings
         const XmlNode& parent = *chain_[e.depth - 1].node;
-        const size_t first = firstElement(parent);
+        const std::vector<SiblingPlace>& places = placesOf(e.depth - 1, parent);
         for (size_t i = e.link.index; i-- > 0;) {
             const XmlNode* s = parent.children[i].get();
             if (s->isText())
                 continue;
-            if (matches(k - 1, {e.depth, {s, i == first, i, languageOf(*s, parentLang(e))}}))
+            if (matches(k - 1, {e.depth, {s, places[i], i, languageOf(*s, parentLang(e))}}))
                 return true;
             if (selector_.combinators[k - 1] == Combinator::Adjacent)
                 return false;
@@ -345,19 +390,21 @@ class SiblingMatcher {
         return e.depth > 0 ? chain_[e.depth - 1].lang : nullptr;
     }
 
-    size_t firstElement(const XmlNode& parent) {
-        size_t i = 0;
-        while (i < parent.children.size() && parent.children[i]->isText()) {
-            ++i;
-            ++steps_;
+    // The places of the children of the chain's element at `depth`, worked out once.
+    const std::vector<SiblingPlace>& placesOf(size_t depth, const XmlNode& parent) {
+        auto& places = places_[depth];
+        if (!places) {
+            places = std::make_unique<std::vector<SiblingPlace>>(siblingPlaces(parent));
+            steps_ += int64_t(parent.children.size());
         }
-        return i;
+        return *places;
     }
 
     const Selector& selector_;
     const std::vector<ChainLink>& chain_;
     int64_t& steps_;
     int64_t maxSteps_;
+    std::map<size_t, std::unique_ptr<std::vector<SiblingPlace>>> places_;
 };
 
 } // namespace
@@ -402,13 +449,14 @@ bool selectorMatches(const Selector& selector, const std::vector<ChainLink>& cha
     return true;
 }
 
-KeptStyling applyStyleSheets(XmlNode& root, Notes& notes, const CssLimits& limits) {
+KeptStyling applyStyleSheets(XmlNode& root, Notes& notes, const CssLimits& limits,
+                             CssImports* imports) {
     std::vector<CssRule> rules;
-    KeptStyling kept = collect(root, limits, rules, notes);
+    KeptStyling kept = collect(root, limits, rules, notes, imports);
     if (rules.empty())
         return kept;
     Matcher matcher(rules, limits, notes);
-    std::vector<ChainLink> chain{{&root, true, 0, languageOf(root, nullptr)}};
+    std::vector<ChainLink> chain{{&root, {}, 0, languageOf(root, nullptr), true}};
     matcher.walk(root, chain);
     return kept;
 }

@@ -592,7 +592,10 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
     if (xml.root->ns == svg::Ns::None && xml.root->name == "svg")
         svg::adoptSvgNamespace(*xml.root);
     svg::Notes cssNotes;
-    KeptStyling styling = svg::applyStyleSheets(*xml.root, cssNotes);
+    svg::CssImports imports;
+    imports.folder = options.folder;
+    imports.maxBytes = options.maxFileSize;
+    KeptStyling styling = svg::applyStyleSheets(*xml.root, cssNotes, {}, &imports);
     svg::PreparedPaths prepared(*xml.root);
     svg::Plan plan;
     plan.documentKept().prolog = std::move(xml.prolog);

@@ -95,12 +95,13 @@ const std::string* hrefOf(const XmlNode& node) {
     return href != nullptr ? href : node.attribute("href");
 }
 
-// Character data of an element and its descendants, in order (what a tref shows).
+// Character data of an element and its descendants of every vocabulary, in order (what a tref
+// shows: it may name metadata).
 void flatText(const XmlNode& node, std::string& out) {
     for (const auto& c : node.children) {
         if (c->isText())
             out += c->text;
-        else if (c->ns == Ns::Svg)
+        else
             flatText(*c, out);
     }
 }

@@ -2,6 +2,9 @@
 // attributes, sheets and style attributes, and sheets that must not hurt the reader.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <functional>
 
 #include "io/svg_css.h"
@@ -119,16 +122,51 @@ TEST(SvgCss, SelectorsMatchTheElementTheyDescribe) {
         {":lang(e)", false},
         {"svg:lang(en)", false},
         {"circle, g > rect", true},
+        // The element's place among its siblings (a rect, then a circle, inside a g).
+        {"rect:last-child", false},
+        {"rect:only-child", false},
+        {"rect:first-of-type", true},
+        {"rect:last-of-type", true},
+        {"rect:only-of-type", true},
+        {"rect:nth-child(1)", true},
+        {"rect:nth-child(2)", false},
+        {"rect:nth-child(odd)", true},
+        {"rect:nth-child(EVEN)", false},
+        {"rect:nth-child( 2n + 1 )", true},
+        {"rect:nth-child(-n+1)", true},
+        {"rect:nth-child(n+2)", false},
+        {"rect:nth-last-child(2)", true},
+        {"rect:nth-last-child(1)", false},
+        {":nth-of-type(1)", true},
+        {"rect:nth-last-of-type(1)", true},
+        {":root rect", true},
+        {"svg:root > g > rect", true},
+        {"rect:root", false},
+        {"rect:empty", true},
+        {"g:empty rect", false},
+        {":link rect", false},
+        {"rect:not(.c)", true},
+        {"rect:not(.a)", false},
+        {"rect:not(circle, #nosuch)", true},
+        {"rect:not(:first-child)", false},
+        {"rect:not(:root):not(:last-child)", true},
+        {"g:not(:root) > rect:not(:not(.b))", true},
     };
     for (const auto& c : cases) {
         const Sheeted s = sheeted(file(std::string(c.selector) + " { fill: #00f }", kBox));
         EXPECT_EQ(styleOf(s, "box").fill.rgb, c.matches ? kBlue : kBlack) << c.selector;
         EXPECT_TRUE(s.notes.list().isEmpty()) << c.selector;
     }
-    // :first-child holds for the first element, not for the second one.
-    const Sheeted s = sheeted(file("g > :first-child { fill: #00f }", kBox));
+    // :first-child holds for the first element, not for the second one; :last-child the other
+    // way round; links are <a> elements with an address.
+    const Sheeted s = sheeted(file("g > :first-child { fill: #00f } g > :last-child { fill: #f00 }"
+                                   "a:link > * { stroke: #f00 }",
+                                   kBox + std::string(R"(<a href="#box"><rect id="linked"/></a>
+                                       <a><rect id="plain"/></a>)")));
     EXPECT_EQ(styleOf(s, "box").fill.rgb, kBlue);
-    EXPECT_EQ(styleOf(s, "second").fill.rgb, kBlack);
+    EXPECT_EQ(styleOf(s, "second").fill.rgb, kRed);
+    EXPECT_EQ(styleOf(s, "linked").stroke.rgb, kRed);
+    EXPECT_EQ(styleOf(s, "plain").stroke.type, svg::Paint::Type::None);
     // Sibling combinators look back from the element, never forward.
     for (const char* sibling : {"rect + circle", "rect ~ circle", "style ~ g .a + .a:not-first",
                                 ".grp > .b ~ [class=a]", "#box + #second:last-of-type"}) {
@@ -163,7 +201,11 @@ TEST(SvgCss, SpecificityThenSourceOrderDecides) {
         {"g rect", "g > rect", Winner::Later},
         {"rect", "*|rect, rect", Winner::Later}, // the namespaced selector is left out
         {"rect", "rect:hover", Winner::First},   // no drawing is hovered
-        {"*", ":nth-child(1)", Winner::First},   // left out with a note
+        {"*", ":nth-child(1)", Winner::Second},
+        {"rect:not(#nosuch)", "#box", Winner::First}, // :not() counts as its argument
+        {"rect:not(#nosuch)", "#box.a", Winner::Second},
+        {"rect:not(.x, #nosuch)", "#box", Winner::First}, // as its most specific argument
+        {"*", ":nth-child(1 of rect)", Winner::First},    // left out with a note
     };
     for (const auto& c : cases) {
         for (const bool firstFirst : {true, false}) {
@@ -221,7 +263,7 @@ TEST(SvgCss, SheetsAnywhereAndEverythingElseLeftOutWithNotes) {
           @media print { rect { fill: #f00 } }
           @font-face { font-family: X; src: url(x.woff) }
           rect { fill: #00f }
-          rect ~ rect, rect + circle, rect:last-child { fill: #0f0 }
+          rect ~ rect, rect + circle, rect:last-child, rect::before { fill: #0f0 }
           }} garbage ]] { fill: #f00 }
           .late { fill: #0f0 }
         ]]></style></defs>
@@ -237,7 +279,7 @@ TEST(SvgCss, SheetsAnywhereAndEverythingElseLeftOutWithNotes) {
     EXPECT_EQ(styleOf(s, "c").fill.rgb, kGreen);
     for (const char* note :
          {"CSS @import rules (left out)", "CSS @media rules (left out)",
-          "CSS @font-face rules (left out)", "CSS selectors with :last-child (left out)",
+          "CSS @font-face rules (left out)", "CSS selectors with pseudo-elements (left out)",
           "unreadable CSS rules (left out)", "unreadable CSS declarations (left out)",
           "style sheets of type text/xsl (left out)"})
         EXPECT_TRUE(s.notes.list().contains(QString::fromUtf8(note))) << note;
@@ -276,8 +318,25 @@ TEST(SvgCss, HostileSheetsAreBounded) {
                                 "<!-- a{} -->",
                                 "a { fill: url(#x) red; }",
                                 "a\\b{}",
-                                "@media{@media{@media{"})
+                                "@media{@media{@media{",
+                                ":not(",
+                                "a:not()",
+                                ":nth-child(",
+                                ":nth-child(n+){}",
+                                ":nth-child(99999999999){}",
+                                ":nth-child(2n-){}",
+                                "@import",
+                                "@import url(;",
+                                "@import \"a.css"})
         sheeted(file(std::string("<![CDATA[") + garbage + "]]>", kBox));
+    // :not() inside :not() is bounded: a deep nest is left out, not followed.
+    std::string nest;
+    for (int i = 0; i < 5000; ++i)
+        nest += ":not(";
+    nest += "circle" + std::string(5000, ')') + " { fill: #00f }";
+    const Sheeted nested = sheeted(file(nest, kBox));
+    EXPECT_EQ(styleOf(nested, "box").fill.rgb, kBlack);
+    EXPECT_FALSE(nested.notes.list().isEmpty());
 
     // Many rules: the first ones apply, the rest are left out with a note.
     CssLimits limits;
@@ -320,4 +379,59 @@ TEST(SvgCss, HostileSheetsAreBounded) {
                 limits);
     EXPECT_TRUE(s.notes.list().contains(
         QStringLiteral("style sheets too costly to match in full (the rest left out)")));
+}
+
+TEST(SvgCss, SheetsImportLocalFilesOnly) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& name, const QByteArray& text) {
+        QDir(dir.path()).mkpath(QFileInfo(dir.filePath(name)).path());
+        QFile f(dir.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(text);
+    };
+    // Imports of imports are read from the importing sheet's folder; a sheet that imports
+    // itself, or one that imports it, is read once.
+    write("a.css", "@import 'a.css'; @import url(\"sub/b.css\") screen, print; .a { fill: #0f0 }");
+    write("sub/b.css", "@charset \"utf-8\"; @import url(../a.css); #box { stroke: #00f }");
+    write("print.css", "rect { fill: #f00 }");
+    const std::string sheet = "@import \"a.css\"; @import 'print.css' print;"
+                              "@import \"http://example.com/x.css\"; @import 'missing.css';"
+                              "circle { stroke: #f00 } @import 'print.css';";
+    XmlResult xml = readXml(QByteArray::fromStdString(file(sheet, kBox)));
+    ASSERT_TRUE(xml.root);
+    adoptSvgNamespace(*xml.root);
+    Sheeted s;
+    CssImports imports;
+    imports.folder = dir.path();
+    imports.maxBytes = 1 << 20;
+    s.kept = applyStyleSheets(*xml.root, s.notes, {}, &imports);
+    s.xml = std::move(xml);
+    EXPECT_EQ(styleOf(s, "box").fill.rgb, kGreen);
+    EXPECT_EQ(styleOf(s, "box").stroke.rgb, kBlue);
+    for (const char* note : {"CSS @import of a sheet that imports itself (left out)",
+                             "CSS @import for other media (left out)",
+                             "CSS @import of network or other addresses (not fetched)",
+                             "CSS @import of files that cannot be read (left out)",
+                             "CSS @import after other rules (left out)"})
+        EXPECT_TRUE(s.notes.list().contains(QString::fromUtf8(note))) << note;
+    // The sheet is kept as the file had it, imports and all.
+    ASSERT_EQ(s.kept.sheets.size(), 1);
+    EXPECT_EQ(s.kept.sheets[0].text.toStdString(), sheet);
+
+    // Without a folder (a document read from memory) relative imports name no file; the bytes
+    // imported in all are bounded.
+    for (const bool folder : {false, true}) {
+        XmlResult other = readXml(QByteArray::fromStdString(file("@import 'a.css';", kBox)));
+        ASSERT_TRUE(other.root);
+        Sheeted t;
+        CssImports bounded;
+        bounded.folder = folder ? dir.path() : QString();
+        bounded.maxBytes = 10;
+        t.kept = applyStyleSheets(*other.root, t.notes, {}, &bounded);
+        t.xml = std::move(other);
+        EXPECT_EQ(styleOf(t, "box").fill.rgb, kBlack);
+        EXPECT_TRUE(t.notes.list().contains(
+            QStringLiteral("CSS @import of files that cannot be read (left out)")));
+    }
 }

@@ -182,6 +182,28 @@ TEST(TypesetTexts, ASpanKeepsItsOwnStyle) {
     }
 }
 
+// A tref shows the character data of the element it names, of any vocabulary (metadata too);
+// one that names nothing shows nothing. The text keeps what it showed through a save.
+TEST(TypesetTexts, ReferencedTextShowsTheCharacterDataItNames) {
+    RoundTrip trip(R"(<svg xmlns="http://www.w3.org/2000/svg"
+        xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:dc="http://purl.org/dc/elements/1.1/"
+        width="300" height="100"><metadata id="m"><dc:format>image/svg+xml</dc:format>
+        </metadata><defs><text id="src">Shared <tspan>words</tspan></text></defs>
+        <text id="a" x="5" y="20">Format: <tref xlink:href="#m"/></text>
+        <text id="b" x="5" y="50"><tref href="#src"/><tref xlink:href="#nosuch"/>!</text></svg>)");
+    for (const Document* d : {&trip.first, &trip.second}) {
+        std::string a, b;
+        for (const auto& [name, out] : {std::pair{"a", &a}, std::pair{"b", &b}}) {
+            const auto text = textNamed(*d, name);
+            ASSERT_TRUE(text) << name;
+            for (const TextRun& r : text->runs)
+                *out += r.contents;
+        }
+        EXPECT_EQ(a, "Format: image/svg+xml");
+        EXPECT_EQ(b, "Shared words!");
+    }
+}
+
 // "AV" is set with the font's own kerning: V starts where A's kerned advance ends.
 TEST(TypesetTexts, KerningIsTheFontsOwn) {
     if (!hasFamily("DejaVu Sans"))
@@ -220,6 +242,25 @@ TEST(TypesetTexts, ACharacterTheFontLacksComesFromAnother) {
     }
     EXPECT_TRUE(own);
     EXPECT_TRUE(fallback);
+}
+
+// Characters no installed font has (Bengali here) are left out of the glyphs, whose faces all
+// have names; the characters around them are set as usual.
+TEST(TypesetTexts, CharactersNoFontHasAreLeftOut) {
+    const char32_t bengali = 0x09B8;
+    for (const QString& family : QFontDatabase::families())
+        if (QRawFont::fromFont(QFont(family)).supportsCharacter(bengali))
+            GTEST_SKIP() << family.toStdString() << " has U+09B8";
+    if (!hasFamily("DejaVu Sans"))
+        GTEST_SKIP() << "DejaVu Sans is not installed";
+    const LaidText laid = layOutDejaVu("A \xE0\xA6\xB8\xE0\xA6\xAE\xE0\xA6\xB8 B", 20);
+    int drawn = 0;
+    for (const LaidGlyphs& g : laid.glyphs) {
+        EXPECT_FALSE(g.family.isEmpty());
+        drawn += int(g.glyphs.size());
+    }
+    EXPECT_GE(drawn, 2);
+    EXPECT_GT(laid.box.width(), 20);
 }
 
 // A text on a path: its glyphs stand on the path, turned along it, from its start offset;
