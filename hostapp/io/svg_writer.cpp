@@ -9,7 +9,11 @@
 #include <set>
 #include <tuple>
 
+#include "document/filter.h"
 #include "document/kind_table.h"
+#include "document/matrix.h"
+#include "document/picture.h"
+#include "io/picture_load.h"
 #include "save_file.h"
 #include "svg_art_writer.h"
 #include "svg_exact.h"
@@ -79,6 +83,7 @@ class Writer : public ArtWriter {
     IoResult run() {
         x_.setAutoFormatting(true);
         x_.setAutoFormattingIndent(1);
+        kept_.setPictureLinks(filterPictureLinks());
         x_.writeStartDocument();
         kept_.prolog();
         x_.writeDefaultNamespace(QLatin1String(kSvgNs));
@@ -113,6 +118,23 @@ class Writer : public ArtWriter {
         if (workCancelled())
             return IoResult::failure(QStringLiteral("cancelled"));
         return {};
+    }
+
+    static std::string rgbaText(const QColor& c) {
+        return "rgba(" + std::to_string(c.red()) + "," + std::to_string(c.green()) + "," +
+               std::to_string(c.blue()) + "," + formatNumber(c.alphaF()) + ")";
+    }
+
+    // The pictures of the filters' feImage primitives, by the link the file gave them: those
+    // kept filters name them by.
+    std::map<std::string, std::string> filterPictureLinks() const {
+        std::map<std::string, std::string> links;
+        for (ResourceHandle h : doc_.resources())
+            if (const auto filter = std::dynamic_pointer_cast<const Filter>(doc_.resource(h)))
+                for (const FilterPrimitive& p : filter->primitives)
+                    if (p.picture)
+                        links[p.picture->href] = linkFrom(*p.picture, folder_);
+        return links;
     }
 
     const Document& doc() const override { return doc_; }
@@ -286,6 +308,16 @@ class Writer : public ArtWriter {
             attr("clip-path", "url(#" + ids.clip + ")");
         if (!ids.mask.empty())
             attr("mask", "url(#" + ids.mask + ")");
+        // The filter is kept as the file had it, in the user space the art had then: our own
+        // files say where that space is, since the art is written in page points.
+        if (const auto filter =
+                std::dynamic_pointer_cast<const Filter>(doc_.resource(props.filter))) {
+            rv("filter-space", matrixText(filter->space * toQt(props.placement) *
+                                          QTransform(1, 0, 0, -1, 0, height_)));
+            rv("filter-viewport", formatNumber(filter->viewport.width()) + " " +
+                                      formatNumber(filter->viewport.height()));
+            rv("filter-paints", rgbaText(filter->fill) + " " + rgbaText(filter->stroke));
+        }
     }
 
     void writeArt(ArtHandle art) {

@@ -118,7 +118,8 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
     Document d;
     const IoResult r = readSvg(kFile, d, quiet());
     ASSERT_TRUE(r.ok()) << r.message.toStdString();
-    EXPECT_TRUE(r.notes.contains(QStringLiteral("filters (drawn unfiltered)")));
+    // The filter is drawn, and kept all the same (below).
+    EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("filter")));
     EXPECT_TRUE(r.notes.contains(QStringLiteral("<foreignObject> elements (kept, not drawn)")));
     EXPECT_TRUE(r.notes.contains(QStringLiteral("<animate> elements (kept, not drawn)")));
     EXPECT_TRUE(r.notes.contains(QStringLiteral("mix-blend-mode (kept, drawn without it)")));
