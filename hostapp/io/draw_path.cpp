@@ -354,12 +354,12 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
         fillDots(painter, body, brush);
         return;
     }
-    if (strokeOnImage(painter, path, pen))
-        return;
-    if (strokesOnPixels(painter))
-        strokeOnPixels(painter, body, pen);
-    else
-        painter.strokePath(path, pen);
+    if (!strokeOnImage(painter, path, pen)) {
+        if (strokesOnPixels(painter))
+            strokeOnPixels(painter, body, pen);
+        else
+            painter.strokePath(path, pen);
+    }
     fillDots(painter, body, pen.color());
 }
 
