@@ -352,10 +352,13 @@ void SvgReader::usePaintServers(const Style& style, const QTransform& ctm, PathB
             colour = {ai::ColourKind::RGB, {0, 0, 0, 0}};
         painted = true;
     };
-    use(style.fill, body.style.fillPaint, body.style.fill, body.fillServer, body.fillPlacement);
+    PathServers servers;
+    use(style.fill, body.style.fillPaint, body.style.fill, servers.fill, servers.fillPlacement);
     if (style.strokeWidth > 0)
-        use(style.stroke, body.style.strokePaint, body.style.stroke, body.strokeServer,
-            body.strokePlacement);
+        use(style.stroke, body.style.strokePaint, body.style.stroke, servers.stroke,
+            servers.strokePlacement);
+    if (!(servers == PathServers()))
+        body.servers = std::make_shared<const PathServers>(servers);
 }
 
 // One path, with all its outlines: a path of several subpaths is one compound path.
