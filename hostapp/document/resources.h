@@ -21,6 +21,7 @@ enum class ResourceKind : int32_t {
     Mask = 5,
     Picture = 6,
     Marker = 7,
+    Filter = 8,
 };
 
 // A resource's contents. Resources are immutable once in the document: a change replaces the
@@ -48,13 +49,14 @@ struct ArtProps {
     double opacity = 1; // 0..1, the art drawn as a whole then composited
     ResourceHandle clip;
     ResourceHandle mask;
-    // The content coordinates of the clip and the mask to artwork coordinates: it follows the
-    // art when the art is transformed.
+    ResourceHandle filter; // see filter.h
+    // The content coordinates of the clip, the mask and the filter to artwork coordinates: it
+    // follows the art when the art is transformed.
     ai::RealMatrix placement;
     // What the art's element in the file held beyond what the document models (see kept.h).
     std::shared_ptr<const KeptMarkup> kept;
     bool operator==(const ArtProps& o) const {
-        return opacity == o.opacity && clip == o.clip && mask == o.mask &&
+        return opacity == o.opacity && clip == o.clip && mask == o.mask && filter == o.filter &&
                placement == o.placement && (kept == o.kept || (kept && o.kept && *kept == *o.kept));
     }
     bool isDefault() const { return *this == ArtProps(); }

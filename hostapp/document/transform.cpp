@@ -14,10 +14,10 @@ bool finiteMatrix(const ai::RealMatrix& m) {
            std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
-// Clips and masks of the art and of everything inside it follow the art.
+// Clips, masks and filters of the art and of everything inside it follow the art.
 void movePlacements(Document::Impl& d, uint32_t slot, const QTransform& by) {
     const Node& n = d.node(slot);
-    if (n.props && (n.props->clip || n.props->mask)) {
+    if (n.props && (n.props->clip || n.props->mask || n.props->filter)) {
         auto props = std::make_shared<ArtProps>(*n.props);
         const QTransform m = toQt(props->placement) * by;
         props->placement = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};

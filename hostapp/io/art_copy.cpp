@@ -98,6 +98,7 @@ ai::Err copyInto(const Document& from, ArtHandle art, Document& to, ai::PaintOrd
     if (!props.isDefault()) {
         props.clip = resources(props.clip);
         props.mask = resources(props.mask);
+        props.filter = resources(props.filter);
         props.kept = keptForCopy(props.kept);
         if (const ai::Err e = to.setArtProps(*made, props))
             return e;

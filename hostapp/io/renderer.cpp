@@ -8,9 +8,11 @@
 #include <cmath>
 
 #include "document/clip_mask.h"
+#include "document/filter.h"
 #include "document/fonts.h"
 #include "document/kind_table.h"
 #include "io/art_drawers.h"
+#include "io/draw_filter.h"
 #include "svg_exact.h"
 #include "work_ticker.h"
 
@@ -61,21 +63,30 @@ class ArtWalk {
             return;
         const auto* clip = dynamic_cast<const ClipPath*>(doc_.resource(props.clip).get());
         const auto* mask = dynamic_cast<const Mask*>(doc_.resource(props.mask).get());
-        if (props.opacity >= 1 && clip == nullptr && mask == nullptr) {
+        auto filter = std::dynamic_pointer_cast<const Filter>(doc_.resource(props.filter));
+        if (props.opacity >= 1 && clip == nullptr && mask == nullptr && !filter) {
             drawBody(art, std::move(body));
             return;
         }
-        drawApart(art, std::move(body), props, clip, mask);
+        drawApart(art, std::move(body), props, clip, mask, std::move(filter));
     }
 
-    // Art with an opacity, a clip or a mask: drawn inside its clip, into a layer composited
-    // through its mask and with its opacity. Culled as a whole: the layer holds everything the
-    // art draws.
+    // Art with an opacity, a clip, a mask or a filter: drawn inside its clip, into a layer
+    // filtered, then composited through its mask and with its opacity. Culled as a whole: the
+    // layer holds everything the art draws.
     void drawApart(ArtHandle art, std::shared_ptr<const ArtBody> body, const ArtProps& props,
-                   const ClipPath* clip, const Mask* mask) {
+                   const ClipPath* clip, const Mask* mask, std::shared_ptr<const Filter> filter) {
         if (!reaches(art, kLayerMargin))
             return;
         const QTransform place = toQt(props.placement);
+        std::shared_ptr<const FilterDrawing> filtered;
+        if (filter) {
+            filtered = filterDrawing(std::move(filter), place);
+            // A filter paints its region and nothing beyond it.
+            item_.reach = filtered->userToArtwork.mapRect(filtered->filter->region);
+            if (!area_.isNull() && !item_.reach.intersects(area_))
+                return;
+        }
         QPainterPath shown; // where the clip lets the art show, artwork coordinates
         if (clip != nullptr) {
             shown = place.map(clip->area);
@@ -86,7 +97,7 @@ class ArtWalk {
             return;
         if (clip != nullptr)
             step(DrawnArt::Step::BeginClip, shown);
-        const bool layer = props.opacity < 1 || mask != nullptr;
+        const bool layer = props.opacity < 1 || mask != nullptr || filtered;
         if (layer) {
             DrawnArt begin;
             begin.step = DrawnArt::Step::BeginLayer;
@@ -99,9 +110,22 @@ class ArtWalk {
                 begin.reach &= shown.boundingRect();
             if (mask != nullptr)
                 begin.mask = maskDrawing(*mask, place);
+            begin.filter = filtered;
+            if (inFilter_ > 0)
+                begin.reach = QRectF();
             draw_(begin);
         }
+        // A filter works on all of the art, also where the area does not show it (a band of an
+        // export that the art's offset shadow reaches): nothing inside is culled.
+        const QRectF area = area_;
+        if (filtered) {
+            area_ = QRectF();
+            ++inFilter_;
+        }
         drawBody(art, std::move(body));
+        if (filtered)
+            --inFilter_;
+        area_ = area;
         if (layer)
             step(DrawnArt::Step::EndLayer);
         if (clip != nullptr)
@@ -125,6 +149,21 @@ class ArtWalk {
         if (mask.content)
             forEachDrawnArt(*mask.content, QRectF(), RenderOptions(),
                             [&drawing](const DrawnArt& a) { drawing->content.push_back(a); });
+        return drawing;
+    }
+
+    // The filter's feImage elements are read here, on the thread that reads the document.
+    static std::shared_ptr<const FilterDrawing> filterDrawing(std::shared_ptr<const Filter> filter,
+                                                              const QTransform& place) {
+        auto drawing = std::make_shared<FilterDrawing>();
+        drawing->userToArtwork = filter->space * place;
+        for (const FilterPrimitive& p : filter->primitives) {
+            drawing->images.emplace_back();
+            if (p.art)
+                forEachDrawnArt(*p.art, QRectF(), RenderOptions(),
+                                [&](const DrawnArt& a) { drawing->images.back().push_back(a); });
+        }
+        drawing->filter = std::move(filter);
         return drawing;
     }
 
@@ -152,6 +191,8 @@ class ArtWalk {
         item_.runServers = nullptr;
         item_.content = nullptr;
         item_.markers = nullptr;
+        if (inFilter_ > 0)
+            item_.reach = QRectF();
         if (drawer->prepare(doc_, item_))
             draw_(item_);
     }
@@ -169,7 +210,8 @@ class ArtWalk {
     }
 
     const Document& doc_;
-    const QRectF area_;
+    QRectF area_;
+    int inFilter_ = 0; // filtered layers being drawn
     const std::function<void(const DrawnArt&)>& draw_;
     DrawnArt item_;
 };
@@ -220,6 +262,8 @@ struct ArtPlayer::Layer {
     bool hidden = false; // the image lies outside the device: it is thrown away
     double opacity = 1;
     std::shared_ptr<const MaskDrawing> mask;
+    std::shared_ptr<const FilterDrawing> filter;
+    FilterCanvas canvas; // of a filter: where its picture lies
 };
 
 ArtPlayer::ArtPlayer(QPainter& painter) : base_(painter) {}
@@ -261,7 +305,13 @@ void ArtPlayer::begin(const DrawnArt& step) {
     auto layer = std::make_unique<Layer>();
     layer->opacity = step.opacity;
     layer->mask = step.mask;
+    layer->filter = step.filter;
     QPainter& below = current();
+    if (layer->filter) {
+        beginFiltered(*layer, below);
+        layers_.push_back(std::move(layer));
+        return;
+    }
     QPaintDevice* device = below.device();
     const QPaintEngine* engine = below.paintEngine();
     const bool pixels = engine != nullptr && engine->type() == QPaintEngine::Raster;
@@ -312,6 +362,10 @@ void ArtPlayer::end() {
     layer->painter->end();
     if (layer->hidden)
         return;
+    if (layer->filter) {
+        endFiltered(*layer, below, hints);
+        return;
+    }
     if (layer->mask)
         applyMask(layer->image, *layer->mask, layer->toImage, hints);
     below.save();
@@ -321,6 +375,47 @@ void ArtPlayer::end() {
         below.drawImage(layer->onDevice.topLeft(), layer->image);
     else
         below.drawImage(layer->onDevice, layer->image);
+    below.restore();
+}
+
+// A filtered layer is a picture of the filter's region, in the filter's user space scaled: on
+// pixels at the device's density, elsewhere (PDF) at most kPictureDpi. The art is drawn into it
+// unclipped, since the filter works on all of it and the clip applies to the result.
+void ArtPlayer::beginFiltered(Layer& layer, QPainter& below) {
+    constexpr double kPictureDpi = 300;
+    const QPaintDevice* device = below.device();
+    const QPaintEngine* engine = below.paintEngine();
+    const bool pixels = engine != nullptr && engine->type() == QPaintEngine::Raster;
+    double density = 1;
+    if (device != nullptr)
+        density = pixels ? device->devicePixelRatioF()
+                         : std::min(1.0, kPictureDpi / std::max(1, device->logicalDpiX()));
+    layer.canvas = filterCanvas(*layer.filter, below.transform(), density);
+    layer.hidden = layer.canvas.size.isEmpty();
+    layer.image =
+        QImage(layer.hidden ? QSize(1, 1) : layer.canvas.size, QImage::Format_ARGB32_Premultiplied);
+    if (layer.image.isNull()) {
+        layer.hidden = true;
+        layer.image = QImage(1, 1, QImage::Format_ARGB32_Premultiplied);
+    }
+    layer.image.fill(Qt::transparent);
+    layer.toImage = layer.canvas.artworkToPixels;
+    layer.painter = std::make_unique<QPainter>(&layer.image);
+    layer.painter->setRenderHints(below.renderHints());
+    layer.painter->setTransform(layer.toImage);
+}
+
+void ArtPlayer::endFiltered(Layer& layer, QPainter& below, QPainter::RenderHints hints) {
+    QImage result = applyFilter(*layer.filter, layer.canvas, layer.image, hints);
+    if (result.isNull())
+        return;
+    if (layer.mask)
+        applyMask(result, *layer.mask, layer.toImage, hints);
+    below.save();
+    below.setTransform(layer.canvas.pixelsToDevice);
+    below.setOpacity(below.opacity() * layer.opacity);
+    below.setRenderHint(QPainter::SmoothPixmapTransform);
+    below.drawImage(QPointF(0, 0), result);
     below.restore();
 }
 

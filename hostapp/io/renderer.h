@@ -47,7 +47,9 @@ struct DrawnArt {
     Step step = Step::Draw;
     double opacity = 1;                             // of a layer
     std::shared_ptr<const struct MaskDrawing> mask; // of a layer; null: none
-    QPainterPath clip;                              // of a clip, in artwork coordinates
+    // Of a layer: its filter, applied before the mask and the opacity; null: none.
+    std::shared_ptr<const struct FilterDrawing> filter;
+    QPainterPath clip; // of a clip, in artwork coordinates
     ai::ArtType type = ai::ArtType::Path;
     std::shared_ptr<const ArtBody> body;
     QRectF reach;                   // artwork area it may paint into; null: not known
@@ -115,6 +117,8 @@ class ArtPlayer {
     QPainter& current();
     void begin(const DrawnArt& step);
     void end();
+    void beginFiltered(Layer& layer, QPainter& below);
+    void endFiltered(Layer& layer, QPainter& below, QPainter::RenderHints hints);
     void beginClip(const QPainterPath& clip);
     void endClip();
     QPainter& base_;

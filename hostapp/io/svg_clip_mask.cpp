@@ -105,14 +105,16 @@ std::shared_ptr<const ClipPath> cutBy(const ClipPath& clip, std::shared_ptr<cons
 
 } // namespace
 
-// An element that names a clip or a mask: a group of its own holds a leaf's art (a clipping
-// group), a group element takes them itself. A clip path's children, which are never groups,
-// take them themselves.
+// An element that names a clip, a mask or a filter: a group of its own holds a leaf's art when
+// it has a clip or mask (a clipping group), a group element takes them itself. A clip path's
+// children, which are never groups, take them themselves.
 void SvgReader::readClipped(const XmlNode& node, const Context& ctx, const Style& style,
                             const QTransform& ctm, ElementRead read) {
     Context target = ctx;
     ArtHandle made;
-    const bool group = makesGroup(node.name) || clipContent_;
+    // A filter alone applies to the element's own art.
+    const bool group =
+        makesGroup(node.name) || clipContent_ || (style.clipPath.empty() && style.mask.empty());
     if (!group) {
         if (!countArt(node) || doc_.newGroup(ctx.group, &made) != ai::kNoErr)
             return fail(node, QStringLiteral("cannot make a group"));
@@ -125,8 +127,11 @@ void SvgReader::readClipped(const XmlNode& node, const Context& ctx, const Style
         if (made == before)
             return;
     }
-    if (error_.isEmpty())
+    if (!error_.isEmpty())
+        return;
+    if (!style.clipPath.empty() || !style.mask.empty())
         useClipAndMask(made, style, ctm);
+    useFilter(node, made, style, ctm);
 }
 
 const XmlNode* SvgReader::referenced(const std::string& id, const char* element,

@@ -265,7 +265,9 @@ void writeAttribute(QXmlStreamWriter& xml, Scope& scope, const KeptAttribute& a)
     xml.writeAttribute(qualified(a.prefix, a.name), value);
 }
 
-void writeNode(QXmlStreamWriter& xml, Scope& scope, const KeptNode& node) {
+using Links = std::map<std::string, std::string>;
+
+void writeNode(QXmlStreamWriter& xml, Scope& scope, const KeptNode& node, const Links& links) {
     switch (node.kind) {
     case KeptNode::Kind::Text:
         xml.writeCharacters(QString::fromStdString(node.text));
@@ -279,15 +281,24 @@ void writeNode(QXmlStreamWriter& xml, Scope& scope, const KeptNode& node) {
     const size_t depth = scope.size();
     xml.writeStartElement(qualified(node.prefix, node.name));
     declare(xml, scope, node.prefix, node.uri);
-    for (const KeptAttribute& a : node.attributes)
-        writeAttribute(xml, scope, a);
+    const bool picture = node.uri == kSvgNs && node.name == "feImage" && !links.empty();
+    for (const KeptAttribute& a : node.attributes) {
+        const auto link = picture && a.name == "href" ? links.find(a.value) : links.end();
+        if (link == links.end()) {
+            writeAttribute(xml, scope, a);
+            continue;
+        }
+        KeptAttribute moved = a;
+        moved.value = link->second;
+        writeAttribute(xml, scope, moved);
+    }
     // Indentation would add to the content of an element that holds character data.
     const bool formatting = xml.autoFormatting();
     if (std::any_of(node.children.begin(), node.children.end(),
                     [](const KeptNode& c) { return c.kind == KeptNode::Kind::Text; }))
         xml.setAutoFormatting(false);
     for (const KeptNode& c : node.children)
-        writeNode(xml, scope, c);
+        writeNode(xml, scope, c, links);
     xml.writeEndElement();
     xml.setAutoFormatting(formatting);
     scope.resize(depth);
@@ -303,15 +314,20 @@ bool isKeptElement(const XmlNode& element) {
     return !isArtElement(element) && !isModelledDefinition(element);
 }
 
-std::optional<KeptNode> keptCopy(const XmlNode& element) {
+std::optional<KeptNode> keptCopy(const XmlNode& element, const std::set<const XmlNode*>* alsoKept) {
     if (!element.is(Ns::Svg, "defs"))
         return copyOf(element);
     KeptNode k = copyOf(element);
     k.children.clear();
     for (const auto& c : element.children) {
-        if (c->isText() || !isKeptElement(*c))
+        const bool named = alsoKept != nullptr && alsoKept->count(c.get()) > 0;
+        if (c->isText() || (!isKeptElement(*c) && !named))
             continue;
-        if (std::optional<KeptNode> child = keptCopy(*c))
+        if (named) {
+            k.children.push_back(copyOf(*c));
+            continue;
+        }
+        if (std::optional<KeptNode> child = keptCopy(*c, alsoKept))
             k.children.push_back(std::move(*child));
     }
     if (k.children.empty())
@@ -408,7 +424,7 @@ void KeptWriter::attributes(const KeptMarkup* kept,
 
 void KeptWriter::node(const KeptNode& node) {
     Scope scope = root_;
-    writeNode(xml_, scope, node);
+    writeNode(xml_, scope, node, links_);
 }
 
 void KeptWriter::childrenUpTo(const KeptMarkup* kept, size_t& next, uint32_t child) {

@@ -4,7 +4,9 @@
 
 #include <QXmlStreamWriter>
 #include <functional>
+#include <map>
 #include <optional>
+#include <set>
 
 #include "document/kept.h"
 #include "svg_xml.h"
@@ -20,7 +22,10 @@ bool isKeptElement(const XmlNode& element);
 
 // A copy of a kept element: <defs> without the definitions the document models, nothing when
 // none of its content is left.
-std::optional<KeptNode> keptCopy(const XmlNode& element);
+// `alsoKept`: art elements kept inside <defs> all the same, because kept markup names them (the
+// element an feImage draws); may be null.
+std::optional<KeptNode> keptCopy(const XmlNode& element,
+                                 const std::set<const XmlNode*>* alsoKept = nullptr);
 
 // Paint servers (gradients, patterns), clip paths and masks are kept where they stood until the
 // art that uses them is read: then those that became the document's resources (by id, `used`)
@@ -66,11 +71,15 @@ class KeptWriter {
     // `next` on; UINT32_MAX writes all that are left. Those other programs draw get the user
     // space they had.
     void childrenUpTo(const KeptMarkup* kept, size_t& next, uint32_t child);
+    // The links of kept feImage elements to pictures, as the file read gave them and as the
+    // file written must give them (a relative path seen from another folder).
+    void setPictureLinks(std::map<std::string, std::string> links) { links_ = std::move(links); }
 
   private:
     QXmlStreamWriter& xml_;
     std::vector<std::pair<std::string, std::string>> root_; // prefixes declared on the root
     const KeptMarkup* documentKept_;
+    std::map<std::string, std::string> links_;
 };
 
 // The kept style declarations as a style attribute's value ("" when none).

@@ -24,6 +24,15 @@ inline constexpr qint64 kMaxPicturePixels = 64'000'000;
 inline constexpr qint64 kMaxAllPicturePixels = 256'000'000;
 // SVG pictures placed inside SVG pictures: so deep at most.
 inline constexpr int kMaxPictureDepth = 4;
+// Pixels of the picture a filter works on (4 bytes each, a few of them at once): a larger
+// filter region is worked on at a lower density and scaled up.
+inline constexpr qint64 kMaxFilterPixels = 16'000'000;
+// The most pixels one side of a filter's picture has.
+inline constexpr int kMaxFilterSide = 16384;
+// Kernels of feConvolveMatrix: so many rows and columns at most.
+inline constexpr int kMaxConvolveOrder = 32;
+// Primitives of one filter.
+inline constexpr int kMaxFilterPrimitives = 256;
 
 struct WriteLimits {
     int maxDepth = kMaxDepth;

@@ -270,6 +270,7 @@ void Plan::setProps(const Art& a, Document& doc, ArtHandle made,
         return;
     props.clip = remapped(props.clip, resources);
     props.mask = remapped(props.mask, resources);
+    props.filter = remapped(props.filter, resources);
     doc.setArtProps(made, props);
 }
 

@@ -109,13 +109,18 @@ bool SvgReader::countArt(const XmlNode& node) {
 void SvgReader::indexIds(const XmlNode& root) {
     auto ancestors = std::make_shared<std::map<const XmlNode*, std::vector<const XmlNode*>>>();
     std::vector<std::pair<const XmlNode*, size_t>> todo{{&root, 0}};
-    std::vector<const XmlNode*> path; // the elements above the one taken, outermost first
+    std::vector<const XmlNode*> path;  // the elements above the one taken, outermost first
+    std::vector<std::string> pictured; // what feImage elements name
     while (!todo.empty()) {
         const auto [n, depth] = todo.back();
         todo.pop_back();
         path.resize(depth);
         if (const std::string* id = n->attribute("id"))
             ids_.emplace(*id, n);
+        if (n->is(Ns::Svg, "feImage"))
+            for (const std::string* href : {n->attribute(Ns::XLink, "href"), n->attribute("href")})
+                if (href != nullptr && href->size() > 1 && (*href)[0] == '#')
+                    pictured.push_back(href->substr(1));
         if (n->is(Ns::Svg, "marker") || n->is(Ns::Svg, "linearGradient") ||
             n->is(Ns::Svg, "radialGradient"))
             ancestors->emplace(n, path);
@@ -127,6 +132,9 @@ void SvgReader::indexIds(const XmlNode& root) {
                 todo.emplace_back(c->get(), depth + 1);
     }
     ancestors_ = std::move(ancestors);
+    for (const std::string& id : pictured)
+        if (const auto it = ids_.find(id); it != ids_.end())
+            pictured_.insert(it->second);
 }
 
 Style SvgReader::styleAround(const XmlNode& node) {
@@ -230,7 +238,7 @@ void SvgReader::readChildren(const XmlNode& parent, const Context& ctx, bool atR
             continue;
         const XmlNode& child = *parent.children[i];
         if (isKeptElement(child))
-            if (std::optional<KeptNode> copy = keptCopy(child))
+            if (std::optional<KeptNode> copy = keptCopy(child, &pictured_))
                 keepNode(std::move(*copy), ctx, atRoot);
         readElement(child, ctx, atRoot);
     }
@@ -284,7 +292,7 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
         inLayer.group = looseGroup(); // only art makes a layer for the art outside layers
     const QTransform outer = elementCtm_;
     elementCtm_ = ctm;
-    if (!style.clipPath.empty() || !style.mask.empty())
+    if (!style.clipPath.empty() || !style.mask.empty() || !style.filter.empty())
         readClipped(node, inLayer, style, ctm, read);
     else
         (this->*read)(node, inLayer, style, ctm);
@@ -405,6 +413,8 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     }
     if (error_.isEmpty() && (!style.clipPath.empty() || !style.mask.empty()))
         useClipAndMask(inner.group, style, inner.ctm);
+    if (error_.isEmpty())
+        useFilter(node, inner.group, style, inner.ctm);
 }
 
 void SvgReader::finishLayers() {

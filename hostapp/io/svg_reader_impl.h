@@ -9,6 +9,7 @@
 
 #include "document/clip_mask.h"
 #include "document/document.h"
+#include "document/filter.h"
 #include "document/gradient.h"
 #include "document/kinds/path_body.h"
 #include "document/kinds/text_body.h"
@@ -53,6 +54,15 @@ struct Context {
 
 // The attribute as the nearest element of an href chain that has it gives it; null when none.
 const std::string* chainAttribute(const std::vector<const XmlNode*>& chain, const char* name);
+
+// Where art names a filter: the user space (to artwork coordinates), its viewport, the art's
+// bounding box there and the paints FillPaint and StrokePaint stand for.
+struct FilterUse {
+    QTransform space;
+    Viewport viewport;
+    QRectF box;
+    QColor fill, stroke;
+};
 
 class SvgReader {
   public:
@@ -169,6 +179,15 @@ class SvgReader {
                                          std::string* key);
     void clipToViewport(const Style& element, ArtHandle group, const QRectF& rect,
                         const QTransform& ctm);
+    // svg_filter.cpp: filter effects, for `art` made by `node` in the user space `ctm` places.
+    void useFilter(const XmlNode& node, ArtHandle art, const Style& style, const QTransform& ctm);
+    FilterUse filterUse(const XmlNode& node, const Style& style, const QTransform& ctm);
+    // Null when the filter cannot be drawn (*problem says why).
+    std::shared_ptr<const Filter> readFilter(const XmlNode& node, const FilterUse& use,
+                                             QString* problem);
+    bool readFilterImage(const XmlNode& node, const Filter& filter, FilterPrimitive& p,
+                         QString* problem);
+    std::shared_ptr<const Document> filterImageArt(const XmlNode& element, const QTransform& space);
     // The art of `container` (may be null: no art) as a document of its own, read for
     // `owner` (a pattern, a marker); null on an error.
     std::shared_ptr<const Document> contentDocument(const XmlNode& owner, const XmlNode* container,
@@ -210,7 +229,10 @@ class SvgReader {
     std::vector<const XmlNode*> patternStack_;
     bool clipContent_ = false;                          // reading a clipPath's children
     std::vector<const XmlNode*> clipStack_, maskStack_; // being read, outermost first
-    std::map<std::string, ResourceHandle> uses_;        // clips and masks by place of use
+    std::vector<const XmlNode*> filterStack_;           // filters being read
+    // The elements feImage primitives name: kept inside <defs> for the filters kept.
+    std::set<const XmlNode*> pictured_;
+    std::map<std::string, ResourceHandle> uses_; // clips and masks by place of use
     // The ids of the definitions (paint servers and the elements their hrefs lead to, clips,
     // masks) that art uses: the outermost reader's, shared by the readers of pattern tiles.
     std::set<std::string> ownUsed_;

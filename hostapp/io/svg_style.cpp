@@ -497,11 +497,7 @@ const PropertyRow kProperties[] = {
                 }
             return false;
         }, RV_INHERIT(imageRendering)},
-    {"filter", RV_APPLY {
-            if (v != "none")
-                notes.add(QStringLiteral("filters (drawn unfiltered)"));
-            return true;
-        }, nullptr},
+    {"filter", RV_APPLY { return applyReference(s.filter, "filter", v, notes); }, nullptr},
     {"marker-start", RV_APPLY { return parseMarkerReference(v, s.markerStart); },
         RV_INHERIT(markerStart)},
     {"marker-mid", RV_APPLY { return parseMarkerReference(v, s.markerMid); },
@@ -624,6 +620,7 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
     s.opacity = 1;
     s.clipPath.clear();
     s.mask.clear();
+    s.filter.clear();
     s.maskAlpha = false;
     s.overflowShown = false;
     s.stopColour = Style().stopColour;

@@ -86,6 +86,8 @@ struct Style {
     double opacity = 1; // 0..1
     // What clip-path and mask name: the id, without its '#'; empty for none.
     std::string clipPath, mask;
+    // What filter names (the id); empty for none.
+    std::string filter;
     bool maskAlpha = false;     // mask-type: alpha
     bool overflowShown = false; // overflow: visible or auto (a viewport does not clip)
     // A gradient stop's colour (a colour or currentColor) and opacity.

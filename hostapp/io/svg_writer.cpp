@@ -6,9 +6,14 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
+#include "document/filter.h"
 #include "document/kind_table.h"
+#include "document/matrix.h"
+#include "document/picture.h"
+#include "io/picture_load.h"
 #include "save_file.h"
 #include "svg_art_writer.h"
 #include "svg_exact.h"
@@ -62,7 +67,7 @@ class Writer : public ArtWriter {
     // plain flavour.
     Writer(const Document& doc, Writer& outer)
         : doc_(doc), x_(outer.x_), ids_(outer.ids_), rootKept_(outer.rootKept_),
-          kept_(x_, rootKept_.get()), explicit_(outer.explicit_), native_(false),
+          kept_(x_, rootKept_.get()), explicit_(outer.explicit_), native_(false), content_(true),
           height_(doc.pageHeight()), folder_(outer.folder_) {}
 
     void writeContentOf(const Document& content, bool clipContent) override {
@@ -78,6 +83,7 @@ class Writer : public ArtWriter {
     IoResult run() {
         x_.setAutoFormatting(true);
         x_.setAutoFormattingIndent(1);
+        kept_.setPictureLinks(filterPictureLinks());
         x_.writeStartDocument();
         kept_.prolog();
         x_.writeDefaultNamespace(QLatin1String(kSvgNs));
@@ -114,6 +120,23 @@ class Writer : public ArtWriter {
         return {};
     }
 
+    static std::string rgbaText(const QColor& c) {
+        return "rgba(" + std::to_string(c.red()) + "," + std::to_string(c.green()) + "," +
+               std::to_string(c.blue()) + "," + formatNumber(c.alphaF()) + ")";
+    }
+
+    // The pictures of the filters' feImage primitives, by the link the file gave them: those
+    // kept filters name them by.
+    std::map<std::string, std::string> filterPictureLinks() const {
+        std::map<std::string, std::string> links;
+        for (ResourceHandle h : doc_.resources())
+            if (const auto filter = std::dynamic_pointer_cast<const Filter>(doc_.resource(h)))
+                for (const FilterPrimitive& p : filter->primitives)
+                    if (p.picture)
+                        links[p.picture->href] = linkFrom(*p.picture, folder_);
+        return links;
+    }
+
     const Document& doc() const override { return doc_; }
     QString folder() const override { return folder_; }
     QXmlStreamWriter& xml() override { return x_; }
@@ -147,8 +170,9 @@ class Writer : public ArtWriter {
         const std::shared_ptr<const KeptMarkup> kept = std::move(keptPending_);
         keptPending_ = nullptr;
         kept_.attributes(kept.get(), [this](const KeptAttribute& a) {
-            return a.uri.empty() &&
-                   std::find(written_.begin(), written_.end(), a.name) != written_.end();
+            return (a.uri.empty() &&
+                    std::find(written_.begin(), written_.end(), a.name) != written_.end()) ||
+                   repeatsId(a);
         });
         written_.clear();
     }
@@ -195,7 +219,7 @@ class Writer : public ArtWriter {
         rv("colour", std::to_string(colour.red) + " " + std::to_string(colour.green) + " " +
                          std::to_string(colour.blue));
         writeProps(props, ids);
-        kept_.attributes(props.kept.get());
+        kept_.attributes(props.kept.get(), [this](const KeptAttribute& a) { return repeatsId(a); });
         writeChildren(group);
         x_.writeEndElement();
     }
@@ -219,7 +243,7 @@ class Writer : public ArtWriter {
             return;
         KeptMarkup kept;
         kept.attributes = attributes;
-        kept_.attributes(&kept);
+        kept_.attributes(&kept, [this](const KeptAttribute& a) { return repeatsId(a); });
     }
     void writeKeptChildren(ArtHandle art) override {
         endAttributes();
@@ -284,6 +308,16 @@ class Writer : public ArtWriter {
             attr("clip-path", "url(#" + ids.clip + ")");
         if (!ids.mask.empty())
             attr("mask", "url(#" + ids.mask + ")");
+        // The filter is kept as the file had it, in the user space the art had then: our own
+        // files say where that space is, since the art is written in page points.
+        if (const auto filter =
+                std::dynamic_pointer_cast<const Filter>(doc_.resource(props.filter))) {
+            rv("filter-space", matrixText(filter->space * toQt(props.placement) *
+                                          QTransform(1, 0, 0, -1, 0, height_)));
+            rv("filter-viewport", formatNumber(filter->viewport.width()) + " " +
+                                      formatNumber(filter->viewport.height()));
+            rv("filter-paints", rgbaText(filter->fill) + " " + rgbaText(filter->stroke));
+        }
     }
 
     void writeArt(ArtHandle art) {
@@ -322,7 +356,16 @@ class Writer : public ArtWriter {
         std::map<std::tuple<const Document*, uint32_t, std::string>, std::string> resources;
         std::map<std::string, std::string> definitions;
         int made = 0;
+        std::set<std::string> contentIds; // the ids written in the content of definitions
     };
+
+    // Whether the attribute is an id the content of a definition has written already: content
+    // written more than once (a pattern, marker or clip written for each space it is used in)
+    // keeps its ids in the first copy only. The document's own art keeps every id it has.
+    bool repeatsId(const KeptAttribute& a) {
+        return content_ && a.uri.empty() && a.name == "id" &&
+               !ids_.contentIds.insert(a.value).second;
+    }
 
     const Document& doc_;
     Ids ownIds_;
@@ -338,6 +381,7 @@ class Writer : public ArtWriter {
     std::shared_ptr<const KeptMarkup> keptPending_;
     std::vector<std::string> written_;
     bool native_;
+    bool content_ = false; // writing the content of a definition (see repeatsId)
     double height_;
     bool clipContent_ = false;
     // The ids of the clip and mask written for the art whose element comes next.

@@ -282,6 +282,8 @@ QJsonObject dumpArt(const Document& doc, ai::ArtHandle art) {
         out["clipped"] = true;
     if (props.mask)
         out["masked"] = true;
+    if (props.filter)
+        out["filtered"] = true;
     out["name"] = utf8(name);
     out["tags"] = tagObject;
     out["locked"] = (attr & ai::kArtLocked) != 0;

@@ -884,7 +884,8 @@ TEST(SvgOpen, UseLayersAndNotes) {
     EXPECT_EQ(title, "Drawing");
     EXPECT_TRUE(findNamed(d, "Wheel"));
     EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("opacity")));
-    EXPECT_TRUE(r.notes.contains(QStringLiteral("filters (drawn unfiltered)")));
+    EXPECT_TRUE(r.notes.contains(
+        QStringLiteral("filter references to missing elements (drawn unfiltered)")));
 }
 
 // Of two elements with the same id, the first in the file is the one a reference names.
