@@ -308,8 +308,8 @@ bool SvgReader::transformSubpath(const XmlNode& node, const QTransform& ctm, Sub
     // compactly again.
     static thread_local std::vector<ai::PathSegment> moved;
     moved.clear();
-    for (auto it = s.segments.begin(); it != s.segments.end(); ++it)
-        moved.push_back(*it);
+    for (const ai::PathSegment seg : s.segments)
+        moved.push_back(seg);
     for (auto& seg : moved) {
         for (ai::RealPoint* p : {&seg.p, &seg.in, &seg.out}) {
             const QPointF q = ctm.map(QPointF(p->h, p->v));
