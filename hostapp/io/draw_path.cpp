@@ -190,13 +190,13 @@ bool preparePath(const Document& doc, DrawnArt& art) {
                                         *pattern, toQt(placement), painterPath(path)))
                                   : nullptr;
     };
-    if (path.fillServer) {
-        art.fillServer = doc.resource(path.fillServer);
-        art.fillTile = tile(art.fillServer.get(), path.fillPlacement);
+    if (path.fillServer()) {
+        art.fillServer = doc.resource(path.fillServer());
+        art.fillTile = tile(art.fillServer.get(), path.fillPlacement());
     }
-    if (path.strokeServer) {
-        art.strokeServer = doc.resource(path.strokeServer);
-        art.strokeTile = tile(art.strokeServer.get(), path.strokePlacement);
+    if (path.strokeServer()) {
+        art.strokeServer = doc.resource(path.strokeServer());
+        art.strokeTile = tile(art.strokeServer.get(), path.strokePlacement());
     }
     art.markers = prepareMarkers(doc, path);
     return true;
@@ -336,7 +336,7 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
     }
     if (fills) {
         if (fillServer != nullptr)
-            painter.fillPath(path, serverBrush(*fillServer, body.fillPlacement, path,
+            painter.fillPath(path, serverBrush(*fillServer, body.fillPlacement(), path,
                                                body.fillOpacity, fill, fillTile));
         else
             fillSolid(painter, path, fill);
@@ -345,7 +345,7 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
         return;
     if (strokeServer != nullptr) {
         // A stroke painted by a server is filled as its outline.
-        const QBrush brush = serverBrush(*strokeServer, body.strokePlacement, path,
+        const QBrush brush = serverBrush(*strokeServer, body.strokePlacement(), path,
                                          body.strokeOpacity, pen.color(), strokeTile);
         if (brush.style() == Qt::NoBrush)
             return;
