@@ -46,35 +46,44 @@ void arc(Polygons& out, QPointF c, QPointF from, double angle, double radius) {
     }
 }
 
-// The left side's points at v, where the line coming along a (unit) of length lengthA turns
-// along b (unit) of length lengthB.
-void join(Polygons& out, QPointF v, QPointF a, QPointF b, double lengthA, double lengthB,
-          const Shape& s) {
+// The left side's points at v, where the line coming along a (unit) turns along b (unit).
+// `roomA` and `roomB`: how much of the two lines' lengths the join may take back, on the inner
+// side, where their offsets meet before v. Returns how much it took.
+double join(Polygons& out, QPointF v, QPointF a, QPointF b, double roomA, double roomB,
+            const Shape& s) {
     const QPointF na = left(a) * s.half, nb = left(b) * s.half;
     const double cross = a.x() * b.y() - a.y() * b.x(), k = 1 + QPointF::dotProduct(a, b);
     // Where the two offset lines meet (k is 1 + the cosine of the turn).
     const QPointF meet = k > 1e-12 ? v + (na + nb) / k : v;
     if (cross > 0) {
-        // The inner side: the lines meet if they reach that far, else they go round the vertex.
+        // The inner side: the offsets end where they cross, if neither line is taken back more
+        // than what the joins at its other end left of it (else its side would turn round);
+        // else they go round the vertex, counting the corner twice, as the painter's stroker
+        // does.
         const double back = QPointF::dotProduct(v + na - meet, a);
-        if (k > 1e-12 && back <= lengthA && back <= lengthB) {
+        if (k > 1e-12 && back <= roomA && back <= roomB) {
             out.points.push_back(meet);
-        } else {
-            out.points.push_back(v + na);
-            out.points.push_back(v);
-            out.points.push_back(v + nb);
+            return back;
         }
-        return;
+        out.points.push_back(v + na);
+        out.points.push_back(v);
+        out.points.push_back(v + nb);
+        return 0;
     }
     // The outer side. The miter reaches sqrt(2 / k) half-widths from the vertex.
     if (s.join == Qt::SvgMiterJoin && k * s.miterLimit * s.miterLimit >= 2) {
         out.points.push_back(meet);
-        return;
+        return 0;
     }
     out.points.push_back(v + na);
-    if (s.join == Qt::RoundJoin)
-        arc(out, v, na, std::atan2(cross, k - 1), s.half);
+    if (s.join == Qt::RoundJoin) {
+        // Round the outside, turning away from the inner side: a line turning right back goes
+        // round its end.
+        const double turn = std::atan2(cross, k - 1);
+        arc(out, v, na, turn > 0 ? -turn : turn, s.half);
+    }
     out.points.push_back(v + nb);
+    return 0;
 }
 
 // The cap at the end p of a line going along d (unit): its points after p's left offset.
@@ -93,7 +102,7 @@ void cap(Polygons& out, QPointF p, QPointF d, const Shape& s) {
     }
 }
 
-// The left side of the line through q[0], q[1] … (`step` 1) or backwards (`step` -1), its
+// The left side of the line through q[0], q[1] … (or backwards, from the last point), its
 // first point the offset of its first point, its last that of its last (open lines) or the join
 // at every point (closed ones).
 void side(Polygons& out, const std::vector<QPointF>& q, bool backwards, bool closed,
@@ -106,11 +115,16 @@ void side(Polygons& out, const std::vector<QPointF>& q, bool backwards, bool clo
     if (!closed)
         out.points.push_back(at(0) + left(previous) * s.half);
     const int last = closed ? n : n - 1;
+    // How much of the line coming in the join at its start took back, and (closed lines) how
+    // much of the first line the join at its end took.
+    double taken = 0, firstTaken = 0;
     for (int i = 1; i < last; ++i) {
         QPointF next = at(i + 1) - at(i);
         const double nextLength = length(next);
         next /= nextLength;
-        join(out, at(i), previous, next, previousLength, nextLength, s);
+        taken = join(out, at(i), previous, next, previousLength - taken, nextLength, s);
+        if (i == 1)
+            firstTaken = taken;
         previous = next;
         previousLength = nextLength;
     }
@@ -118,7 +132,8 @@ void side(Polygons& out, const std::vector<QPointF>& q, bool backwards, bool clo
         // The join at the first point, between the closing line and the first one.
         QPointF first = at(1) - at(0);
         const double firstLength = length(first);
-        join(out, at(0), previous, first / firstLength, previousLength, firstLength, s);
+        join(out, at(0), previous, first / firstLength, previousLength - taken,
+             firstLength - firstTaken, s);
         return;
     }
     out.points.push_back(at(n - 1) + left(previous) * s.half);

@@ -190,6 +190,10 @@ TEST(CoverageFill, StrokesCarryThePaintersInk) {
     zigzag.lineTo(150, 90);
     QPainterPath closed;
     closed.addRect(30.5, 30.25, 90, 50);
+    QPainterPath backAndForth; // closed: its joins turn right back
+    backAndForth.moveTo(20, 60);
+    backAndForth.lineTo(140, 70);
+    backAndForth.closeSubpath();
     QPainterPath curve;
     curve.moveTo(20, 60);
     curve.cubicTo(40, -20, 120, 140, 140, 40);
@@ -205,6 +209,7 @@ TEST(CoverageFill, StrokesCarryThePaintersInk) {
         {"bevel, square caps", zigzag, Qt::BevelJoin, Qt::SquareCap, 6, true},
         {"round joins and caps", zigzag, Qt::RoundJoin, Qt::RoundCap, 6, false},
         {"closed, miter", closed, Qt::SvgMiterJoin, Qt::FlatCap, 5, true},
+        {"there and back, round joins", backAndForth, Qt::RoundJoin, Qt::FlatCap, 8, false},
         {"thin curve", curve, Qt::SvgMiterJoin, Qt::FlatCap, 1.6, false},
         {"wide curve, round caps", curve, Qt::RoundJoin, Qt::RoundCap, 9, false},
     };
