@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "io/svg_limits.h"
@@ -246,18 +247,66 @@ QImage emptyPixels(const PrimitiveContext& ctx) {
     return image;
 }
 
+namespace {
+
+// How far, in user units, the result of the filter at a point may come from (blurs, offsets,
+// kernels); infinite when from anywhere (tiles). `pixel`: a pixel's size in user units.
+double reachOf(const Filter& filter, double pixel) {
+    auto number = [](const FilterPrimitive& p, size_t i) {
+        return i < p.numbers.size() ? std::abs(p.numbers[i]) : 0.0;
+    };
+    double reach = 2 * pixel;
+    for (const FilterPrimitive& p : filter.primitives) {
+        switch (p.type) {
+        case FilterPrimitiveType::Blur:
+            reach += 3 * std::max(number(p, 0), number(p, 1)) + 3 * pixel;
+            break;
+        case FilterPrimitiveType::Offset:
+        case FilterPrimitiveType::Morphology:
+            reach += std::max(number(p, 0), number(p, 1)) + pixel;
+            break;
+        case FilterPrimitiveType::ConvolveMatrix:
+            reach += std::max(p.orderX, p.orderY) * pixel;
+            break;
+        case FilterPrimitiveType::DisplacementMap:
+            reach += number(p, 0) / 2 + pixel;
+            break;
+        case FilterPrimitiveType::DiffuseLighting:
+        case FilterPrimitiveType::SpecularLighting:
+            reach += 2 * pixel;
+            break;
+        case FilterPrimitiveType::Tile:
+            return std::numeric_limits<double>::infinity();
+        default:
+            break;
+        }
+    }
+    return reach;
+}
+
+} // namespace
+
 FilterCanvas filterCanvas(const FilterDrawing& drawing, const QTransform& artworkToDevice,
-                          double density) {
+                          double density, const QRectF& shown) {
     FilterCanvas canvas;
     if (!drawing.filter)
         return canvas;
-    const QRectF region = drawing.filter->region;
+    QRectF region = drawing.filter->region;
     const QTransform userToDevice = drawing.userToArtwork * artworkToDevice;
     double sx = std::hypot(userToDevice.m11(), userToDevice.m12()) * density;
     double sy = std::hypot(userToDevice.m21(), userToDevice.m22()) * density;
     if (!finite(sx) || !finite(sy) || !(sx > 0) || !(sy > 0) || !(region.width() > 0) ||
         !(region.height() > 0))
         return canvas;
+    // Only what can reach the part of the device that shows is worked on.
+    bool invertible = false;
+    const QTransform toUser = userToDevice.inverted(&invertible);
+    const double reach = reachOf(*drawing.filter, 1 / std::min(sx, sy));
+    if (!shown.isNull() && invertible && finite(reach)) {
+        region &= toUser.mapRect(shown).adjusted(-reach, -reach, reach, reach);
+        if (!(region.width() > 0) || !(region.height() > 0))
+            return canvas;
+    }
     // A region too large for its pixels is worked on at a lower density.
     const double pixels = region.width() * sx * region.height() * sy;
     double fit = pixels > double(svg::kMaxFilterPixels)

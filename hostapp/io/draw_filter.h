@@ -63,8 +63,10 @@ struct FilterCanvas {
 
 // The picture for `filter` under a painter whose transform is `artworkToDevice`, at most
 // `density` pixels a device unit (1 on pixels, less for PDF) and kMaxFilterPixels in all.
+// `shown`, in device units, is what the device shows (null: everything): the picture covers
+// only the part of the region whose result can reach it.
 FilterCanvas filterCanvas(const FilterDrawing& filter, const QTransform& artworkToDevice,
-                          double density);
+                          double density, const QRectF& shown = QRectF());
 
 // Runs the filter on `source` (the art drawn on the canvas's picture) and gives the result,
 // the same size. Never throws: a picture that cannot be made leaves nothing.

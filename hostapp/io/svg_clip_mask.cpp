@@ -269,15 +269,7 @@ std::shared_ptr<const Mask> SvgReader::readMask(const XmlNode& node, const QTran
         if (!(box.width() > 0) || !(box.height() > 0))
             return mask; // an empty region: nothing shows
     }
-    auto coordinate = [&](const char* name, double fallback, double side) {
-        const std::string* v = node.attribute(name);
-        return v != nullptr ? parseCoordinate(*v, boxRegion, side).value_or(fallback) : fallback;
-    };
-    const double w = boxRegion ? 1 : viewport_.width, h = boxRegion ? 1 : viewport_.height;
-    QRectF region(coordinate("x", -0.1 * w, viewport_.width),
-                  coordinate("y", -0.1 * h, viewport_.height),
-                  coordinate("width", 1.2 * w, viewport_.width),
-                  coordinate("height", 1.2 * h, viewport_.height));
+    const QRectF region = effectRegion(node, boxRegion, viewport_);
     if (!(region.width() > 0) || !(region.height() > 0))
         return mask;
     QPainterPath regionPath;
@@ -299,6 +291,18 @@ std::shared_ptr<const Mask> SvgReader::readMask(const XmlNode& node, const QTran
         mask->area = mask->region.intersected(shown);
     }
     return mask;
+}
+
+QRectF effectRegion(const XmlNode& node, bool boxUnits, const Viewport& viewport) {
+    auto coordinate = [&](const char* name, double fallback, double side) {
+        const std::string* v = node.attribute(name);
+        return v != nullptr ? parseCoordinate(*v, boxUnits, side).value_or(fallback) : fallback;
+    };
+    const double w = boxUnits ? 1 : viewport.width, h = boxUnits ? 1 : viewport.height;
+    return QRectF(coordinate("x", -0.1 * w, viewport.width),
+                  coordinate("y", -0.1 * h, viewport.height),
+                  coordinate("width", 1.2 * w, viewport.width),
+                  coordinate("height", 1.2 * h, viewport.height));
 }
 
 // A nested viewport shows only what lies inside it, unless the element's overflow is visible:

@@ -171,15 +171,7 @@ std::shared_ptr<const Filter> SvgReader::readFilter(const XmlNode& node, const F
     // Bounding-box units on art without an area: the region is empty, nothing shows.
     if ((boxRegion || u.box) && (!(box.width() > 0) || !(box.height() > 0)))
         return filter;
-    auto coordinate = [&](const char* name, double fallback, double side) {
-        const std::string* v = node.attribute(name);
-        return v != nullptr ? parseCoordinate(*v, boxRegion, side).value_or(fallback) : fallback;
-    };
-    const double w = boxRegion ? 1 : viewport.width, h = boxRegion ? 1 : viewport.height;
-    QRectF region(coordinate("x", -0.1 * w, viewport.width),
-                  coordinate("y", -0.1 * h, viewport.height),
-                  coordinate("width", 1.2 * w, viewport.width),
-                  coordinate("height", 1.2 * h, viewport.height));
+    QRectF region = effectRegion(node, boxRegion, viewport);
     if (boxRegion)
         region = QRectF(box.x() + region.x() * box.width(), box.y() + region.y() * box.height(),
                         region.width() * box.width(), region.height() * box.height());

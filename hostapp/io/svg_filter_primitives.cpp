@@ -197,8 +197,12 @@ PrimitiveRead convolveRead(const XmlNode& n, const PrimitiveUnits&, FilterPrimit
         return PrimitiveRead::NotDrawn;
     p.divisor = numberOr(n, "divisor", 0);
     p.bias = numberOr(n, "bias", 0);
-    p.targetX = int32_t(numberOr(n, "targetX", p.orderX / 2));
-    p.targetY = int32_t(numberOr(n, "targetY", p.orderY / 2));
+    const double tx = numberOr(n, "targetX", p.orderX / 2);
+    const double ty = numberOr(n, "targetY", p.orderY / 2);
+    if (!(tx >= 0) || tx >= p.orderX || !(ty >= 0) || ty >= p.orderY)
+        return PrimitiveRead::NotDrawn;
+    p.targetX = int32_t(tx);
+    p.targetY = int32_t(ty);
     if (p.targetX < 0 || p.targetX >= p.orderX || p.targetY < 0 || p.targetY >= p.orderY)
         return PrimitiveRead::NotDrawn;
     static const std::string_view edges[] = {"none", "duplicate", "wrap"};

@@ -64,6 +64,11 @@ struct FilterUse {
     QColor fill, stroke;
 };
 
+// The region of a mask or filter element (x, y, width, height; -10 %, -10 %, 120 %, 120 % when
+// left out): fractions of the bounding box with `boxUnits`, else user units, percentages of
+// the viewport.
+QRectF effectRegion(const XmlNode& node, bool boxUnits, const Viewport& viewport);
+
 class SvgReader {
   public:
     SvgReader(Plan& plan, const SvgReadOptions& options) : doc_(plan), options_(options) {}

@@ -224,13 +224,6 @@ TEST(Filters, WhatCannotBeDrawnIsDrawnUnfilteredWithANote) {
            <rect id="r" width="100" height="100" fill="red" filter="url(#f)"/>)svg",
          "filters that draw themselves (drawn unfiltered)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.svg);
-        Document d;
-        const IoResult r = open(page(c.svg), d);
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
-        EXPECT_TRUE(r.notes.contains(QString::fromUtf8(c.note)))
-            << r.notes.join("; ").toStdString();
-        expectProbes(painted(d), {{50, 50, kRed}});
-    }
+    for (const Case& c : cases)
+        expectNoted(c.svg, c.note, {50, 50, kRed});
 }
