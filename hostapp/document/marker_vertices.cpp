@@ -112,7 +112,8 @@ std::vector<MarkerVertex> markerVertices(const PathBody& path) {
     size_t index = 0;
     path.forEachOutline([&](const auto& s, bool closed) {
         const auto& outlines = path.markerSet().outlines;
-        addOutline(std::span<const ai::PathSegment>(s.data(), s.size()), closed,
+        const std::vector<ai::PathSegment> anchors = s.toVector();
+        addOutline(std::span<const ai::PathSegment>(anchors.data(), anchors.size()), closed,
                    index < outlines.size() ? &outlines[index] : nullptr, out);
         ++index;
     });

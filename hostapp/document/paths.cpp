@@ -38,8 +38,11 @@ const PathBody* readablePath(const Document::Impl& d, ArtHandle art, PathBody& s
     const ArtBody* body = d.node(slot).body.get();
     if (const PathBody* path = bodyAs<PathBody>(body))
         return path;
-    if (body != nullptr && body->readOutline(&shown.segments, &shown.closed))
+    std::vector<ai::PathSegment> outline;
+    if (body != nullptr && body->readOutline(&outline, &shown.closed)) {
+        shown.segments = outline;
         return &shown;
+    }
     *e = ai::kBadParameterErr;
     return nullptr;
 }
@@ -65,7 +68,9 @@ ai::Err Document::setSegmentCount(ArtHandle path, int32_t count) {
     if (count < 0 || count > kMaxSegments)
         return ai::kBadParameterErr;
     return d_->editLeaf<PathBody>(slot, [&](PathBody& n) {
-        n.segments.resize(static_cast<size_t>(count), originSegment());
+        std::vector<ai::PathSegment> all = n.segments.toVector();
+        all.resize(static_cast<size_t>(count), originSegment());
+        n.segments = all;
         return ai::kNoErr;
     });
 }
@@ -78,7 +83,7 @@ ai::Err Document::segments(ArtHandle path, std::vector<ai::PathSegment>* segment
         return e;
     if (segments == nullptr)
         return ai::kBadParameterErr;
-    *segments = body->segments;
+    *segments = body->segments.toVector();
     return ai::kNoErr;
 }
 
@@ -107,7 +112,7 @@ ai::Err Document::segmentsAt(ArtHandle path, int32_t first, int32_t count,
     if (first < 0 || count < 0 || int64_t(first) + count > int64_t(all.size()) ||
         (count > 0 && segments == nullptr))
         return ai::kBadParameterErr;
-    std::copy_n(all.begin() + first, count, segments);
+    std::copy_n(all.at(size_t(first)), count, segments);
     return ai::kNoErr;
 }
 
@@ -121,10 +126,17 @@ ai::Err Document::setSegmentsAt(ArtHandle path, int32_t first, int32_t count,
         (count > 0 && segments == nullptr) || !allFinite(segments, count))
         return ai::kBadParameterErr;
     return d_->editLeaf<PathBody>(slot, [&](PathBody& n) {
-        size_t end = static_cast<size_t>(first + count);
-        if (n.segments.size() < end)
-            n.segments.resize(end, originSegment());
-        std::copy_n(segments, count, n.segments.begin() + first);
+        const auto end = static_cast<size_t>(first + count);
+        // One anchor changes in place; more are written into a copy of the whole list.
+        if (count == 1 && end <= n.segments.size()) {
+            n.segments.set(size_t(first), segments[0]);
+            return ai::kNoErr;
+        }
+        std::vector<ai::PathSegment> all = n.segments.toVector();
+        if (all.size() < end)
+            all.resize(end, originSegment());
+        std::copy_n(segments, count, all.begin() + first);
+        n.segments = all;
         return ai::kNoErr;
     });
 }

@@ -1,13 +1,21 @@
 // GCC's array-bounds analysis misreads Boost's fixed-capacity node arrays once inlined (a false
 // positive in the R*-tree's node choice); the whole file is kept free of it.
 #pragma GCC diagnostic ignored "-Warray-bounds"
+// And its packing's heap of float boxes for an uninitialised read that does not happen.
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
 
 #include "document/spatial_index.h"
+
+#include "document/freed_memory.h"
 
 #include <algorithm>
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 #include <boost/iterator/function_output_iterator.hpp>
+#include <cfloat>
+#include <cmath>
+#include <deque>
+#include <limits>
 
 namespace rvhost {
 
@@ -15,7 +23,10 @@ namespace bg = boost::geometry;
 namespace bgi = boost::geometry::index;
 
 namespace {
-using BPoint = bg::model::point<double, 2, bg::cs::cartesian>;
+// Boxes of floats, rounded outwards so that each holds the rectangle it stands for: half the
+// room of doubles in an index of millions of entries; what a query finds is tested exactly
+// afterwards.
+using BPoint = bg::model::point<float, 2, bg::cs::cartesian>;
 using Box = bg::model::box<BPoint>;
 
 struct Payload {
@@ -27,19 +38,38 @@ struct Payload {
 using Value = std::pair<Box, Payload>;
 using RTree = bgi::rtree<Value, bgi::rstar<16>>;
 
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+// The nearest float at or below v, and at or above it; beyond the floats' range, the largest
+// float or infinity.
+float floatBelow(double v) {
+    const float f = static_cast<float>(std::clamp<double>(v, -FLT_MAX, FLT_MAX));
+    return double(f) > v ? std::nextafter(f, -kInfinity) : f;
+}
+
+float floatAbove(double v) {
+    const float f = static_cast<float>(std::clamp<double>(v, -FLT_MAX, FLT_MAX));
+    return double(f) < v ? std::nextafter(f, kInfinity) : f;
+}
+
 Box toBox(const ai::RealRect& r) {
-    return Box(BPoint(r.left, r.bottom), BPoint(r.right, r.top));
+    return Box(BPoint(floatBelow(r.left), floatBelow(r.bottom)),
+               BPoint(floatAbove(r.right), floatAbove(r.top)));
 }
 
 // Stale entries a query removes at most, so that a query stays quick.
 constexpr std::size_t kCleanupPerQuery = 16;
 // Stale entries tolerated beyond the live ones before a rebuild.
 constexpr std::size_t kStaleSlack = 1024;
+// Entries from which a repack hands the memory it freed back to the system.
+constexpr std::size_t kBigRepack = 100000;
 } // namespace
 
 struct SpatialIndex::Tree {
     RTree rtree;
-    std::vector<Value> pending;
+    // In pieces rather than one growing array: a drawing's millions of entries wait here
+    // without the room a doubling array leaves spare, nor a copy of them when it grows.
+    std::deque<Value> pending;
     bool live(const Value& v, const std::vector<uint32_t>& stamps) const {
         return v.second.slot < stamps.size() && v.second.stamp == stamps[v.second.slot];
     }
@@ -66,18 +96,24 @@ void SpatialIndex::dropSlot(uint32_t slot, std::size_t count) {
 
 void SpatialIndex::repack() const {
     Tree& t = *tree_;
-    std::vector<Value> values;
-    values.reserve(live_);
+    // The live entries, gathered where the waiting ones are (a file's entries all wait there
+    // when it opens: no second copy of them).
+    std::deque<Value> values = std::move(t.pending);
+    std::erase_if(values, [&](const Value& v) { return !t.live(v, stamps_); });
     for (const Value& v : t.rtree)
         if (t.live(v, stamps_))
             values.push_back(v);
-    for (const Value& v : t.pending)
-        if (t.live(v, stamps_))
-            values.push_back(v);
+    t.rtree = RTree();
     t.rtree = RTree(values.begin(), values.end());
-    t.pending.clear();
+    // The waiting list's room goes with it: an index of a big drawing keeps no copy beside it.
+    t.pending = {};
     live_ = values.size();
     stale_ = 0;
+    // Packing a big index leaves its waiting list and the packing's own lists freed.
+    if (live_ >= kBigRepack) {
+        values = {};
+        returnFreedMemory();
+    }
 }
 
 void SpatialIndex::flush() const {

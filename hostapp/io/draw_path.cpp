@@ -84,7 +84,7 @@ QPainterPath deviceLines(const PathBody& body, const QTransform& t, double pixel
     const QTransform twice = t * QTransform::fromScale(fine, fine),
                      half = QTransform::fromScale(1 / fine, 1 / fine);
     QPainterPath lines;
-    body.forEachOutline([&](const std::vector<ai::PathSegment>& segments, bool closed) {
+    body.forEachOutline([&](const AnchorList& segments, bool closed) {
         for (const QPolygonF& polygon : painterPath(segments, closed).toSubpathPolygons(twice)) {
             lines.addPolygon(half.map(polygon));
             if (closed)
@@ -215,30 +215,27 @@ void drawPathArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
 
 } // namespace
 
-QPainterPath painterPath(const std::vector<ai::PathSegment>& segments, bool closed) {
+QPainterPath painterPath(const AnchorList& segments, bool closed) {
     QPainterPath path;
     if (segments.empty())
         return path;
-    auto curve = [&path](const ai::PathSegment& a, const ai::PathSegment& b) {
-        if (a.out == a.p && b.in == b.p)
-            path.lineTo(b.p.h, b.p.v);
+    path.reserve(int(segments.size()) + 1);
+    const ai::RealPoint start = segments.front().p;
+    path.moveTo(start.h, start.v);
+    forEachCurve(segments, closed, [&path](int32_t, const ai::Bezier& b) {
+        if (b.p1 == b.p0 && b.p2 == b.p3)
+            path.lineTo(b.p3.h, b.p3.v);
         else
-            path.cubicTo(a.out.h, a.out.v, b.in.h, b.in.v, b.p.h, b.p.v);
-    };
-    path.moveTo(segments[0].p.h, segments[0].p.v);
-    for (size_t i = 1; i < segments.size(); ++i)
-        curve(segments[i - 1], segments[i]);
-    if (closed) {
-        if (segments.size() > 1)
-            curve(segments.back(), segments.front());
+            path.cubicTo(b.p1.h, b.p1.v, b.p2.h, b.p2.v, b.p3.h, b.p3.v);
+    });
+    if (closed)
         path.closeSubpath();
-    }
     return path;
 }
 
 QPainterPath painterPath(const PathBody& body) {
     QPainterPath path;
-    body.forEachOutline([&path](const std::vector<ai::PathSegment>& segments, bool closed) {
+    body.forEachOutline([&path](const AnchorList& segments, bool closed) {
         if (segments.size() >= 2)
             path.addPath(painterPath(segments, closed));
     });

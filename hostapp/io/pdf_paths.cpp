@@ -134,28 +134,24 @@ void putStrokeStyle(QByteArray& out, const ai::PathStyle& style, PieceState& sta
     }
 }
 
-void putOutline(QByteArray& out, const std::vector<ai::PathSegment>& segments, bool closed) {
+void putOutline(QByteArray& out, const AnchorList& segments, bool closed) {
     if (segments.size() < 2)
         return;
-    auto curve = [&out](const ai::PathSegment& a, const ai::PathSegment& b) {
-        if (a.out == a.p && b.in == b.p) {
-            putPoint(out, b.p);
+    putPoint(out, segments.front().p);
+    out.append("m\n");
+    forEachCurve(segments, closed, [&out](int32_t, const ai::Bezier& b) {
+        if (b.p1 == b.p0 && b.p2 == b.p3) {
+            putPoint(out, b.p3);
             out.append("l\n");
             return;
         }
-        putPoint(out, a.out);
-        putPoint(out, b.in);
-        putPoint(out, b.p);
+        putPoint(out, b.p1);
+        putPoint(out, b.p2);
+        putPoint(out, b.p3);
         out.append("c\n");
-    };
-    putPoint(out, segments[0].p);
-    out.append("m\n");
-    for (size_t i = 1; i < segments.size(); ++i)
-        curve(segments[i - 1], segments[i]);
-    if (closed) {
-        curve(segments.back(), segments.front());
+    });
+    if (closed)
         out.append("h\n");
-    }
 }
 
 void putPath(QByteArray& out, const PathBody& body, PieceState& state) {
@@ -169,9 +165,8 @@ void putPath(QByteArray& out, const PathBody& body, PieceState& state) {
         putStrokeStyle(out, body.style, state);
     }
     const qsizetype before = out.size();
-    body.forEachOutline([&out](const std::vector<ai::PathSegment>& segments, bool closed) {
-        putOutline(out, segments, closed);
-    });
+    body.forEachOutline(
+        [&out](const AnchorList& segments, bool closed) { putOutline(out, segments, closed); });
     if (out.size() == before)
         return; // no outline of two points: nothing to paint
     const bool evenOdd = body.fillRule == FillRule::EvenOdd;

@@ -164,7 +164,7 @@ QRectF pageArea(const Document& document);
 QColor screenColour(const ai::Colour& colour);
 
 // The outline of a path's anchors in artwork coordinates.
-QPainterPath painterPath(const std::vector<ai::PathSegment>& segments, bool closed);
+QPainterPath painterPath(const AnchorList& segments, bool closed);
 
 // Single art, as renderDocument draws it.
 // Every outline of a path, with its fill rule.

@@ -315,14 +315,15 @@ void SvgReader::clipToViewport(const Style& element, ArtHandle group, const QRec
         rectangle(rect.x(), rect.y(), rect.width(), rect.height(), -1, -1);
     if (!outline)
         return;
-    for (auto& s : outline->segments)
+    std::vector<ai::PathSegment> corners = outline->segments.toVector();
+    for (auto& s : corners)
         for (ai::RealPoint* p : {&s.p, &s.in, &s.out}) {
             const QPointF q = ctm.map(QPointF(p->h, p->v));
             *p = {q.x(), q.y()};
         }
     auto body = std::make_shared<PathBody>();
     body->closed = true;
-    body->segments = std::move(outline->segments);
+    body->segments = corners;
     auto clip = std::make_shared<ClipPath>();
     clip->area = painterPath(*body);
     Plan plan;

@@ -223,9 +223,9 @@ std::string hexColour(const ai::Colour& colour) {
     return out;
 }
 
-std::string encodeSegments(const std::vector<ai::PathSegment>& segments) {
+std::string encodeSegments(const AnchorList& segments) {
     std::string out;
-    for (const auto& s : segments) {
+    for (const ai::PathSegment s : segments) {
         for (double v : {s.p.h, s.p.v, s.in.h, s.in.v, s.out.h, s.out.v}) {
             out += formatNumber(v);
             out += ' ';

@@ -10,6 +10,7 @@
 
 #include <QString>
 
+#include "document/anchor_list.h"
 #include "document/marker.h"
 #include "host/types.h"
 
@@ -42,7 +43,7 @@ void screenColour(const ai::Colour& colour, double& r, double& g, double& b);
 std::string hexColour(const ai::Colour& colour);
 
 // Seven numbers per anchor: p, in, out, and 1 for a corner or 0.
-std::string encodeSegments(const std::vector<ai::PathSegment>& segments);
+std::string encodeSegments(const AnchorList& segments);
 std::optional<std::vector<ai::PathSegment>> decodeSegments(std::string_view text);
 
 // Where a path's vertices differ from its anchors, per outline separated by " | ": "r" when the

@@ -34,36 +34,36 @@ class Builder {
         finish();
         open_ = true;
         start_ = current_ = p;
-        sub_.segments.push_back({p, p, p, true});
+        segs_.push_back({p, p, p, true});
     }
     void lineTo(RealPoint p) {
         ensureOpen();
-        sub_.segments.push_back({p, p, p, true});
+        segs_.push_back({p, p, p, true});
         current_ = p;
     }
     void cubicTo(RealPoint c1, RealPoint c2, RealPoint p) {
         ensureOpen();
-        sub_.segments.back().out = c1;
-        sub_.segments.push_back({p, c2, p, true});
+        segs_.back().out = c1;
+        segs_.push_back({p, c2, p, true});
         current_ = p;
     }
     // The anchor just made joins two pieces of one command (an arc): no vertex of the path.
-    void markInner() { vertices_.inner.push_back(int32_t(sub_.segments.size() - 1)); }
+    void markInner() { vertices_.inner.push_back(int32_t(segs_.size() - 1)); }
     // An arc made of the last `pieces` curves.
     void markArc(PathMarkers::Outline::Arc arc) {
-        arc.first = int32_t(sub_.segments.size()) - 1 - arc.pieces;
+        arc.first = int32_t(segs_.size()) - 1 - arc.pieces;
         vertices_.arcs.push_back(arc);
     }
     void close() {
         if (!open_)
             return;
-        auto& segs = sub_.segments;
+        auto& segs = segs_;
         if (segs.size() > 1 && segs.back().p == segs.front().p) {
             segs.front().in = segs.back().in;
             segs.pop_back();
             vertices_.repeatedClose = true;
         }
-        sub_.closed = true;
+        closed_ = true;
         finish();
         current_ = start_;
     }
@@ -71,13 +71,15 @@ class Builder {
         if (!open_)
             return;
         open_ = false;
-        if (sub_.segments.size() > 1) {
-            for (auto& s : sub_.segments)
+        if (segs_.size() > 1) {
+            for (auto& s : segs_)
                 s.corner = !isSmoothAnchor(s);
-            out_.subpaths.push_back(std::move(sub_));
+            out_.subpaths.push_back({AnchorList(segs_), closed_});
             out_.vertices.push_back(std::move(vertices_));
         }
-        sub_ = Subpath{};
+        // The anchors are kept compact; the room of this buffer serves the next subpath.
+        segs_.clear();
+        closed_ = false;
         vertices_ = {};
     }
 
@@ -91,7 +93,9 @@ class Builder {
     }
 
     PathData& out_;
-    Subpath sub_;
+    // The subpath being read, in full until it ends.
+    std::vector<PathSegment> segs_;
+    bool closed_ = false;
     PathMarkers::Outline vertices_;
     bool open_ = false;
     RealPoint start_, current_;

@@ -24,7 +24,7 @@ const Plan::Art* Plan::art(ArtHandle h) const {
 
 ArtProps Plan::artProps(ArtHandle h) const {
     const Art* a = art(h);
-    return a != nullptr ? a->props : ArtProps();
+    return a != nullptr && a->extra ? a->extra->props : ArtProps();
 }
 
 ArtHandle Plan::newestChild(ArtHandle group) const {
@@ -179,7 +179,7 @@ ai::Err Plan::setArtName(ArtHandle h, const std::string& name) {
     Art* a = art(h);
     if (a == nullptr)
         return ai::kBadArtErr;
-    a->name = name;
+    a->more().name = name;
     return ai::kNoErr;
 }
 
@@ -187,7 +187,7 @@ ai::Err Plan::setTag(ArtHandle h, const std::string& name, const std::string& va
     Art* a = art(h);
     if (a == nullptr)
         return ai::kBadArtErr;
-    a->tags.emplace_back(name, value);
+    a->more().tags.emplace_back(name, value);
     return ai::kNoErr;
 }
 
@@ -195,8 +195,8 @@ ai::Err Plan::setArtProps(ArtHandle h, const ArtProps& props) {
     Art* a = art(h);
     if (a == nullptr)
         return ai::kBadArtErr;
-    a->props = props;
-    a->props.kept = nullptr;
+    a->more().props = props;
+    a->extra->props.kept = nullptr;
     return ai::kNoErr;
 }
 
@@ -204,16 +204,17 @@ KeptMarkup* Plan::keptOf(ArtHandle h) {
     Art* a = art(h);
     if (a == nullptr)
         return nullptr;
-    if (!a->kept)
-        a->kept = std::make_unique<KeptMarkup>();
-    return a->kept.get();
+    Extra& more = a->more();
+    if (!more.kept)
+        more.kept = std::make_unique<KeptMarkup>();
+    return more.kept.get();
 }
 
 void Plan::forEachKept(const std::function<void(KeptMarkup&)>& f) {
     f(documentKept_);
     for (Art& a : art_)
-        if (a.kept)
-            f(*a.kept);
+        if (a.extra && a.extra->kept)
+            f(*a.extra->kept);
 }
 
 size_t Plan::childCount(ArtHandle h) const {
@@ -249,6 +250,8 @@ std::vector<std::optional<Document::KnownBounds>> Plan::leafBounds() const {
 
 namespace {
 
+const std::vector<std::pair<std::string, std::string>> kNoTags;
+
 // The plan's resource handles are indexes into the document's handles.
 ResourceHandle remapped(ResourceHandle h, const std::vector<ResourceHandle>& resources) {
     return h.generation == 1 && h.index < resources.size() ? resources[h.index] : ResourceHandle();
@@ -258,9 +261,11 @@ ResourceHandle remapped(ResourceHandle h, const std::vector<ResourceHandle>& res
 
 void Plan::setProps(const Art& a, Document& doc, ArtHandle made,
                     const std::vector<ResourceHandle>& resources) const {
-    ArtProps props = a.props;
-    if (a.kept && !a.kept->empty())
-        props.kept = std::make_shared<const KeptMarkup>(*a.kept);
+    if (!a.extra)
+        return;
+    ArtProps props = a.extra->props;
+    if (a.extra->kept && !a.extra->kept->empty())
+        props.kept = std::make_shared<const KeptMarkup>(*a.extra->kept);
     if (props.isDefault())
         return;
     props.clip = remapped(props.clip, resources);
@@ -287,9 +292,9 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
         if (a.body->container())
             emitChildren(a, doc, made, resources, bounds);
         setProps(a, doc, made, resources);
-        if (!a.name.empty())
-            doc.setArtName(made, a.name);
-        for (const auto& [name, value] : a.tags)
+        if (a.extra && !a.extra->name.empty())
+            doc.setArtName(made, a.extra->name);
+        for (const auto& [name, value] : a.extra ? a.extra->tags : kNoTags)
             doc.setTag(made, name, value);
         if (a.attr != 0)
             doc.setArtAttributes(made, ai::kArtLocked | ai::kArtHidden, a.attr);

@@ -5,6 +5,7 @@
 
 #include <QRectF>
 #include <QTransform>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -70,14 +71,23 @@ class Plan {
     void buildInto(Document& document) const;
 
   private:
-    struct Art {
-        std::shared_ptr<ArtBody> body;
+    // What few art have: made at the first name, tag, property or kept markup.
+    struct Extra {
         std::string name;
         std::vector<std::pair<std::string, std::string>> tags;
-        uint32_t attr = 0;
         ArtProps props;
         std::unique_ptr<KeptMarkup> kept; // made when something is kept
-        std::vector<uint32_t> children;   // in the order made: each later one on top
+    };
+    struct Art {
+        std::shared_ptr<ArtBody> body;
+        std::unique_ptr<Extra> extra;
+        std::vector<uint32_t> children; // in the order made: each later one on top
+        uint32_t attr = 0;
+        Extra& more() {
+            if (!extra)
+                extra = std::make_unique<Extra>();
+            return *extra;
+        }
     };
     struct Layer {
         bool titled = false;
@@ -102,7 +112,8 @@ class Plan {
                   const std::vector<ResourceHandle>& resources) const;
 
     double width_ = 612, height_ = 792;
-    std::vector<Art> art_;
+    // In pieces: a file's hundred thousands of art are never copied to a bigger array.
+    std::deque<Art> art_;
     std::vector<std::shared_ptr<const Resource>> resources_;
     std::vector<Layer> layers_;
     std::vector<uint32_t> order_; // layer indexes, topmost first

@@ -32,9 +32,7 @@ PreparedPaths::PreparedPaths(const XmlNode& root) {
         for (size_t i = size_t(piece) * kPathsPerPiece; i < end; ++i) {
             Entry& e = entries_[i];
             e.data = parsePathData(*e.node->attribute("d"));
-            // The anchors go into the document as they are: no room to spare.
-            for (Subpath& s : e.data.subpaths)
-                s.segments.shrink_to_fit();
+            // The outlines go into the document as they are: no room to spare.
             e.data.subpaths.shrink_to_fit();
         }
     });

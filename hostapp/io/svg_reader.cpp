@@ -1,5 +1,7 @@
 #include "svg_reader.h"
 
+#include "document/freed_memory.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -606,6 +608,7 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
     // The sheets are written back with the file's other kept markup.
     plan.documentKept().sheets = !styling.sheets.empty();
     xml.root.reset(); // the element tree is no longer needed while the document is built
+    prepared = svg::PreparedPaths();
     plan.buildInto(document);
     IoResult r;
     r.notes = cssNotes.list() + reader.notes().list();
@@ -630,6 +633,7 @@ IoResult openSvg(const QString& path, Document& document, const SvgReadOptions& 
     if (inFolder.folder.isEmpty())
         inFolder.folder = QFileInfo(path).absolutePath();
     IoResult r = readSvg(std::move(data), document, inFolder);
+    returnFreedMemory();
     if (!r.ok()) {
         r.message = QStringLiteral("Cannot open \"%1\": %2").arg(path, r.message);
         return r;

@@ -253,7 +253,7 @@ bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm, std::v
     std::string written;
     for (size_t k = 0; k < outlines.size(); ++k) {
         const Subpath& outline = outlines[k];
-        std::vector<ai::PathSegment> flipped = outline.segments;
+        std::vector<ai::PathSegment> flipped = outline.segments.toVector();
         for (auto& s : flipped) {
             s.p = map(toSvg, s.p);
             s.in = map(toSvg, s.in);
@@ -304,7 +304,13 @@ ai::PathStyle SvgReader::pathStyle(const XmlNode& node, const Style& style, cons
 }
 
 bool SvgReader::transformSubpath(const XmlNode& node, const QTransform& ctm, Subpath& s) {
-    for (auto& seg : s.segments) {
+    // The anchors are moved in a buffer that serves every path the thread reads, then stored
+    // compactly again.
+    static thread_local std::vector<ai::PathSegment> moved;
+    moved.clear();
+    for (auto it = s.segments.begin(); it != s.segments.end(); ++it)
+        moved.push_back(*it);
+    for (auto& seg : moved) {
         for (ai::RealPoint* p : {&seg.p, &seg.in, &seg.out}) {
             const QPointF q = ctm.map(QPointF(p->h, p->v));
             if (!inRange(q)) {
@@ -315,10 +321,11 @@ bool SvgReader::transformSubpath(const XmlNode& node, const QTransform& ctm, Sub
             *p = {q.x(), q.y()};
         }
     }
-    if (s.segments.size() > size_t(kMaxSegments)) {
+    if (moved.size() > size_t(kMaxSegments)) {
         notes_.add(QStringLiteral("paths of more than %1 anchors (cut)").arg(kMaxSegments));
-        s.segments.resize(size_t(kMaxSegments));
+        moved.resize(size_t(kMaxSegments));
     }
+    s.segments.assign(moved.data(), moved.size());
     return true;
 }
 

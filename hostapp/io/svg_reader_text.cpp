@@ -383,6 +383,11 @@ void SvgReader::readTypeset(const XmlNode& node, const Context& ctx, const Style
                          leaf.path < 0 ? -1 : pathIndex[size_t(leaf.path)]};
             run.spanAttributes = leaf.own;
             run.link = leaf.link;
+            if (!useStack_.empty()) // a copy that <use> draws: the ids stay with the original
+                for (auto* kept : {&run.spanAttributes, &run.link})
+                    std::erase_if(*kept, [](const KeptAttribute& a) {
+                        return a.uri.empty() && a.name == "id";
+                    });
             body->runs.push_back(std::move(run));
         }
         start = end;

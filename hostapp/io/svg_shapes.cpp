@@ -37,7 +37,7 @@ std::optional<Subpath> rectangle(double x, double y, double w, double h, double 
     const double kx = rx * kKappa, ky = ry * kKappa;
     const double r = x + w, b = y + h;
     // Clockwise from the top edge's start; each corner arc joins two anchors with handles.
-    s.segments = {
+    const std::vector<ai::PathSegment> round = {
         {{x + rx, y}, {x + rx - kx, y}, {x + rx, y}, true},
         {{r - rx, y}, {r - rx, y}, {r - rx + kx, y}, true},
         {{r, y + ry}, {r, y + ry - ky}, {r, y + ry}, true},
@@ -49,7 +49,7 @@ std::optional<Subpath> rectangle(double x, double y, double w, double h, double 
     };
     // Where the straight sides have no length, two anchors fall together: keep one.
     std::vector<ai::PathSegment> merged;
-    for (const auto& seg : s.segments) {
+    for (const auto& seg : round) {
         if (!merged.empty() && merged.back().p == seg.p) {
             merged.back().out = seg.out;
             merged.back().corner = false;
@@ -62,7 +62,7 @@ std::optional<Subpath> rectangle(double x, double y, double w, double h, double 
         merged.front().corner = false;
         merged.pop_back();
     }
-    s.segments = std::move(merged);
+    s.segments = merged;
     return s;
 }
 
@@ -89,8 +89,7 @@ Subpath line(double x1, double y1, double x2, double y2) {
 
 PointList polyline(std::string_view points, bool closed) {
     PointList out;
-    Subpath s;
-    s.closed = closed;
+    std::vector<ai::PathSegment> anchors;
     size_t pos = 0;
     skipSpaces(points, pos);
     while (pos < points.size()) {
@@ -105,11 +104,11 @@ PointList polyline(std::string_view points, bool closed) {
             out.notFinite = st == NumberStatus::NotFinite;
             break;
         }
-        s.segments.push_back(corner(x, y));
+        anchors.push_back(corner(x, y));
         skipSeparators(points, pos);
     }
-    if (s.segments.size() >= 2)
-        out.subpath = std::move(s);
+    if (anchors.size() >= 2)
+        out.subpath = Subpath{AnchorList(anchors), closed};
     return out;
 }
 

@@ -82,8 +82,8 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
     const auto body = std::static_pointer_cast<const PathBody>(w.doc().artBody(art));
     std::string d;
     size_t index = 0;
-    body->forEachOutline([&](const std::vector<ai::PathSegment>& segments, bool closed) {
-        std::vector<ai::PathSegment> flipped = segments;
+    body->forEachOutline([&](const AnchorList& segments, bool closed) {
+        std::vector<ai::PathSegment> flipped = segments.toVector();
         for (auto& s : flipped) {
             s.p = w.flip(s.p);
             s.in = w.flip(s.in);

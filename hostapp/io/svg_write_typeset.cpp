@@ -2,6 +2,7 @@
 // of a multi-line text as Inkscape writes them, and the paths a text follows.
 #include <QPainterPath>
 #include <cmath>
+#include <set>
 
 #include "document/fonts.h"
 #include "document/kinds/text_body.h"
@@ -279,9 +280,10 @@ class TypesetWriter {
             for (const auto& [name, value] : lists)
                 if (!value.empty())
                     w_.attr(name, value);
-            // The span's own id and class go on its first part only.
+            // The span's own id and class go on its first part only, and its id on the first
+            // run it gives (the text around a nested span gives two).
             if (from == 0)
-                w_.writeKeptAttributes(run.spanAttributes);
+                w_.writeKeptAttributes(spanAttributes(run));
             writeRunStyle(w_, run, servers);
             const std::u32string part = chars.substr(from, i - from);
             w_.xml().writeCharacters(
@@ -291,9 +293,18 @@ class TypesetWriter {
         }
     }
 
+    std::vector<KeptAttribute> spanAttributes(const TextRun& run) {
+        std::vector<KeptAttribute> out = run.spanAttributes;
+        std::erase_if(out, [this](const KeptAttribute& a) {
+            return a.uri.empty() && a.name == "id" && !spanIds_.insert(a.value).second;
+        });
+        return out;
+    }
+
     ArtWriter& w_;
     const TextBody& text_;
     const QPointF at_;
+    std::set<std::string> spanIds_; // the ids written on the text's spans
     std::vector<std::string> ids_;
     std::vector<RunServers> servers_;
     int32_t line_ = -1, path_ = -1;

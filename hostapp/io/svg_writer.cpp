@@ -6,6 +6,7 @@
 #include <QXmlStreamWriter>
 #include <algorithm>
 #include <map>
+#include <set>
 #include <tuple>
 
 #include "document/filter.h"
@@ -66,7 +67,7 @@ class Writer : public ArtWriter {
     // plain flavour.
     Writer(const Document& doc, Writer& outer)
         : doc_(doc), x_(outer.x_), ids_(outer.ids_), rootKept_(outer.rootKept_),
-          kept_(x_, rootKept_.get()), explicit_(outer.explicit_), native_(false),
+          kept_(x_, rootKept_.get()), explicit_(outer.explicit_), native_(false), content_(true),
           height_(doc.pageHeight()), folder_(outer.folder_) {}
 
     void writeContentOf(const Document& content, bool clipContent) override {
@@ -169,8 +170,9 @@ class Writer : public ArtWriter {
         const std::shared_ptr<const KeptMarkup> kept = std::move(keptPending_);
         keptPending_ = nullptr;
         kept_.attributes(kept.get(), [this](const KeptAttribute& a) {
-            return a.uri.empty() &&
-                   std::find(written_.begin(), written_.end(), a.name) != written_.end();
+            return (a.uri.empty() &&
+                    std::find(written_.begin(), written_.end(), a.name) != written_.end()) ||
+                   repeatsId(a);
         });
         written_.clear();
     }
@@ -217,7 +219,7 @@ class Writer : public ArtWriter {
         rv("colour", std::to_string(colour.red) + " " + std::to_string(colour.green) + " " +
                          std::to_string(colour.blue));
         writeProps(props, ids);
-        kept_.attributes(props.kept.get());
+        kept_.attributes(props.kept.get(), [this](const KeptAttribute& a) { return repeatsId(a); });
         writeChildren(group);
         x_.writeEndElement();
     }
@@ -241,7 +243,7 @@ class Writer : public ArtWriter {
             return;
         KeptMarkup kept;
         kept.attributes = attributes;
-        kept_.attributes(&kept);
+        kept_.attributes(&kept, [this](const KeptAttribute& a) { return repeatsId(a); });
     }
     void writeKeptChildren(ArtHandle art) override {
         endAttributes();
@@ -354,7 +356,16 @@ class Writer : public ArtWriter {
         std::map<std::tuple<const Document*, uint32_t, std::string>, std::string> resources;
         std::map<std::string, std::string> definitions;
         int made = 0;
+        std::set<std::string> contentIds; // the ids written in the content of definitions
     };
+
+    // Whether the attribute is an id the content of a definition has written already: content
+    // written more than once (a pattern, marker or clip written for each space it is used in)
+    // keeps its ids in the first copy only. The document's own art keeps every id it has.
+    bool repeatsId(const KeptAttribute& a) {
+        return content_ && a.uri.empty() && a.name == "id" &&
+               !ids_.contentIds.insert(a.value).second;
+    }
 
     const Document& doc_;
     Ids ownIds_;
@@ -370,6 +381,7 @@ class Writer : public ArtWriter {
     std::shared_ptr<const KeptMarkup> keptPending_;
     std::vector<std::string> written_;
     bool native_;
+    bool content_ = false; // writing the content of a definition (see repeatsId)
     double height_;
     bool clipContent_ = false;
     // The ids of the clip and mask written for the art whose element comes next.

@@ -81,9 +81,9 @@ QJsonObject pathStyle(const ai::PathStyle& s) {
     };
 }
 
-QJsonArray segmentList(const std::vector<ai::PathSegment>& segments) {
+QJsonArray segmentList(const AnchorList& segments) {
     QJsonArray list;
-    for (const ai::PathSegment& s : segments) {
+    for (const ai::PathSegment s : segments) {
         list.append(QJsonObject{
             {"p", point(s.p)}, {"in", point(s.in)}, {"out", point(s.out)}, {"corner", s.corner}});
     }

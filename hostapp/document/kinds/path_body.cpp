@@ -19,39 +19,37 @@ bool finitePoint(const ai::RealPoint& p) {
     return std::isfinite(p.h) && std::isfinite(p.v);
 }
 
-int32_t curveCountOf(const std::vector<ai::PathSegment>& segments, bool closed) {
+int32_t curveCountOf(const AnchorList& segments, bool closed) {
     const auto count = static_cast<int32_t>(segments.size());
     if (count < 2)
         return 0;
     return closed ? count : count - 1;
 }
 
-ai::Bezier curveOf(const std::vector<ai::PathSegment>& segments, int32_t i) {
-    const ai::PathSegment& a = segments[static_cast<size_t>(i)];
-    const ai::PathSegment& b = segments[static_cast<size_t>(i + 1) % segments.size()];
+ai::Bezier curveOf(const AnchorList& segments, int32_t i) {
+    auto it = segments.at(static_cast<size_t>(i));
+    const ai::PathSegment a = *it;
+    const ai::PathSegment b = ++it == segments.end() ? segments.front() : *it;
     return {a.p, a.out, b.in, b.p};
 }
 
 // Index parts number the curves of outline k from k * kOutlineParts.
 constexpr uint32_t kOutlineParts = 32768;
-// One index entry covers a run of this many curves (fewer at the end of an outline): a long
-// path costs the index an entry per run, not per anchor, and the hit test of a run is short.
+// One index entry covers a run of curves (fewer at the end of an outline): a long path costs
+// the index an entry per run, not per anchor, and the hit test of a run is short. Outlines of
+// thousands of curves take longer runs, which keeps the index of a drawing of such outlines
+// small beside its anchors.
 constexpr int32_t kCurvesPerEntry = 8;
+constexpr int32_t kCurvesPerLongEntry = 32;
+constexpr int32_t kLongOutline = 1024;
 
-// A box around curves [first, end): the box of their anchors and handles, which holds them.
-ai::RealRect runBox(const std::vector<ai::PathSegment>& segments, int32_t first, int32_t end) {
-    ai::RealRect r = pointRect(segments[static_cast<size_t>(first)].p);
-    for (int32_t i = first; i < end; ++i) {
-        const ai::Bezier b = curveOf(segments, i);
-        for (const ai::RealPoint& p : {b.p1, b.p2, b.p3})
-            r = unite(r, pointRect(p));
-    }
-    return r;
+int32_t runLength(int32_t curves) {
+    return curves > kLongOutline ? kCurvesPerLongEntry : kCurvesPerEntry;
 }
 
 // The winding number of one outline around p, its curves flattened into short chords. An open
 // outline is filled as if closed by a straight line, as drawing does.
-int windingOf(const std::vector<ai::PathSegment>& segments, bool closed, const ai::RealPoint& p) {
+int windingOf(const AnchorList& segments, bool closed, const ai::RealPoint& p) {
     constexpr int kSteps = 16;
     int winding = 0;
     auto edge = [&](const ai::RealPoint& a, const ai::RealPoint& c) {
@@ -62,16 +60,14 @@ int windingOf(const std::vector<ai::PathSegment>& segments, bool closed, const a
             --winding;
         }
     };
-    const int32_t curves = curveCountOf(segments, closed);
-    for (int32_t i = 0; i < curves; ++i) {
-        ai::Bezier b = curveOf(segments, i);
+    forEachCurve(segments, closed, [&](int32_t, const ai::Bezier& b) {
         ai::RealPoint a = b.p0;
         for (int k = 1; k <= kSteps; ++k) {
             ai::RealPoint c = k == kSteps ? b.p3 : pointOnBezier(b, double(k) / kSteps);
             edge(a, c);
             a = c;
         }
-    }
+    });
     if (!closed && segments.size() > 1)
         edge(segments.back().p, segments.front().p);
     return winding;
@@ -79,14 +75,13 @@ int windingOf(const std::vector<ai::PathSegment>& segments, bool closed, const a
 
 bool fillContains(const PathBody& path, const ai::RealPoint& p) {
     int winding = 0;
-    path.forEachOutline([&](const std::vector<ai::PathSegment>& segments, bool closed) {
+    path.forEachOutline([&](const AnchorList& segments, bool closed) {
         winding += windingOf(segments, closed, p);
     });
     return path.fillRule == FillRule::EvenOdd ? (winding & 1) != 0 : winding != 0;
 }
 
-void testAnchor(HitProbe& probe, const std::vector<ai::PathSegment>& segments, int32_t index) {
-    const ai::RealPoint& anchor = segments[static_cast<size_t>(index)].p;
+void testAnchor(HitProbe& probe, const ai::RealPoint& anchor, int32_t index) {
     const double d = distance(anchor, probe.point());
     if (d > probe.tolerance())
         return;
@@ -97,12 +92,12 @@ void testAnchor(HitProbe& probe, const std::vector<ai::PathSegment>& segments, i
     probe.offer(HitProbe::kAnchor, d, h);
 }
 
-void testCurve(HitProbe& probe, const std::vector<ai::PathSegment>& segments, bool closed,
-               int32_t curve) {
-    const int32_t count = static_cast<int32_t>(segments.size());
-    testAnchor(probe, segments, curve);
-    testAnchor(probe, segments, (curve + 1) % count);
-    NearestPoint near = nearestOnBezier(curveOf(segments, curve), probe.point());
+// Curve `curve` of an outline of `count` anchors, from anchor a to anchor b.
+void testCurve(HitProbe& probe, const ai::PathSegment& a, const ai::PathSegment& b, int32_t count,
+               bool closed, int32_t curve) {
+    testAnchor(probe, a.p, curve);
+    testAnchor(probe, b.p, (curve + 1) % count);
+    NearestPoint near = nearestOnBezier({a.p, a.out, b.in, b.p}, probe.point());
     if (near.distance > probe.tolerance())
         return;
     ai::HitData h;
@@ -141,9 +136,12 @@ bool PathBody::acceptable() const {
     const ai::RealMatrix& m = markerSet().placement;
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
         ok = ok && std::isfinite(v);
-    forEachOutline([&](const std::vector<ai::PathSegment>& outline, bool) {
-        ok = ok && outline.size() <= size_t(kMaxSegments) &&
-             finiteSegments(outline.data(), int32_t(outline.size()));
+    forEachOutline([&](const AnchorList& outline, bool) {
+        ok = ok && outline.size() <= size_t(kMaxSegments);
+        for (auto it = outline.begin(); ok && it != outline.end(); ++it) {
+            const ai::PathSegment s = *it;
+            ok = finitePoint(s.p) && finitePoint(s.in) && finitePoint(s.out);
+        }
     });
     return ok;
 }
@@ -158,14 +156,14 @@ ai::Bezier PathBody::curve(int32_t i) const {
 
 bool PathBody::bounds(ai::RealRect* r) const {
     bool any = false;
-    forEachOutline([&](const std::vector<ai::PathSegment>& outline, bool shut) {
+    forEachOutline([&](const AnchorList& outline, bool shut) {
         if (outline.empty())
             return;
-        *r = any ? unite(*r, pointRect(outline[0].p)) : pointRect(outline[0].p);
+        const ai::RealPoint first = outline.front().p;
+        *r = any ? unite(*r, pointRect(first)) : pointRect(first);
         any = true;
-        const int32_t curves = curveCountOf(outline, shut);
-        for (int32_t i = 0; i < curves; ++i)
-            *r = unite(*r, bezierBounds(curveOf(outline, i)));
+        forEachCurve(outline, shut,
+                     [&](int32_t, const ai::Bezier& b) { *r = unite(*r, bezierBounds(b)); });
     });
     return any;
 }
@@ -187,11 +185,20 @@ void PathBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) c
         sink(pointRect(segments[0].p), kAnchorIndexPart);
     uint32_t outline = 0;
     bool shut = false;
-    forEachOutline([&](const std::vector<ai::PathSegment>& s, bool isClosed) {
+    forEachOutline([&](const AnchorList& s, bool isClosed) {
+        // The box of each run of curves: the box of their anchors and handles, which holds
+        // them.
         const int32_t curves = curveCountOf(s, isClosed);
-        for (int32_t i = 0; i < curves; i += kCurvesPerEntry)
-            sink(runBox(s, i, std::min(curves, i + kCurvesPerEntry)),
-                 outline * kOutlineParts + static_cast<uint32_t>(i));
+        const int32_t run = runLength(curves);
+        ai::RealRect box;
+        forEachCurve(s, isClosed, [&](int32_t i, const ai::Bezier& b) {
+            if (i % run == 0)
+                box = pointRect(b.p0);
+            for (const ai::RealPoint& p : {b.p1, b.p2, b.p3})
+                box = unite(box, pointRect(p));
+            if (i % run == run - 1 || i == curves - 1)
+                sink(box, outline * kOutlineParts + static_cast<uint32_t>(i - i % run));
+        });
         shut = shut || (isClosed && s.size() > 1);
         ++outline;
     });
@@ -202,7 +209,7 @@ void PathBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) c
 
 void PathBody::hit(HitProbe& probe, uint32_t part, const ai::RealRect&) const {
     if (part == kAnchorIndexPart) {
-        testAnchor(probe, segments, 0);
+        testAnchor(probe, segments.front().p, 0);
         return;
     }
     if (part != kWholeIndexPart) {
@@ -210,12 +217,17 @@ void PathBody::hit(HitProbe& probe, uint32_t part, const ai::RealRect&) const {
         const int32_t first = static_cast<int32_t>(part % kOutlineParts);
         if (outline > subpaths.size())
             return;
-        const std::vector<ai::PathSegment>& s =
-            outline == 0 ? segments : subpaths[outline - 1].segments;
+        const AnchorList& s = outline == 0 ? segments : subpaths[outline - 1].segments;
         const bool shut = outline == 0 ? closed : subpaths[outline - 1].closed;
-        const int32_t end = std::min(curveCountOf(s, shut), first + kCurvesPerEntry);
-        for (int32_t curve = first; curve < end; ++curve)
-            testCurve(probe, s, shut, curve);
+        const int32_t curves = curveCountOf(s, shut);
+        const int32_t end = std::min(curves, first + runLength(curves));
+        const auto count = static_cast<int32_t>(s.size());
+        auto it = s.at(static_cast<size_t>(first));
+        for (int32_t curve = first; curve < end; ++curve) {
+            const ai::PathSegment a = *it;
+            const ai::PathSegment b = ++it == s.end() ? s.front() : *it;
+            testCurve(probe, a, b, count, shut, curve);
+        }
         return;
     }
     if (!probe.insides() || !style.fillPaint || !fillContains(*this, probe.point()))
@@ -228,8 +240,8 @@ void PathBody::hit(HitProbe& probe, uint32_t part, const ai::RealRect&) const {
 
 bool PathBody::staysFinite(const ai::RealMatrix& m) const {
     bool finite = true;
-    forEachOutline([&](const std::vector<ai::PathSegment>& outline, bool) {
-        for (const ai::PathSegment& s : outline)
+    forEachOutline([&](const AnchorList& outline, bool) {
+        for (const ai::PathSegment s : outline)
             finite = finite && finitePoint(apply(m, s.p)) && finitePoint(apply(m, s.in)) &&
                      finitePoint(apply(m, s.out));
     });
@@ -278,12 +290,14 @@ void PathBody::moveMarkers(const ai::RealMatrix& m) {
 }
 
 void PathBody::transform(const TransformRequest& r) {
-    auto move = [&r](std::vector<ai::PathSegment>& outline) {
-        for (ai::PathSegment& s : outline) {
+    auto move = [&r](AnchorList& outline) {
+        std::vector<ai::PathSegment> moved = outline.toVector();
+        for (ai::PathSegment& s : moved) {
             s.p = apply(r.matrix, s.p);
             s.in = apply(r.matrix, s.in);
             s.out = apply(r.matrix, s.out);
         }
+        outline = moved;
     };
     if (r.objects) {
         move(segments);

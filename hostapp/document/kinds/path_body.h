@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "document/anchor_list.h"
 #include "document/art_body.h"
 #include "document/marker.h"
 #include "document/resources.h"
@@ -16,7 +17,7 @@ enum class FillRule : int32_t { NonZero = 0, EvenOdd = 1 };
 
 // One further outline of a compound path.
 struct Subpath {
-    std::vector<ai::PathSegment> segments;
+    AnchorList segments;
     bool closed = false;
     bool operator==(const Subpath&) const = default;
 };
@@ -24,7 +25,7 @@ struct Subpath {
 class PathBody : public ArtBody {
   public:
     // The first outline: the one the path suites read and write.
-    std::vector<ai::PathSegment> segments;
+    AnchorList segments;
     bool closed = false;
     // The outlines after the first: a path with any is a compound path, one art with its holes.
     std::vector<Subpath> subpaths;

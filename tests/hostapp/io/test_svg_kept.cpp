@@ -308,3 +308,33 @@ TEST(SvgKept, StyleDeclarationsNothingReadsAreKept) {
 }
 
 } // namespace
+
+// Content written more than once (a pattern and a marker written for each space they are used
+// in, a text that <use> draws again, a line span split by a nested one) never repeats an id;
+// an id the file itself had twice stays twice.
+TEST(SvgKept, ASaveNeverRepeatsAnId) {
+    const QByteArray file = R"svg(<svg xmlns="http://www.w3.org/2000/svg"
+        xmlns:xlink="http://www.w3.org/1999/xlink"
+        xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd" width="200" height="100">
+      <defs>
+        <pattern id="p" width="4" height="4" patternUnits="userSpaceOnUse">
+          <rect id="tile" width="2" height="2"/></pattern>
+        <marker id="m" orient="auto" markerWidth="4" markerHeight="4">
+          <path id="head" d="M0 0 L4 2 L0 4 Z"/></marker>
+      </defs>
+      <rect width="50" height="50" fill="url(#p)"/>
+      <rect width="50" height="50" fill="url(#p)" transform="translate(60 0) rotate(30)"/>
+      <path d="M10 80 H60" stroke="black" marker-end="url(#m)"/>
+      <path d="M10 90 H60" stroke="black" marker-end="url(#m)" transform="translate(200 0) scale(-2 2)"/>
+      <text id="t" x="100" y="20"><tspan sodipodi:role="line" id="line">for <tspan id="bold"
+        font-weight="bold">all</tspan> parts</tspan></text>
+      <use xlink:href="#t" y="40"/>
+      <circle id="twice" r="1"/><circle id="twice" r="2"/>
+    </svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(file, d, quiet()).ok());
+    const QString saved = QString::fromUtf8(svgOf(d));
+    for (const char* id : {"tile", "head", "t", "line", "bold"})
+        EXPECT_EQ(saved.count(QStringLiteral("id=\"%1\"").arg(QLatin1String(id))), 1) << id;
+    EXPECT_EQ(saved.count(QStringLiteral("id=\"twice\"")), 2);
+}

@@ -180,7 +180,7 @@ TEST(Markers, VerticesOfPathData) {
         }
         for (size_t k = 0; k < data.subpaths.size(); ++k)
             *written +=
-                (k > 0 ? " " : "") + svg::writePathData(data.subpaths[k].segments,
+                (k > 0 ? " " : "") + svg::writePathData(data.subpaths[k].segments.toVector(),
                                                         data.subpaths[k].closed, data.vertices[k]);
     };
     for (const Case& c : cases) {

@@ -1,0 +1,190 @@
+// The anchors of one outline of a path, stored compactly and read back exactly. A drawing's
+// outlines are mostly straight lines between anchors without handles, and their coordinates
+// are often whole numbers or halves: each anchor keeps its point, and its incoming and outgoing
+// handles only where they are not on the point; the coordinates are floats when every one of
+// the list reads back as the same double, doubles otherwise. Nothing is rounded: what was
+// stored reads back bit for bit as the interface's segment.
+//
+// The list is one block of memory (a pointer when empty). Reading an anchor by its index costs
+// two bit counts; reading them in order with the iterator costs less. Changing an anchor that
+// keeps the list's layout writes it in place; other changes build the block again.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <iterator>
+#include <vector>
+
+#include "host/types.h"
+
+namespace rvhost {
+
+class AnchorList {
+  public:
+    AnchorList() = default;
+    AnchorList(const ai::PathSegment* anchors, size_t count) { assign(anchors, count); }
+    AnchorList(const std::vector<ai::PathSegment>& anchors)
+        : AnchorList(anchors.data(), anchors.size()) {}
+    AnchorList(std::initializer_list<ai::PathSegment> anchors)
+        : AnchorList(anchors.begin(), anchors.size()) {}
+    AnchorList(const AnchorList& other);
+    AnchorList(AnchorList&& other) noexcept : rep_(other.rep_) { other.rep_ = nullptr; }
+    AnchorList& operator=(const AnchorList& other);
+    AnchorList& operator=(AnchorList&& other) noexcept;
+    AnchorList& operator=(const std::vector<ai::PathSegment>& anchors) {
+        assign(anchors.data(), anchors.size());
+        return *this;
+    }
+    AnchorList& operator=(std::initializer_list<ai::PathSegment> anchors) {
+        assign(anchors.begin(), anchors.size());
+        return *this;
+    }
+    ~AnchorList() { release(); }
+
+    size_t size() const { return rep_ == nullptr ? 0 : rep_->count; }
+    bool empty() const { return size() == 0; }
+    // Anchor i (i < size()).
+    ai::PathSegment operator[](size_t i) const {
+        const Layout l = layout();
+        return l.read(i, l.valueIndex(i));
+    }
+    ai::PathSegment front() const { return (*this)[0]; }
+    ai::PathSegment back() const { return (*this)[size() - 1]; }
+
+  private:
+    static constexpr size_t kBlock = 64; // anchors a block of flags
+    // The block: the header, then for each run of kBlock anchors a word of "has an incoming
+    // handle" bits, one of "has an outgoing handle" bits and one of corner bits, then for each
+    // run the number of coordinates before it, then the coordinates.
+    struct Rep {
+        uint32_t count;
+        uint32_t values;
+        bool wide; // doubles, else floats
+    };
+    static constexpr size_t kHeader = 16;
+    static size_t blocksOf(size_t count) { return (count + kBlock - 1) / kBlock; }
+    static size_t coordinatesAt(size_t count) {
+        const size_t end = kHeader + blocksOf(count) * (3 * sizeof(uint64_t) + sizeof(uint32_t));
+        return (end + 7) & ~size_t(7);
+    }
+    static size_t bytesFor(size_t count, size_t values, bool wide) {
+        return coordinatesAt(count) + values * (wide ? sizeof(double) : sizeof(float));
+    }
+    // Where the parts of a block lie, worked out once for a run of reads.
+    struct Layout {
+        const uint64_t* in = nullptr;
+        const uint64_t* out = nullptr;
+        const uint64_t* corner = nullptr;
+        const uint32_t* starts = nullptr;
+        const void* coordinates = nullptr;
+        bool wide = false;
+
+        static bool bit(const uint64_t* bits, size_t i) {
+            return (bits[i / kBlock] >> (i % kBlock)) & 1;
+        }
+        double coordinate(size_t k) const {
+            return wide ? static_cast<const double*>(coordinates)[k]
+                        : double(static_cast<const float*>(coordinates)[k]);
+        }
+        ai::RealPoint point(size_t k) const { return {coordinate(k), coordinate(k + 1)}; }
+        // The first coordinate of anchor i.
+        size_t valueIndex(size_t i) const;
+        // How many coordinates anchor i has.
+        size_t valuesOf(size_t i) const {
+            return 2 + 2 * size_t(bit(in, i)) + 2 * size_t(bit(out, i));
+        }
+        ai::PathSegment read(size_t i, size_t k) const {
+            ai::PathSegment s;
+            s.p = point(k);
+            k += 2;
+            const bool hasIn = bit(in, i);
+            s.in = hasIn ? point(k) : s.p;
+            k += hasIn ? 2 : 0;
+            s.out = bit(out, i) ? point(k) : s.p;
+            s.corner = bit(corner, i);
+            return s;
+        }
+    };
+    Layout layout() const;
+
+  public:
+    // Reads the anchors in order.
+    class Iterator {
+      public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = ai::PathSegment;
+        using difference_type = std::ptrdiff_t;
+        using pointer = void;
+        using reference = ai::PathSegment;
+
+        Iterator() = default;
+        ai::PathSegment operator*() const { return layout_.read(index_, value_); }
+        Iterator& operator++() {
+            value_ += layout_.valuesOf(index_);
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator before = *this;
+            ++*this;
+            return before;
+        }
+        friend bool operator==(const Iterator& a, const Iterator& b) {
+            return a.index_ == b.index_;
+        }
+
+      private:
+        friend class AnchorList;
+        Iterator(const Layout& layout, size_t index, size_t value)
+            : layout_(layout), index_(index), value_(value) {}
+        Layout layout_;
+        size_t index_ = 0;
+        size_t value_ = 0; // the first coordinate of anchor index_
+    };
+    Iterator begin() const { return {layout(), 0, 0}; }
+    Iterator end() const { return {Layout(), size(), 0}; }
+    // Reading in order from anchor i (i <= size()).
+    Iterator at(size_t i) const {
+        if (i >= size())
+            return end();
+        const Layout l = layout();
+        return {l, i, l.valueIndex(i)};
+    }
+
+    std::vector<ai::PathSegment> toVector() const;
+    void assign(const ai::PathSegment* anchors, size_t count);
+    // Replaces anchor i (i < size()).
+    void set(size_t i, const ai::PathSegment& anchor);
+    void clear() { release(); }
+    // Memory the list holds beyond its own pointer, in bytes.
+    size_t bytes() const;
+
+    friend bool operator==(const AnchorList& a, const AnchorList& b);
+
+  private:
+    void release();
+
+    Rep* rep_ = nullptr;
+};
+
+// Calls f(i, curve) for every curve of an outline in order: curve i runs from anchor i to
+// anchor i + 1, and the last of a closed outline back to anchor 0. Reads each anchor once.
+template <class F> void forEachCurve(const AnchorList& anchors, bool closed, F&& f) {
+    const size_t count = anchors.size();
+    if (count < 2)
+        return;
+    auto it = anchors.begin();
+    const ai::PathSegment first = *it;
+    ai::PathSegment a = first;
+    int32_t i = 0;
+    for (++it; it != anchors.end(); ++it, ++i) {
+        const ai::PathSegment b = *it;
+        f(i, ai::Bezier{a.p, a.out, b.in, b.p});
+        a = b;
+    }
+    if (closed)
+        f(i, ai::Bezier{a.p, a.out, first.in, first.p});
+}
+
+} // namespace rvhost

@@ -1,0 +1,9 @@
+// Giving the system back the memory a big piece of work freed (the bytes of a file read, its
+// element tree, the reader's lists), so that what the process holds afterwards is what it uses.
+#pragma once
+
+namespace rvhost {
+
+void returnFreedMemory();
+
+} // namespace rvhost

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "document/anchor_list.h"
+
+namespace rvhost {
+namespace {
+
+// Bit for bit: a list must give back -0, the last digit of a double and the corner flag.
+bool sameBits(const ai::PathSegment& a, const ai::PathSegment& b) {
+    auto same = [](double x, double y) {
+        return std::bit_cast<uint64_t>(x) == std::bit_cast<uint64_t>(y);
+    };
+    return same(a.p.h, b.p.h) && same(a.p.v, b.p.v) && same(a.in.h, b.in.h) &&
+           same(a.in.v, b.in.v) && same(a.out.h, b.out.h) && same(a.out.v, b.out.v) &&
+           a.corner == b.corner;
+}
+
+// Anchors of every layout: no handles, one handle or both, corners or not, across several
+// blocks of flags.
+std::vector<ai::PathSegment> mixed(size_t count, double step) {
+    std::vector<ai::PathSegment> out;
+    for (size_t i = 0; i < count; ++i) {
+        const double x = double(i) * step, y = -double(i % 7) * step;
+        ai::PathSegment s{{x, y}, {x, y}, {x, y}, i % 3 != 0};
+        if (i % 4 == 1)
+            s.in = {x - step, y + 0.5};
+        if (i % 5 == 2)
+            s.out = {x + step, y - 0.25};
+        out.push_back(s);
+    }
+    return out;
+}
+
+void expectSame(const AnchorList& list, const std::vector<ai::PathSegment>& anchors) {
+    ASSERT_EQ(list.size(), anchors.size());
+    size_t i = 0;
+    for (const ai::PathSegment s : list) {
+        EXPECT_TRUE(sameBits(s, anchors[i])) << "anchor " << i << " read in order";
+        EXPECT_TRUE(sameBits(list[i], anchors[i])) << "anchor " << i << " read by index";
+        ++i;
+    }
+    EXPECT_EQ(i, anchors.size());
+}
+
+TEST(AnchorList, ReadsBackEveryBitInOrderAndByIndex) {
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    struct Case {
+        const char* what;
+        std::vector<ai::PathSegment> anchors;
+        bool floats; // the list may keep floats
+    } cases[] = {
+        {"whole numbers and halves", mixed(200, 0.5), true},
+        {"decimals that no float holds", mixed(130, 0.1), false},
+        {"a single anchor", {{{1, 2}, {1, 2}, {1, 2}, false}}, true},
+        {"negative zero beside zero", {{{-0.0, 0.0}, {0.0, -0.0}, {-0.0, 0.0}, true}}, true},
+        {"the smallest double", {{{tiny, 1}, {1, 1}, {1, 1}, true}}, false},
+        {"beyond the float range", {{{1e300, 1}, {1, 1}, {1, 1}, true}}, false},
+        {"exactly 64 anchors", mixed(64, 1), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const AnchorList list(c.anchors);
+        expectSame(list, c.anchors);
+        EXPECT_EQ(list.toVector().size(), c.anchors.size());
+        const AnchorList copy = list;
+        EXPECT_TRUE(copy == list);
+        // Floats take half the room of doubles: the layout is the compact one where it can be.
+        const size_t wideBytes = AnchorList(mixed(c.anchors.size(), 0.1)).bytes();
+        if (c.floats && c.anchors.size() > 1) {
+            EXPECT_LT(list.bytes(), wideBytes);
+        }
+    }
+    EXPECT_TRUE(AnchorList().empty());
+    EXPECT_EQ(AnchorList().bytes(), 0u);
+}
+
+TEST(AnchorList, LinesKeepOnlyTheirPoints) {
+    std::vector<ai::PathSegment> lines;
+    for (int i = 0; i < 32000; ++i)
+        lines.push_back({{double(i / 2), double((i + 1) / 2)}, {}, {}, true});
+    for (auto& s : lines)
+        s.in = s.out = s.p;
+    const AnchorList list(lines);
+    expectSame(list, lines);
+    // Two floats an anchor and its flags.
+    EXPECT_LT(list.bytes(), lines.size() * 9);
+}
+
+TEST(AnchorList, SetChangesOneAnchorWhateverItsLayout) {
+    const std::vector<ai::PathSegment> start = mixed(150, 1);
+    struct Case {
+        const char* what;
+        size_t index;
+        ai::PathSegment anchor;
+    } cases[] = {
+        {"same layout, in place", 70, {{3, 4}, {3, 4}, {3, 4}, false}},
+        {"gains handles", 0, {{3, 4}, {2, 4}, {5, 4}, true}},
+        {"loses its handle", 1, {{7, 7}, {7, 7}, {7, 7}, true}},
+        {"needs doubles", 149, {{0.1, 4}, {0.1, 4}, {0.1, 4}, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnchorList list(start);
+        std::vector<ai::PathSegment> expected = start;
+        list.set(c.index, c.anchor);
+        expected[c.index] = c.anchor;
+        expectSame(list, expected);
+    }
+}
+
+TEST(AnchorList, CurvesRunFromEachAnchorToTheNext) {
+    const std::vector<ai::PathSegment> anchors = mixed(5, 1);
+    for (bool closed : {false, true}) {
+        std::vector<ai::Bezier> curves;
+        forEachCurve(AnchorList(anchors), closed, [&](int32_t i, const ai::Bezier& b) {
+            EXPECT_EQ(i, int32_t(curves.size()));
+            curves.push_back(b);
+        });
+        ASSERT_EQ(curves.size(), closed ? 5u : 4u);
+        const ai::PathSegment& a = anchors[4];
+        if (closed) {
+            EXPECT_EQ(curves[4], (ai::Bezier{a.p, a.out, anchors[0].in, anchors[0].p}));
+        }
+        EXPECT_EQ(curves[1],
+                  (ai::Bezier{anchors[1].p, anchors[1].out, anchors[2].in, anchors[2].p}));
+    }
+}
+
+} // namespace
+} // namespace rvhost
