@@ -131,7 +131,11 @@ void SvgReader::readClipped(const XmlNode& node, const Context& ctx, const Style
         return;
     if (!style.clipPath.empty() || !style.mask.empty())
         useClipAndMask(made, style, ctm);
-    useFilter(node, made, style, ctm);
+    // A leaf's filter stays on the leaf, whose element names it: it applies before the clip and
+    // the mask of the group around it, as SVG applies them.
+    const ArtHandle leaf = group ? made : doc_.newestChild(made);
+    if (leaf != before)
+        useFilter(node, leaf, style, ctm);
 }
 
 const XmlNode* SvgReader::referenced(const std::string& id, const char* element,

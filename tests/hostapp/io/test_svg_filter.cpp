@@ -179,6 +179,20 @@ TEST(Filters, FollowTheirArt) {
     Document reopened;
     reopen(scaled, reopened);
     expectProbes(painted(reopened), {{50, 50, kRed}, {35, 35, kWhite}, {65, 65, kWhite}});
+
+    // A clipped leaf keeps its filter in its own space through a save: a blur of 2 user units.
+    Document clipped;
+    ASSERT_TRUE(open(QByteArray(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100pt"
+        height="100pt" viewBox="0 0 50 50"><clipPath id="c"><rect width="30" height="50"/></clipPath>
+        <filter id="b"><feGaussianBlur stdDeviation="2"/></filter>
+        <rect x="10" y="10" width="30" height="30" filter="url(#b)" clip-path="url(#c)"/></svg>)svg"),
+                     clipped)
+                    .ok());
+    Document clippedAgain;
+    reopen(clipped, clippedAgain);
+    EXPECT_EQ(painted(clippedAgain), painted(clipped));
+    EXPECT_NEAR(grey(painted(clipped), 20, 50), 128, 20); // at the blurred edge
+    EXPECT_EQ(grey(painted(clipped), 70, 50), 255);       // clipped off
 }
 
 // A region of ten million points a side is worked on at a density its pixels fit in; the art
