@@ -71,10 +71,12 @@ void convert(QImage& image, const std::array<uint8_t, 256>& table) {
 // The inputs a primitive reads while the filter runs.
 class Sources {
   public:
-    Sources(const Filter& filter, const QImage& source, const QRect& whole,
+    // `region`: the filter region in pixels, reaching beyond the picture where the picture
+    // holds only the part of it that shows.
+    Sources(const Filter& filter, const QImage& source, const QRect& region,
             const PrimitiveContext& base)
-        : filter_(filter), whole_(whole), base_(base), results_(filter.primitives.size()) {
-        graphic_ = FilterImage{source, whole, false};
+        : filter_(filter), region_(region), base_(base), results_(filter.primitives.size()) {
+        graphic_ = FilterImage{source, region, false};
     }
 
     std::optional<FilterImage> input(const FilterInput& in, size_t index) {
@@ -87,11 +89,11 @@ class Sources {
             return alphaOf(graphic_);
         case FilterInput::Kind::BackgroundImage:
         case FilterInput::Kind::BackgroundAlpha:
-            return FilterImage{emptyPixels(base_), whole_, false};
+            return FilterImage{emptyPixels(base_), region_, false};
         case FilterInput::Kind::FillPaint:
-            return FilterImage{flood(filter_.fill, false, withArea(whole_)), whole_, false};
+            return FilterImage{flood(filter_.fill, false, inRegion()), region_, false};
         case FilterInput::Kind::StrokePaint:
-            return FilterImage{flood(filter_.stroke, false, withArea(whole_)), whole_, false};
+            return FilterImage{flood(filter_.stroke, false, inRegion()), region_, false};
         case FilterInput::Kind::Result:
             if (in.result >= 0 && size_t(in.result) < index)
                 return results_[size_t(in.result)];
@@ -104,9 +106,9 @@ class Sources {
     const FilterImage& last() const { return results_.empty() ? graphic_ : results_.back(); }
 
   private:
-    PrimitiveContext withArea(const QRect& area) const {
+    PrimitiveContext inRegion() const {
         PrimitiveContext ctx = base_;
-        ctx.area = area;
+        ctx.area = region_ & QRect(QPoint(0, 0), base_.size);
         return ctx;
     }
 
@@ -122,7 +124,7 @@ class Sources {
     }
 
     const Filter& filter_;
-    QRect whole_;
+    QRect region_;
     const PrimitiveContext& base_;
     FilterImage graphic_;
     std::vector<FilterImage> results_;
@@ -142,17 +144,17 @@ FilterImage inSpace(FilterImage image, bool linear) {
 }
 
 // The subregion: the sides given in user space, the others those of the inputs' subregions
-// united (the whole region for a primitive without inputs), all within the region.
+// united (the filter region for a primitive without inputs), all within the region.
 QRect subregion(const FilterPrimitive& p, const std::vector<FilterImage>& inputs,
-                const QRect& whole, const QTransform& userToPixels) {
+                const QRect& region, const QTransform& userToPixels) {
     QRect fallback;
     for (const FilterImage& in : inputs)
         fallback = fallback.united(in.area);
     const bool takesInput = !inputs.empty() && p.type != FilterPrimitiveType::Tile;
     if (!takesInput || fallback.isEmpty())
-        fallback = whole;
+        fallback = region;
     if (!std::any_of(p.given.begin(), p.given.end(), [](bool g) { return g; }))
-        return fallback & whole;
+        return fallback & region;
     const QRectF user = userToPixels.inverted().mapRect(QRectF(fallback));
     const double x = p.given[0] ? p.subregion.x() : user.x();
     const double y = p.given[1] ? p.subregion.y() : user.y();
@@ -160,7 +162,7 @@ QRect subregion(const FilterPrimitive& p, const std::vector<FilterImage>& inputs
     const double h = p.given[3] ? p.subregion.height() : user.height();
     if (!(w > 0) || !(h > 0))
         return {};
-    return outerPixels(userToPixels.mapRect(QRectF(x, y, w, h))) & whole;
+    return outerPixels(userToPixels.mapRect(QRectF(x, y, w, h))) & region;
 }
 
 QImage runPrimitive(const FilterPrimitive& p, const std::vector<FilterImage>& in,
@@ -351,7 +353,8 @@ QImage applyFilter(const FilterDrawing& drawing, const FilterCanvas& canvas, con
     base.scaleY = std::hypot(canvas.userToPixels.m21(), canvas.userToPixels.m22());
     base.drawing = &drawing;
     base.hints = hints;
-    Sources sources(filter, source, whole, base);
+    const QRect region = outerPixels(canvas.userToPixels.mapRect(filter.region));
+    Sources sources(filter, source, region, base);
     for (size_t i = 0; i < filter.primitives.size(); ++i) {
         const FilterPrimitive& p = filter.primitives[i];
         std::vector<FilterImage> in;
@@ -362,10 +365,11 @@ QImage applyFilter(const FilterDrawing& drawing, const FilterCanvas& canvas, con
         }
         PrimitiveContext ctx = base;
         ctx.index = i;
-        ctx.area = subregion(p, in, whole, canvas.userToPixels);
+        const QRect area = subregion(p, in, region, canvas.userToPixels);
+        ctx.area = area & whole;
         // Pictures and art come in sRGB, as the art itself does.
         const bool linear = p.linearRGB && p.type != FilterPrimitiveType::Image;
-        FilterImage out{ctx.area.isEmpty() ? emptyPixels(ctx) : runPrimitive(p, in, ctx), ctx.area,
+        FilterImage out{ctx.area.isEmpty() ? emptyPixels(ctx) : runPrimitive(p, in, ctx), area,
                         linear};
         if (out.pixels.isNull())
             return {};

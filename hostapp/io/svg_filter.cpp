@@ -86,6 +86,20 @@ const std::string* hrefOf(const XmlNode& node) {
 
 } // namespace
 
+// What a primitive reads that is not kept while drawing gets a note: what lies below the art,
+// and blur edges other than transparent.
+void SvgReader::noteDrawnDifferently(const XmlNode& node, const FilterPrimitive& p) {
+    for (const FilterInput& in : p.inputs)
+        if (in.kind == FilterInput::Kind::BackgroundImage ||
+            in.kind == FilterInput::Kind::BackgroundAlpha)
+            notes_.add(QStringLiteral("BackgroundImage and BackgroundAlpha filter inputs (drawn "
+                                      "transparent)"));
+    if (p.type == FilterPrimitiveType::Blur)
+        if (const std::string* edge = node.attribute("edgeMode");
+            edge != nullptr && trimmed(*edge) != "none")
+            notes_.add(QStringLiteral("blur edge modes (drawn as none)"));
+}
+
 void SvgReader::useFilter(const XmlNode& node, ArtHandle art, const Style& style,
                           const QTransform& ctm) {
     if (style.filter.empty() || clipContent_ || !art)
@@ -203,6 +217,7 @@ std::shared_ptr<const Filter> SvgReader::readFilter(const XmlNode& node, const F
         }
         if (p.type == FilterPrimitiveType::Image && !readFilterImage(*child, *filter, p, problem))
             return nullptr;
+        noteDrawnDifferently(*child, p);
         if (const std::string* name = child->attribute("result"); name != nullptr && !name->empty())
             results[std::string(trimmed(*name))] = int(filter->primitives.size());
         filter->primitives.push_back(std::move(p));

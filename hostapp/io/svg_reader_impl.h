@@ -192,6 +192,7 @@ class SvgReader {
                                              QString* problem);
     bool readFilterImage(const XmlNode& node, const Filter& filter, FilterPrimitive& p,
                          QString* problem);
+    void noteDrawnDifferently(const XmlNode& node, const FilterPrimitive& p);
     std::shared_ptr<const Document> filterImageArt(const XmlNode& element, const QTransform& space);
     // The art of `container` (may be null: no art) as a document of its own, read for
     // `owner` (a pattern, a marker); null on an error.

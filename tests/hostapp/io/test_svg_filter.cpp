@@ -115,6 +115,38 @@ TEST(Filters, DrawWhatTheFileSays) {
         expectDrawn(c);
 }
 
+// Drawn where a clip lets only rows top..bottom show (as the canvas repaints a part of itself).
+QImage paintedRows(const Document& d, int top, int bottom) {
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setClipRect(0, top, 100, bottom - top);
+    painter.setTransform(pageTransform(d, 1));
+    renderDocument(painter, d, pageArea(d));
+    return image;
+}
+
+// Only the part of the region that can reach what shows is worked on; what shows is the same.
+TEST(Filters, DrawAlikeWhereOnlyAPartShows) {
+    const std::string cases[] = {
+        // A subregion's sides not given are the filter region's, not the part worked on.
+        wholePage(R"svg(<feFlood flood-color="red" y="60"/>)svg"),
+        wholePage(R"svg(<feFlood flood-color="red" y="60" result="f"/>
+            <feOffset dy="-10"/><feGaussianBlur stdDeviation="3"/>)svg"),
+    };
+    for (const std::string& svg : cases) {
+        SCOPED_TRACE(svg);
+        Document d;
+        ASSERT_TRUE(open(page(svg), d).ok());
+        const QImage whole = painted(d);
+        for (const auto& [top, bottom] : {std::pair{80, 100}, std::pair{40, 55}}) {
+            const QImage part = paintedRows(d, top, bottom);
+            EXPECT_EQ(part.copy(0, top, 100, bottom - top), whole.copy(0, top, 100, bottom - top))
+                << top;
+        }
+    }
+}
+
 // Each operator on two opaque floods: where only A is, where both are, where only B is.
 TEST(Filters, CompositeAndBlendGiveTheirFormulas) {
     struct Case {
@@ -220,7 +252,7 @@ TEST(Filters, AHugeRegionStaysWithinThePictureLimits) {
     EXPECT_EQ(image.pixelColor(5, 5), kWhite);
 }
 
-TEST(Filters, WhatCannotBeDrawnIsDrawnUnfilteredWithANote) {
+TEST(Filters, WhatIsDrawnDifferentlyGetsANote) {
     struct Case {
         const char* svg;
         const char* note;
@@ -234,6 +266,10 @@ TEST(Filters, WhatCannotBeDrawnIsDrawnUnfilteredWithANote) {
          "<feConvolveMatrix> filter primitives (drawn unfiltered)"},
         {R"svg(<rect width="100" height="100" fill="red" filter="url(#nothing)"/>)svg",
          "filter references to missing elements (drawn unfiltered)"},
+        {R"svg(<filter id="f"><feMerge><feMergeNode in="BackgroundImage"/>
+           <feMergeNode in="SourceGraphic"/></feMerge></filter>
+           <rect width="100" height="100" fill="red" filter="url(#f)"/>)svg",
+         "BackgroundImage and BackgroundAlpha filter inputs (drawn transparent)"},
         {R"svg(<filter id="f"><feImage xlink:href="#r"/></filter>
            <rect id="r" width="100" height="100" fill="red" filter="url(#f)"/>)svg",
          "filters that draw themselves (drawn unfiltered)"},
