@@ -198,15 +198,25 @@ std::shared_ptr<const Document> SvgReader::readDefinition(const XmlNode& node,
     Plan plan;
     plan.setPageSize(doc_.pageWidth(), doc_.pageHeight());
     SvgReader sub(plan, *this);
+    shareNesting(sub);
+    sub.clipContent_ = clip;
+    (clip ? sub.clipStack_ : sub.maskStack_).push_back(&node);
+    const bool read = sub.readContent(node, {}, &space);
+    return takeContent(sub, plan, read);
+}
+
+void SvgReader::shareNesting(SvgReader& sub) const {
     sub.patternDepth_ = patternDepth_;
     sub.patternStack_ = patternStack_;
-    sub.clipContent_ = clip;
     sub.clipStack_ = clipStack_;
     sub.maskStack_ = maskStack_;
-    (clip ? sub.clipStack_ : sub.maskStack_).push_back(&node);
+    sub.filterStack_ = filterStack_;
     // Every use is read anew: the art of all of them counts against the file's limit.
     sub.artCount_ = artCount_;
-    const bool read = sub.readContent(node, {}, &space);
+}
+
+std::shared_ptr<const Document> SvgReader::takeContent(SvgReader& sub, const Plan& plan,
+                                                       bool read) {
     artCount_ = sub.artCount_;
     if (!read) {
         if (error_.isEmpty())

@@ -267,10 +267,7 @@ std::shared_ptr<const Document> SvgReader::filterImageArt(const XmlNode& element
     Plan plan;
     plan.setPageSize(doc_.pageWidth(), doc_.pageHeight());
     SvgReader sub(plan, *this);
-    sub.patternDepth_ = patternDepth_;
-    sub.patternStack_ = patternStack_;
-    sub.filterStack_ = filterStack_;
-    sub.artCount_ = artCount_;
+    shareNesting(sub);
     Context ctx;
     ctx.ctm = space;
     sub.rootCtm_ = space;
@@ -278,17 +275,7 @@ std::shared_ptr<const Document> SvgReader::filterImageArt(const XmlNode& element
     ctx.depth = 1;
     plan.layerArtGroup(plan.layerAt(0), &ctx.group);
     sub.readElement(element, ctx, false);
-    artCount_ = sub.artCount_;
-    if (!sub.error_.isEmpty()) {
-        if (error_.isEmpty())
-            error_ = sub.error_;
-        return nullptr;
-    }
-    for (const QString& note : sub.notes().list())
-        notes_.add(note);
-    auto doc = std::make_shared<Document>();
-    plan.buildInto(*doc);
-    return doc;
+    return takeContent(sub, plan, sub.error_.isEmpty());
 }
 
 } // namespace rvhost::svg

@@ -177,6 +177,11 @@ class SvgReader {
     const Resource* resourceOf(ResourceHandle h) const;
     std::shared_ptr<const Document> readDefinition(const XmlNode& node, const QTransform& space,
                                                    bool clip);
+    // A reader of content inside this one's (clips, masks, feImage elements) shares what bounds
+    // nesting and the art counted; takeContent gives what it read (null on an error), its art
+    // counted and its notes and error passed on.
+    void shareNesting(SvgReader& sub) const;
+    std::shared_ptr<const Document> takeContent(SvgReader& sub, const Plan& plan, bool read);
     // For `art`, made by an element whose user space `ctm` places; *key names the use.
     std::shared_ptr<const ClipPath> readClipPath(const XmlNode& node, const QTransform& ctm,
                                                  ArtHandle art, std::string* key);
