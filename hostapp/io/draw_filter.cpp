@@ -311,9 +311,10 @@ FilterCanvas filterCanvas(const FilterDrawing& drawing, const QTransform& artwor
     }
     // A region too large for its pixels is worked on at a lower density.
     const double pixels = region.width() * sx * region.height() * sy;
-    double fit = pixels > double(svg::kMaxFilterPixels)
-                     ? std::sqrt(double(svg::kMaxFilterPixels) / pixels)
-                     : 1;
+    const double most =
+        std::min(double(svg::kMaxFilterPixels),
+                 double(svg::kMaxFilterWork) / double(drawing.filter->primitives.size() + 2));
+    double fit = pixels > most ? std::sqrt(most / pixels) : 1;
     fit = std::min({fit, double(svg::kMaxFilterSide) / (region.width() * sx),
                     double(svg::kMaxFilterSide) / (region.height() * sy)});
     sx *= fit;
