@@ -98,10 +98,13 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
     // Six coordinates an anchor at most, counted in 32 bits.
     if (count > UINT32_MAX / 6)
         throw std::bad_alloc();
+    // The shapes are worked out once, in a buffer each thread keeps for its next lists.
+    static thread_local std::vector<Shape> shapes;
+    shapes.resize(count);
     size_t values = 0;
     bool wide = false;
     for (size_t i = 0; i < count; ++i) {
-        const Shape shape = shapeOf(anchors[i]);
+        const Shape shape = shapes[i] = shapeOf(anchors[i]);
         values += shape.values();
         wide = wide || !shape.narrow;
     }
@@ -124,7 +127,7 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
     size_t k = 0;
     for (size_t i = 0; i < count; ++i) {
         const ai::PathSegment& s = anchors[i];
-        const Shape shape = shapeOf(s);
+        const Shape shape = shapes[i];
         const size_t block = i / kBlock;
         const uint64_t mask = uint64_t(1) << (i % kBlock);
         if (i % kBlock == 0)

@@ -94,7 +94,7 @@ class AnchorList {
         size_t valuesOf(size_t i) const {
             return 2 + 2 * size_t(bit(in, i)) + 2 * size_t(bit(out, i));
         }
-        ai::PathSegment read(size_t i, size_t k) const {
+        [[gnu::always_inline]] ai::PathSegment read(size_t i, size_t k) const {
             ai::PathSegment s;
             s.p = point(k);
             k += 2;
@@ -175,10 +175,11 @@ template <class F> void forEachCurve(const AnchorList& anchors, bool closed, F&&
     if (count < 2)
         return;
     auto it = anchors.begin();
+    const auto end = anchors.end();
     const ai::PathSegment first = *it;
     ai::PathSegment a = first;
     int32_t i = 0;
-    for (++it; it != anchors.end(); ++it, ++i) {
+    for (++it; it != end; ++it, ++i) {
         const ai::PathSegment b = *it;
         f(i, ai::Bezier{a.p, a.out, b.in, b.p});
         a = b;

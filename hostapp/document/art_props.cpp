@@ -163,8 +163,9 @@ ai::Err Document::pathPaint(ArtHandle path, Paint* fill, Paint* stroke) const {
     const PathBody* p = bodyAs<PathBody>(body.get());
     if (p == nullptr || fill == nullptr || stroke == nullptr)
         return ai::kBadParameterErr;
-    *fill = paintOf(p->style.fillPaint, p->style.fill, p->fillServer, p->fillPlacement);
-    *stroke = paintOf(p->style.strokePaint, p->style.stroke, p->strokeServer, p->strokePlacement);
+    *fill = paintOf(p->style.fillPaint, p->style.fill, p->fillServer(), p->fillPlacement());
+    *stroke =
+        paintOf(p->style.strokePaint, p->style.stroke, p->strokeServer(), p->strokePlacement());
     return ai::kNoErr;
 }
 
@@ -185,12 +186,14 @@ ai::Err Document::setPathPaint(ArtHandle path, const Paint& fill, const Paint& s
         [&](PathBody& p) {
             p.style.fillPaint = fill.kind != Paint::Kind::None;
             p.style.fill = fill.colour;
-            p.fillServer = server(fill);
-            p.fillPlacement = fill.placement;
             p.style.strokePaint = stroke.kind != Paint::Kind::None;
             p.style.stroke = stroke.colour;
-            p.strokeServer = server(stroke);
-            p.strokePlacement = stroke.placement;
+            p.editServers([&](PathServers& s) {
+                s.fill = server(fill);
+                s.fillPlacement = fill.placement;
+                s.stroke = server(stroke);
+                s.strokePlacement = stroke.placement;
+            });
             return ai::kNoErr;
         },
         false);

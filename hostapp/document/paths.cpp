@@ -203,10 +203,12 @@ ai::Err Document::setPathStyle(ArtHandle path, const ai::PathStyle& style) {
         slot,
         [&](PathBody& n) {
             // A colour set through the style replaces a gradient or pattern it falls back to.
-            if (!(n.style.fill == style.fill))
-                n.fillServer = {};
-            if (!(n.style.stroke == style.stroke))
-                n.strokeServer = {};
+            n.editServers([&](PathServers& s) {
+                if (!(n.style.fill == style.fill))
+                    s.fill = {};
+                if (!(n.style.stroke == style.stroke))
+                    s.stroke = {};
+            });
             n.style = style;
             return ai::kNoErr;
         },

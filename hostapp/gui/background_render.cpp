@@ -33,8 +33,10 @@ void BackgroundRender::start(QImage image, std::vector<DrawnArt> art, const QTra
     worker_ = std::thread([this, job] {
         try {
             renderArtInBands(job->image, job->art, job->toImage, {}, 0, &job->stop);
-        } catch (...) {
-            return; // out of memory: the quick picture stays until the next drawing
+        } catch (const std::bad_alloc&) {
+            // Out of memory: the quick picture stays until the next drawing; done() says so.
+            job->image = QImage();
+            job->art = {};
         }
         if (!job->stop.load())
             QMetaObject::invokeMethod(

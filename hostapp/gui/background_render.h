@@ -29,7 +29,7 @@ class BackgroundRender : public QObject {
 
     // Draws `art` over `image` with `toImage` (artwork to the image's logical pixels) on all
     // cores; `done` gets the image on this object's thread, unless cancel() or another start()
-    // came first.
+    // came first. The image is null when the drawing ran out of memory.
     void start(QImage image, std::vector<DrawnArt> art, const QTransform& toImage, Done done);
     // Stops the drawing under way (it ends within one piece of art) and drops its result.
     void cancel();

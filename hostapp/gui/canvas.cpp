@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -339,7 +340,23 @@ void Canvas::drawExactLater() {
 void Canvas::drawExact() {
     if (!cacheQuick_)
         return;
+    try {
+        startExact();
+    } catch (const std::bad_alloc&) {
+        exactFailed();
+    }
+}
+
+// The exact drawing could not be made for want of memory: the quick picture stays.
+void Canvas::exactFailed() {
+    emit drawingFailed(tr("Not enough memory to draw this view exactly: it is shown scaled. The "
+                          "document is unchanged."));
+}
+
+void Canvas::startExact() {
     QImage image(cache_.size(), cache_.format());
+    if (image.isNull())
+        throw std::bad_alloc();
     image.setDevicePixelRatio(cache_.devicePixelRatio());
     {
         QPainter p(&image);
@@ -351,6 +368,8 @@ void Canvas::drawExact() {
         toView.inverted().mapRect(QRectF(viewport()->rect()).adjusted(-1, -1, 1, 1));
     exact_.start(std::move(image), artOfView(host_.document(), area), toView,
                  [this, size = cache_.size()](QImage drawn) {
+                     if (drawn.isNull())
+                         return exactFailed();
                      if (!cacheQuick_ || drawn.size() != cache_.size() || size != cache_.size())
                          return;
                      // Changes of the art since the start restarted the drawing; the regions
@@ -367,6 +386,8 @@ void Canvas::ensureCache() {
     const QSize pixels = viewport()->size() * dpr;
     if (cache_.size() != pixels || cache_.devicePixelRatio() != dpr) {
         cache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        if (cache_.isNull() && !pixels.isEmpty())
+            throw std::bad_alloc();
         cache_.setDevicePixelRatio(dpr);
         cacheValid_ = false;
     }
@@ -380,6 +401,22 @@ void Canvas::ensureCache() {
     for (const QRect& r : cacheDirty_)
         renderCache(r);
     cacheDirty_ = QRegion();
+}
+
+// The drawing of the view ran out of memory: the page alone is shown, and kept (no drawing
+// again at every repaint) until the view or the art changes; the window says why.
+void Canvas::cacheFailed() {
+    exact_.cancel();
+    cacheQuick_ = false;
+    cacheValid_ = !cache_.isNull();
+    cacheDirty_ = QRegion();
+    if (cacheValid_) {
+        QPainter p(&cache_);
+        p.fillRect(viewport()->rect(), palette().color(QPalette::Dark));
+        paintPage(p);
+    }
+    emit drawingFailed(tr("Not enough memory to draw the art of this view: only the page is "
+                          "shown. The document is unchanged."));
 }
 
 // Selected objects show their bounds and eight handles in their layer's colour.
@@ -415,7 +452,11 @@ void Canvas::paintSelection(QPainter& p) const {
 }
 
 void Canvas::paintEvent(QPaintEvent*) {
-    ensureCache();
+    try {
+        ensureCache();
+    } catch (const std::bad_alloc&) {
+        cacheFailed();
+    }
     QPainter p(viewport());
     p.drawImage(QPointF(0, 0), cache_);
     paintSelection(p);

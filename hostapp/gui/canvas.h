@@ -66,6 +66,9 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     // A command of the host's tools changed the document (nudge, delete).
     void commandDone();
     void zoomChanged(double zoom);
+    // The art could not be drawn for want of memory: the view shows the page without it (or
+    // the quick picture) until the view or the art changes again.
+    void drawingFailed(const QString& why);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,7 +101,10 @@ class Canvas : public QAbstractScrollArea, private DocumentObserver {
     void showPageInStrips();
     void drawExactLater();
     void drawExact();
+    void startExact();
+    void exactFailed();
     void ensureCache();
+    void cacheFailed();
     void paintPage(QPainter& painter) const;
     void paintSelection(QPainter& painter) const;
     void overlayDrawn();

@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
+#include <QStatusBar>
 #include <QMouseEvent>
 #include <QScreen>
 
@@ -57,6 +58,8 @@ MainWindow::MainWindow(Host& host, QWidget* parent)
     // The canvas's own commands are the selection tool's arrow-key moves.
     connect(canvas_, &Canvas::commandDone, this, [this] { finishCommand(tr("Move")); });
     connect(canvas_, &Canvas::zoomChanged, infoBar_, &InfoBar::showZoom);
+    connect(canvas_, &Canvas::drawingFailed, this,
+            [this](const QString& why) { statusBar()->showMessage(why, 10000); });
     connect(layersPanel_, &LayersPanel::commandDone, this, [this] { finishCommand(tr("Layers")); });
     connect(panelDocks_.get(), &PanelDocks::commandDone, this, [this] { commandFinished(); });
 

@@ -187,13 +187,13 @@ bool preparePath(const Document& doc, DrawnArt& art) {
                                         *pattern, toQt(placement), painterPath(path)))
                                   : nullptr;
     };
-    if (path.fillServer) {
-        art.fillServer = doc.resource(path.fillServer);
-        art.fillTile = tile(art.fillServer.get(), path.fillPlacement);
+    if (path.fillServer()) {
+        art.fillServer = doc.resource(path.fillServer());
+        art.fillTile = tile(art.fillServer.get(), path.fillPlacement());
     }
-    if (path.strokeServer) {
-        art.strokeServer = doc.resource(path.strokeServer);
-        art.strokeTile = tile(art.strokeServer.get(), path.strokePlacement);
+    if (path.strokeServer()) {
+        art.strokeServer = doc.resource(path.strokeServer());
+        art.strokeTile = tile(art.strokeServer.get(), path.strokePlacement());
     }
     art.markers = prepareMarkers(doc, path);
     return true;
@@ -211,6 +211,17 @@ void drawPathArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
              art.strokeTile.get());
     if (art.markers)
         drawMarkers(painter, path, *art.markers);
+}
+
+// Whether every anchor and handle of the outline is one point: a subpath of no length.
+bool zeroLength(const AnchorList& segments, bool closed) {
+    if (segments.empty() || (segments.size() < 2 && !closed))
+        return false; // a lone anchor that is not closed draws nothing
+    const ai::RealPoint p = segments.front().p;
+    for (const ai::PathSegment& s : segments)
+        if (s.p != p || s.in != p || s.out != p)
+            return false;
+    return true;
 }
 
 } // namespace
@@ -235,8 +246,10 @@ QPainterPath painterPath(const AnchorList& segments, bool closed) {
 
 QPainterPath painterPath(const PathBody& body) {
     QPainterPath path;
+    // Outlines of no length have neither inside nor sides (their caps are drawn apart), and the
+    // painter's PDF writer would move them to the page's corner.
     body.forEachOutline([&path](const AnchorList& segments, bool closed) {
-        if (segments.size() >= 2)
+        if (segments.size() >= 2 && !zeroLength(segments, closed))
             path.addPath(painterPath(segments, closed));
     });
     path.setFillRule(body.fillRule == FillRule::EvenOdd ? Qt::OddEvenFill : Qt::WindingFill);
@@ -244,6 +257,33 @@ QPainterPath painterPath(const PathBody& body) {
 }
 
 namespace {
+
+// The caps of the outlines of no length, which a stroker leaves out: a dot for round caps, a
+// square on the page's axes for projecting ones (the direction of a point is none).
+QPainterPath zeroLengthCaps(const PathBody& body) {
+    QPainterPath dots;
+    const ai::PathStyle& style = body.style;
+    if (style.cap == ai::LineCap::Butt)
+        return dots;
+    const double half = style.width / 2;
+    body.forEachOutline([&](const AnchorList& segments, bool closed) {
+        if (!zeroLength(segments, closed))
+            return;
+        const ai::RealPoint p = segments.front().p;
+        const QRectF box(p.h - half, p.v - half, 2 * half, 2 * half);
+        if (style.cap == ai::LineCap::Round)
+            dots.addEllipse(box);
+        else
+            dots.addRect(box);
+    });
+    return dots;
+}
+
+void fillDots(QPainter& painter, const PathBody& body, const QBrush& brush) {
+    const QPainterPath dots = zeroLengthCaps(body);
+    if (!dots.isEmpty())
+        painter.fillPath(dots, brush);
+}
 
 // On vector devices (PDF, SVG) a path filled and stroked in plain colours is drawn once with
 // both, which such a device writes as one path with one fill-and-stroke operator.
@@ -261,7 +301,7 @@ void drawPlainOnVectors(QPainter& painter, const QPainterPath& path, const QBrus
 void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServer,
               const Resource* strokeServer, const PatternImage* fillTile,
               const PatternImage* strokeTile) {
-    if (body.segments.size() < 2 && body.subpaths.empty())
+    if (body.segments.size() < 2 && !body.closed && body.subpaths.empty())
         return;
     const QPainterPath path = painterPath(body);
     const ai::PathStyle& style = body.style;
@@ -278,13 +318,22 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
     fill.setAlphaF(float(body.fillOpacity));
     const QPaintEngine* engine = painter.paintEngine();
     const bool onVectors = engine != nullptr && engine->type() != QPaintEngine::Raster;
+    // Only outlines of no length: their caps alone (the painter's PDF writer would draw an
+    // empty path's cap at the page's corner).
+    if (path.isEmpty()) {
+        if (strokes && strokeServer == nullptr)
+            fillDots(painter, body, pen.color());
+        return;
+    }
     if (onVectors && fillServer == nullptr && strokeServer == nullptr) {
         drawPlainOnVectors(painter, path, fills ? QBrush(fill) : QBrush(Qt::NoBrush), pen);
+        if (strokes)
+            fillDots(painter, body, pen.color());
         return;
     }
     if (fills) {
         if (fillServer != nullptr)
-            painter.fillPath(path, serverBrush(*fillServer, body.fillPlacement, path,
+            painter.fillPath(path, serverBrush(*fillServer, body.fillPlacement(), path,
                                                body.fillOpacity, fill, fillTile));
         else
             painter.fillPath(path, fill);
@@ -293,18 +342,20 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
         return;
     if (strokeServer != nullptr) {
         // A stroke painted by a server is filled as its outline.
-        const QBrush brush = serverBrush(*strokeServer, body.strokePlacement, path,
+        const QBrush brush = serverBrush(*strokeServer, body.strokePlacement(), path,
                                          body.strokeOpacity, pen.color(), strokeTile);
         if (brush.style() == Qt::NoBrush)
             return;
         QPainterPathStroker stroker(pen);
         painter.fillPath(stroker.createStroke(path), brush);
+        fillDots(painter, body, brush);
         return;
     }
     if (strokesOnPixels(painter))
         strokeOnPixels(painter, body, pen);
     else
         painter.strokePath(path, pen);
+    fillDots(painter, body, pen.color());
 }
 
 ArtDrawer pathDrawer() {

@@ -196,8 +196,8 @@ bool plainPathOnPdf(const DrawnArt& art) {
         (art.type != ai::ArtType::Path && art.type != ai::ArtType::CompoundPath))
         return false;
     const PathBody& body = pathOf(art);
-    if (body.fillServer || body.strokeServer || art.fillServer || art.strokeServer || art.markers ||
-        art.content)
+    if (body.fillServer() || body.strokeServer() || art.fillServer || art.strokeServer ||
+        art.markers || art.content)
         return false;
     return (!fills(body) || body.fillOpacity >= 1) && (!strokes(body) || body.strokeOpacity >= 1);
 }

@@ -129,6 +129,8 @@ void SvgReader::readClipped(const XmlNode& node, const Context& ctx, const Style
     }
     if (!error_.isEmpty())
         return;
+    if (!group)
+        moveKeptFilter(doc_.newestChild(made), made);
     if (!style.clipPath.empty() || !style.mask.empty())
         useClipAndMask(made, style, ctm);
     // A leaf's filter stays on the leaf, whose element names it: it applies before the clip and
@@ -136,6 +138,34 @@ void SvgReader::readClipped(const XmlNode& node, const Context& ctx, const Style
     const ArtHandle leaf = group ? made : doc_.newestChild(made);
     if (leaf != before)
         useFilter(node, leaf, style, ctm);
+}
+
+// The filter reference a leaf kept goes to the group that holds it with its clip or mask, which
+// draws the filter: written there, the saved file filters, then clips, as the original did.
+void SvgReader::moveKeptFilter(ArtHandle leaf, ArtHandle holder) {
+    KeptMarkup* from = leaf ? doc_.keptOf(leaf) : nullptr;
+    KeptMarkup* to = doc_.keptOf(holder);
+    if (from == nullptr || to == nullptr)
+        return;
+    const auto isFilter = [](const KeptAttribute& a) {
+        return a.uri.empty() && a.name == "filter";
+    };
+    for (auto it = from->attributes.begin(); it != from->attributes.end();) {
+        if (!isFilter(*it)) {
+            ++it;
+            continue;
+        }
+        to->attributes.push_back(std::move(*it));
+        it = from->attributes.erase(it);
+    }
+    for (auto it = from->declarations.begin(); it != from->declarations.end();) {
+        if (it->first != "filter") {
+            ++it;
+            continue;
+        }
+        to->declarations.push_back(std::move(*it));
+        it = from->declarations.erase(it);
+    }
 }
 
 const XmlNode* SvgReader::referenced(const std::string& id, const char* element,

@@ -71,7 +71,9 @@ class Builder {
         if (!open_)
             return;
         open_ = false;
-        if (segs_.size() > 1) {
+        // A lone moveto draws nothing; closed, it is an outline of no length, whose round or
+        // projecting caps are drawn.
+        if (segs_.size() > 1 || (closed_ && segs_.size() == 1)) {
             for (auto& s : segs_)
                 s.corner = !isSmoothAnchor(s);
             out_.subpaths.push_back({AnchorList(segs_), closed_});

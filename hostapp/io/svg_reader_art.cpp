@@ -308,8 +308,8 @@ bool SvgReader::transformSubpath(const XmlNode& node, const QTransform& ctm, Sub
     // compactly again.
     static thread_local std::vector<ai::PathSegment> moved;
     moved.clear();
-    for (auto it = s.segments.begin(); it != s.segments.end(); ++it)
-        moved.push_back(*it);
+    for (const ai::PathSegment seg : s.segments)
+        moved.push_back(seg);
     for (auto& seg : moved) {
         for (ai::RealPoint* p : {&seg.p, &seg.in, &seg.out}) {
             const QPointF q = ctm.map(QPointF(p->h, p->v));
@@ -352,10 +352,13 @@ void SvgReader::usePaintServers(const Style& style, const QTransform& ctm, PathB
             colour = {ai::ColourKind::RGB, {0, 0, 0, 0}};
         painted = true;
     };
-    use(style.fill, body.style.fillPaint, body.style.fill, body.fillServer, body.fillPlacement);
+    PathServers servers;
+    use(style.fill, body.style.fillPaint, body.style.fill, servers.fill, servers.fillPlacement);
     if (style.strokeWidth > 0)
-        use(style.stroke, body.style.strokePaint, body.style.stroke, body.strokeServer,
-            body.strokePlacement);
+        use(style.stroke, body.style.strokePaint, body.style.stroke, servers.stroke,
+            servers.strokePlacement);
+    if (!(servers == PathServers()))
+        body.servers = std::make_shared<const PathServers>(servers);
 }
 
 // One path, with all its outlines: a path of several subpaths is one compound path.

@@ -191,6 +191,7 @@ class SvgReader {
                         const QTransform& ctm);
     // svg_filter.cpp: filter effects, for `art` made by `node` in the user space `ctm` places.
     void useFilter(const XmlNode& node, ArtHandle art, const Style& style, const QTransform& ctm);
+    void moveKeptFilter(ArtHandle leaf, ArtHandle holder);
     FilterUse filterUse(const XmlNode& node, const Style& style, const QTransform& ctm);
     // Null when the filter cannot be drawn (*problem says why).
     std::shared_ptr<const Filter> readFilter(const XmlNode& node, const FilterUse& use,

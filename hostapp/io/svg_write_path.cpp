@@ -102,15 +102,14 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
         d += outline;
     });
     // Definitions go before the path that uses them.
-    const QPainterPath shape =
-        body->fillServer || body->strokeServer ? painterPath(*body) : QPainterPath();
+    const QPainterPath shape = body->servers ? painterPath(*body) : QPainterPath();
     const std::string fillServer =
-        body->style.fillPaint && body->fillServer
-            ? writePaintServer(w, body->fillServer, body->fillPlacement, shape)
+        body->style.fillPaint && body->fillServer()
+            ? writePaintServer(w, body->fillServer(), body->fillPlacement(), shape)
             : std::string();
     const std::string strokeServer =
-        body->style.strokePaint && body->strokeServer
-            ? writePaintServer(w, body->strokeServer, body->strokePlacement, shape)
+        body->style.strokePaint && body->strokeServer()
+            ? writePaintServer(w, body->strokeServer(), body->strokePlacement(), shape)
             : std::string();
     const MarkerIds markers = writeMarkerDefinitions(w, *body);
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("path"));

@@ -250,8 +250,11 @@ bool PathBody::staysFinite(const ai::RealMatrix& m) const {
 
 void PathBody::remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) {
     auto remap = [&map](ResourceHandle& h) { h = h ? map(h) : ResourceHandle(); };
-    remap(fillServer);
-    remap(strokeServer);
+    if (servers)
+        editServers([&](PathServers& s) {
+            remap(s.fill);
+            remap(s.stroke);
+        });
     if (!markers)
         return;
     auto copy = std::make_shared<PathMarkers>(*markers);
@@ -305,10 +308,13 @@ void PathBody::transform(const TransformRequest& r) {
             move(s.segments);
         moveMarkers(r.matrix);
         // Gradients and patterns placed in the art's user space go with it.
-        if (fillServer)
-            fillPlacement = concat(fillPlacement, r.matrix);
-        if (strokeServer)
-            strokePlacement = concat(strokePlacement, r.matrix);
+        if (fillServer() || strokeServer())
+            editServers([&](PathServers& s) {
+                if (s.fill)
+                    s.fillPlacement = concat(s.fillPlacement, r.matrix);
+                if (s.stroke)
+                    s.strokePlacement = concat(s.strokePlacement, r.matrix);
+            });
     }
     if (r.lines)
         style.width *= r.lineScale;

@@ -22,6 +22,15 @@ struct Subpath {
     bool operator==(const Subpath&) const = default;
 };
 
+// The gradients or patterns a path is painted with and where their spaces lie on the page: its
+// user space (the space of the element it was used on) to page coordinates. Most paths have
+// none, so a path holds these only when one differs from the defaults.
+struct PathServers {
+    ResourceHandle fill, stroke;
+    ai::RealMatrix fillPlacement, strokePlacement;
+    bool operator==(const PathServers&) const = default;
+};
+
 class PathBody : public ArtBody {
   public:
     // The first outline: the one the path suites read and write.
@@ -31,14 +40,30 @@ class PathBody : public ArtBody {
     std::vector<Subpath> subpaths;
     FillRule fillRule = FillRule::NonZero;
     // Fill and stroke: style.fillPaint / strokePaint say whether there is one, its colour is
-    // the style's, or the resource named here when it is not null (a gradient or a pattern;
-    // the colour is then its fallback).
+    // the style's, or the server's when there is one (a gradient or a pattern; the colour is
+    // then its fallback).
     ai::PathStyle style;
-    ResourceHandle fillServer, strokeServer;
-    // Where a server's space lies on the page: its user space (the space of the element it
-    // was used on) to page coordinates.
-    ai::RealMatrix fillPlacement, strokePlacement;
     double fillOpacity = 1, strokeOpacity = 1; // 0..1
+    // Null while there are no servers and their placements are the identity; shared by the
+    // copies of the body.
+    std::shared_ptr<const PathServers> servers;
+    const PathServers& serverSet() const {
+        static const PathServers none;
+        return servers ? *servers : none;
+    }
+    ResourceHandle fillServer() const { return serverSet().fill; }
+    ResourceHandle strokeServer() const { return serverSet().stroke; }
+    const ai::RealMatrix& fillPlacement() const { return serverSet().fillPlacement; }
+    const ai::RealMatrix& strokePlacement() const { return serverSet().strokePlacement; }
+    // Changes the servers in a copy of their own (dropped again when back to the defaults).
+    template <class F> void editServers(F&& change) {
+        auto edited = std::make_shared<PathServers>(serverSet());
+        change(*edited);
+        if (*edited == PathServers())
+            servers.reset();
+        else
+            servers = std::move(edited);
+    }
     // The markers drawn at its vertices, kept apart from the outlines and shared by the copies
     // of the body; null without any, as most paths are.
     std::shared_ptr<const PathMarkers> markers;
@@ -66,7 +91,9 @@ class PathBody : public ArtBody {
     void hit(HitProbe& probe, uint32_t part, const ai::RealRect& bounds) const override;
     bool staysFinite(const ai::RealMatrix& matrix) const override;
     void transform(const TransformRequest& request) override;
-    bool usesResources() const override { return fillServer || strokeServer || markerSet().any(); }
+    bool usesResources() const override {
+        return fillServer() || strokeServer() || markerSet().any();
+    }
     void remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) override;
     double resourceMargin(const ResourceLookup& lookup) const override;
 

@@ -188,3 +188,32 @@ TEST(HitTest, IndexFollowsEditsMovesAndDisposal) {
     doc.disposeArt(p);
     EXPECT_FALSE(hitAt(doc, 0, 0).hit);
 }
+
+// The index keeps its boxes as floats: each holds its art whatever the coordinates (between two
+// floats, beyond the floats' range), and a long outline's runs of curves number their curves
+// as short ones do.
+TEST(HitTest, FindsArtBetweenFloatsBeyondThemAndAlongLongOutlines) {
+    Document doc;
+    const double between = 16777217.25; // no float: the nearest are 16777216 and 16777218
+    addPolyline(doc, {{between, 0}, {between, 10}}, false);
+    addPolyline(doc, {{1e300, 0}, {1e300, 10}}, false);
+    std::vector<ai::RealPoint> stairs;
+    for (int i = 0; i < 3001; ++i)
+        stairs.push_back({double((i + 1) / 2), double(1000 + i / 2)});
+    addPolyline(doc, stairs, false);
+    struct Case {
+        double x, y, tolerance;
+        int32_t segment;
+    } cases[] = {
+        {between + 0.001, 5, 0.01, 1},
+        {1e300, 5, 3, 1},
+        {1255.5, 2255, 0.1, 2511}, // the curve from anchor 2510 to 2511, the 15th of its run
+        {2.5, 1002, 0.1, 5},
+    };
+    for (const Case& c : cases) {
+        const ai::HitData h = hitAt(doc, c.x, c.y, 11, c.tolerance);
+        EXPECT_TRUE(h.hit) << c.x << " " << c.y;
+        EXPECT_EQ(h.type, ai::kSegmentHitType) << c.x << " " << c.y;
+        EXPECT_EQ(h.segment, c.segment) << c.x << " " << c.y;
+    }
+}

@@ -8,10 +8,12 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
 #include <QWheelEvent>
 
+#include "failing_allocations.h"
 #include "gui/canvas.h"
 #include "gui/info_bar.h"
 #include "gui/layers_panel.h"
@@ -129,6 +131,40 @@ TEST_F(WindowTest, QuickViewsAreFollowedByTheExactImage) {
         const QImage background = canvas->artworkCache().copy();
         EXPECT_EQ(background, exact()) << step.what;
     }
+}
+
+// Running out of memory while the canvas draws the art: the status bar says so, the view shows
+// the page, the document is as it was, and the next drawing with memory to spare shows the art.
+TEST_F(WindowTest, OutOfMemoryWhileDrawingIsReportedAndTheWindowGoesOn) {
+    Canvas* canvas = window().canvas();
+    // Enough art that the list of what the view draws is a big allocation of its own.
+    for (int i = 0; i < 600; ++i) {
+        ai::ArtHandle line;
+        ASSERT_EQ(doc().newArt(ai::ArtType::Path, ai::PaintOrder::InsideOnTop, {}, &line),
+                  ai::kNoErr);
+        const double x = 50 + i % 300, y = 100 + i / 2;
+        ASSERT_EQ(
+            doc().setSegments(line, {{{x, y}, {x, y}, {x, y}, true},
+                                     {{x + 40, y + 30}, {x + 40, y + 30}, {x + 40, y + 30}, true}}),
+            ai::kNoErr);
+    }
+    const QJsonObject before = dumpDoc();
+    canvas->setQuickViewAfter(1e9);
+    canvas->refreshAll();
+    viewport()->repaint();
+    const QImage drawn = canvas->artworkCache().copy();
+    {
+        FailingAllocations failing(64 * 1024);
+        canvas->refreshAll();
+        viewport()->repaint();
+    }
+    EXPECT_TRUE(window().statusBar()->currentMessage().startsWith("Not enough memory"))
+        << window().statusBar()->currentMessage().toStdString();
+    EXPECT_NE(canvas->artworkCache(), drawn);
+    EXPECT_EQ(dumpDoc(), before);
+    canvas->refreshAll();
+    viewport()->repaint();
+    EXPECT_EQ(canvas->artworkCache(), drawn);
 }
 
 // The same gesture, once through the canvas and once as script commands on another host, makes

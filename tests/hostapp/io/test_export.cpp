@@ -366,3 +366,35 @@ TEST(Renderer, ScreenColourOfEveryKind) {
     EXPECT_EQ(screenColour({ai::ColourKind::Gray, {0, 0, 0, 0}}).rgb(), qRgb(255, 255, 255));
     EXPECT_EQ(screenColour({ai::ColourKind::RGB, {0.862745f, 0, 1, 0}}).rgb(), qRgb(220, 0, 255));
 }
+
+// A subpath of no length shows its cap where it stands: a dot for round caps, a square for
+// projecting ones, nothing for butt caps; on PNG as in PDF, where nothing lands in the page's
+// corner.
+TEST(Renderer, OutlinesOfNoLengthShowTheirCaps) {
+    const QByteArray svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="60pt" height="20pt"
+        viewBox="0 0 60 20"><g stroke="black" stroke-width="8">
+        <path d="M10 10 l0 0" stroke-linecap="butt"/><path d="M30 10 Z" stroke-linecap="round"/>
+        <path d="M50 10 l0 0" stroke-linecap="square"/></g></svg>)";
+    Document d;
+    SvgReadOptions quiet;
+    quiet.printNotes = false;
+    ASSERT_TRUE(readSvg(svg, d, quiet).ok());
+    PngOptions options;
+    options.dpi = 72;
+    const QImage image = renderPng(d, options).image;
+    ASSERT_FALSE(image.isNull());
+    const auto dark = [&](int x, int y) { return qGray(image.pixel(x, y)) < 128; };
+    EXPECT_FALSE(dark(10, 10)); // butt: nothing
+    EXPECT_TRUE(dark(30, 10));  // round: a dot of the stroke's width...
+    EXPECT_FALSE(dark(26, 6));  // ...whose corners stay white
+    EXPECT_TRUE(dark(50, 10));  // projecting: a square
+    EXPECT_TRUE(dark(46, 6));
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("dots.pdf");
+    ASSERT_TRUE(exportDocument(d, path).ok());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    for (const QByteArray& stream : pdfStreams(f.readAll()))
+        EXPECT_FALSE(stream.contains("\n0 0 m\n")) << stream.left(400).toStdString();
+}

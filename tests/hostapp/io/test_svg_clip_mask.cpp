@@ -327,3 +327,26 @@ TEST(ClipPaths, ANestedClippedDocumentThatSavesAlsoOpens) {
         EXPECT_TRUE(opened.ok()) << opened.message.toStdString();
     }
 }
+
+// A shape with a filter and a clip, in a file of pixels (not points): after a save and a reopen
+// the filter still runs before the clip, in the shape's own space.
+TEST(ClipPaths, AFilteredClippedShapeStaysAsItWasThroughASave) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="120" height="120">
+        <filter id="f"><feGaussianBlur stdDeviation="8"/></filter>
+        <clipPath id="c"><rect x="10" y="10" width="70" height="100"/></clipPath>
+        <rect x="30" y="30" width="60" height="60" fill="red" clip-path="url(#c)"
+          style="filter:url(#f)"/></svg>)svg";
+    Document first, second;
+    ASSERT_TRUE(drawtest::open(svg, first).ok());
+    drawtest::reopen(first, second);
+    const QImage before = drawtest::painted(first), after = drawtest::painted(second);
+    ASSERT_EQ(before.size(), after.size());
+    int differing = 0;
+    for (int y = 0; y < before.height(); ++y)
+        for (int x = 0; x < before.width(); ++x)
+            differing += std::abs(qRed(before.pixel(x, y)) - qRed(after.pixel(x, y))) > 3 ||
+                         std::abs(qGreen(before.pixel(x, y)) - qGreen(after.pixel(x, y))) > 3;
+    EXPECT_EQ(differing, 0);
+    // The blur spreads beyond the shape's left edge, inside the clip.
+    EXPECT_LT(qGreen(before.pixel(int(25 * 0.75), int(60 * 0.75))), 250);
+}
