@@ -133,11 +133,7 @@ void SvgReader::readClipped(const XmlNode& node, const Context& ctx, const Style
         moveKeptFilter(doc_.newestChild(made), made);
     if (!style.clipPath.empty() || !style.mask.empty())
         useClipAndMask(made, style, ctm);
-    // A leaf's filter stays on the leaf, whose element names it: it applies before the clip and
-    // the mask of the group around it, as SVG applies them.
-    const ArtHandle leaf = group ? made : doc_.newestChild(made);
-    if (leaf != before)
-        useFilter(node, leaf, style, ctm);
+    useFilter(node, made, style, ctm);
 }
 
 // The filter reference a leaf kept goes to the group that holds it with its clip or mask, which
