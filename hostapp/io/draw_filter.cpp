@@ -207,7 +207,7 @@ QImage runPrimitive(const FilterPrimitive& p, const std::vector<FilterImage>& in
     case FilterPrimitiveType::SpecularLighting:
         return lighting(p, first, p.linearRGB, ctx);
     case FilterPrimitiveType::DropShadow:
-        break;
+        return dropShadow(p, first, ctx);
     }
     return emptyPixels(ctx);
 }
@@ -262,6 +262,10 @@ double reachOf(const Filter& filter, double pixel) {
         switch (p.type) {
         case FilterPrimitiveType::Blur:
             reach += 3 * std::max(number(p, 0), number(p, 1)) + 3 * pixel;
+            break;
+        case FilterPrimitiveType::DropShadow:
+            reach += 3 * std::max(number(p, 0), number(p, 1)) +
+                     std::max(number(p, 2), number(p, 3)) + 4 * pixel;
             break;
         case FilterPrimitiveType::Offset:
         case FilterPrimitiveType::Morphology:

@@ -100,6 +100,8 @@ QImage emptyPixels(const PrimitiveContext& ctx);
 // Each gives a picture of the context's size (null when it cannot be made).
 QImage gaussianBlur(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx);
 QImage offsetImage(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx);
+// feDropShadow: the input's alpha blurred, offset and flooded, the input over it.
+QImage dropShadow(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx);
 QImage morphology(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx);
 QImage tile(const QImage& in, const QRect& inArea, const PrimitiveContext& ctx);
 QImage convolveMatrix(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx);

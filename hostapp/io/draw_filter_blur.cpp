@@ -143,6 +143,40 @@ QImage offsetImage(const FilterPrimitive& p, const QImage& in, const PrimitiveCo
     return out;
 }
 
+QImage dropShadow(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx) {
+    QImage alpha = in.copy();
+    if (alpha.isNull())
+        return alpha;
+    for (int y = 0; y < alpha.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(alpha.scanLine(y));
+        for (int x = 0; x < alpha.width(); ++x)
+            row[x] = qRgba(0, 0, 0, qAlpha(row[x]));
+    }
+    FilterPrimitive part = p;
+    part.numbers = {p.numbers.size() > 0 ? p.numbers[0] : 0,
+                    p.numbers.size() > 1 ? p.numbers[1] : 0};
+    const QImage blurred = gaussianBlur(part, alpha, ctx);
+    part.numbers = {p.numbers.size() > 2 ? p.numbers[2] : 0,
+                    p.numbers.size() > 3 ? p.numbers[3] : 0};
+    QImage out = offsetImage(part, blurred, ctx);
+    const QImage colour = flood(p.colour, p.linearRGB, ctx);
+    if (out.isNull() || colour.isNull())
+        return out;
+    // The shadow in the flood colour, the input over it.
+    for (int y = ctx.area.top(); y <= ctx.area.bottom(); ++y) {
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const auto* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
+        const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+        for (int x = ctx.area.left(); x <= ctx.area.right(); ++x) {
+            const int a = qAlpha(dst[x]), over = 255 - qAlpha(src[x]);
+            auto mix = [&](int top, int shade) { return top + (shade * a / 255) * over / 255; };
+            dst[x] = qRgba(mix(qRed(src[x]), qRed(c[x])), mix(qGreen(src[x]), qGreen(c[x])),
+                           mix(qBlue(src[x]), qBlue(c[x])), mix(qAlpha(src[x]), qAlpha(c[x])));
+        }
+    }
+    return out;
+}
+
 namespace {
 
 // The smallest (erode) or largest channel values within `radius` pixels of each pixel of a line,

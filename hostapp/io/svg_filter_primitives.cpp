@@ -105,6 +105,14 @@ PrimitiveRead offset(const XmlNode& n, const PrimitiveUnits& u, FilterPrimitive&
     return PrimitiveRead::Drawn;
 }
 
+PrimitiveRead dropShadowRead(const XmlNode& n, const PrimitiveUnits& u, FilterPrimitive& p) {
+    const auto [x, y] = numberPair(n, "stdDeviation", 2);
+    p.numbers = {u.width(std::max(0.0, x)), u.height(std::max(0.0, y)),
+                 u.width(numberOr(n, "dx", 2)), u.height(numberOr(n, "dy", 2))};
+    p.colour = colourProperty(n, "flood-color", "flood-opacity", Qt::black);
+    return PrimitiveRead::Drawn;
+}
+
 PrimitiveRead floodRead(const XmlNode& n, const PrimitiveUnits&, FilterPrimitive& p) {
     p.colour = colourProperty(n, "flood-color", "flood-opacity", Qt::black);
     return PrimitiveRead::Drawn;
@@ -280,6 +288,7 @@ const Row kRows[] = {
     {"feDisplacementMap", FilterPrimitiveType::DisplacementMap, displacementRead},
     {"feDiffuseLighting", FilterPrimitiveType::DiffuseLighting, lightingRead},
     {"feSpecularLighting", FilterPrimitiveType::SpecularLighting, lightingRead},
+    {"feDropShadow", FilterPrimitiveType::DropShadow, dropShadowRead},
 };
 
 } // namespace

@@ -85,6 +85,11 @@ TEST(Filters, DrawWhatTheFileSays) {
              <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>
            <rect x="20" y="20" width="30" height="30" fill="red" filter="url(#f)"/>)svg",
          {{30, 30, kRed}, {60, 60, kBlack}, {45, 45, kRed}, {30, 60, kWhite}}},
+        {"feDropShadow: the alpha blurred, offset and flooded under the art",
+         R"svg(<filter id="f" x="-1" y="-1" width="3" height="3" color-interpolation-filters="sRGB">
+             <feDropShadow dx="20" dy="20" stdDeviation="0.5" flood-color="blue"/></filter>
+           <rect x="20" y="20" width="30" height="30" fill="red" filter="url(#f)"/>)svg",
+         {{30, 30, kRed}, {60, 60, kBlue}, {45, 45, kRed}, {30, 60, kWhite}}},
         {"a flood composited in the source recolours it",
          R"svg(<filter id="f"><feFlood flood-color="blue"/>
              <feComposite in2="SourceGraphic" operator="in"/></filter>
@@ -258,9 +263,9 @@ TEST(Filters, WhatIsDrawnDifferentlyGetsANote) {
         const char* note;
     };
     const Case cases[] = {
-        {R"svg(<filter id="f"><feDropShadow/></filter>
+        {R"svg(<filter id="f"><feFutureEffect/></filter>
            <rect width="100" height="100" fill="red" filter="url(#f)"/>)svg",
-         "<feDropShadow> filter primitives (drawn unfiltered)"},
+         "<feFutureEffect> filter primitives (drawn unfiltered)"},
         {R"svg(<filter id="f"><feConvolveMatrix order="40" kernelMatrix="1"/></filter>
            <rect width="100" height="100" fill="red" filter="url(#f)"/>)svg",
          "<feConvolveMatrix> filter primitives (drawn unfiltered)"},
