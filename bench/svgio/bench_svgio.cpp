@@ -174,16 +174,21 @@ std::string clippedParts(int kind) {
     return s + "</svg>\n";
 }
 
-void BM_OpenAndExportClipped(benchmark::State& state) {
-    const QByteArray svg = QByteArray::fromStdString(clippedParts(int(state.range(0))));
+// Each iteration opens `svg` from memory and exports it to PNG at 144 dpi.
+void openAndExport(benchmark::State& state, const std::string& svg) {
+    const QByteArray data = QByteArray::fromStdString(svg);
     QTemporaryDir dir;
     for (auto _ : state) {
         rvhost::Document doc;
-        rvhost::readSvg(svg, doc, quiet());
+        rvhost::readSvg(data, doc, quiet());
         const rvhost::IoResult r = rvhost::exportPng(doc, dir.filePath("out.png"));
         if (!r.ok())
             state.SkipWithError(r.message.toStdString().c_str());
     }
+}
+
+void BM_OpenAndExportClipped(benchmark::State& state) {
+    openAndExport(state, clippedParts(int(state.range(0))));
 }
 BENCHMARK(BM_OpenAndExportClipped)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
@@ -211,15 +216,7 @@ std::string filteredCards(int kind) {
 }
 
 void BM_OpenAndExportFiltered(benchmark::State& state) {
-    const QByteArray svg = QByteArray::fromStdString(filteredCards(int(state.range(0))));
-    QTemporaryDir dir;
-    for (auto _ : state) {
-        rvhost::Document doc;
-        rvhost::readSvg(svg, doc, quiet());
-        const rvhost::IoResult r = rvhost::exportPng(doc, dir.filePath("out.png"));
-        if (!r.ok())
-            state.SkipWithError(r.message.toStdString().c_str());
-    }
+    openAndExport(state, filteredCards(int(state.range(0))));
 }
 BENCHMARK(BM_OpenAndExportFiltered)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
