@@ -232,6 +232,30 @@ TEST(Filters, FollowTheirArt) {
     EXPECT_EQ(grey(painted(clipped), 70, 50), 255);       // clipped off
 }
 
+// Moving filtered art repaints what its filter paints: the offset shadow's new place too.
+TEST(Filters, MovingArtRepaintsWhatItsFilterPaints) {
+    struct Areas : DocumentObserver {
+        std::vector<ai::RealRect> areas;
+        void artChanged(const ai::RealRect& area) override { areas.push_back(area); }
+    } seen;
+    Document d;
+    ASSERT_TRUE(open(page(R"svg(<filter id="f" x="-1" y="-1" width="4" height="4">
+        <feOffset dx="20"/></filter>
+        <rect x="10" y="10" width="10" height="10" fill="red" filter="url(#f)"/>)svg"),
+                     d)
+                    .ok());
+    d.addObserver(&seen);
+    ASSERT_EQ(d.transformArt(firstArt(d), {1, 0, 0, 1, 50, -50}, 1, ai::kTransformObjects),
+              ai::kNoErr);
+    d.removeObserver(&seen);
+    // The shadow moved to x 80..90, y 30..40 (artwork coordinates, y upwards).
+    bool covered = false;
+    for (const ai::RealRect& a : seen.areas)
+        covered = covered || (a.left <= 80 && a.right >= 90 && a.bottom <= 30 && a.top >= 40);
+    EXPECT_TRUE(covered);
+    expectProbes(painted(d), {{85, 65, kRed}, {35, 15, kWhite}});
+}
+
 // A region of ten million points a side is worked on at a density its pixels fit in; the art
 // still shows where it is.
 TEST(Filters, AHugeRegionStaysWithinThePictureLimits) {
