@@ -111,8 +111,46 @@ bool deflateBand(const Bytes& data, size_t begin, size_t end, bool last, Bytes* 
     const int r = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
     const bool ok = last ? r == Z_STREAM_END : r == Z_OK && z.avail_in == 0 && z.avail_out > 0;
     out->resize(z.total_out);
+    out->shrink_to_fit(); // kept until every band is done: only what it holds
     deflateEnd(&z);
     return ok;
+}
+
+// One band of rows as the file holds it: compressed, with the checksum and length of its
+// filtered bytes.
+struct PackedBand {
+    Bytes data;
+    uLong adler = 0;
+    size_t length = 0;
+    bool converted = false; // the rows had room in the file's pixel format
+    bool ok = false;
+};
+
+// Rows [first, end) converted to the file's pixel format, filtered and compressed. The rows
+// before them that the compressor's window reaches are converted and filtered again here, so
+// that no band needs another's bytes and the whole image is never held filtered.
+PackedBand packBand(const QImage& image, QImage::Format format, size_t bpp, int first, int end,
+                    bool last) {
+    PackedBand out;
+    const size_t stride = bpp * size_t(image.width()) + 1;
+    const int windowRows = int(std::min<size_t>(size_t(first), (kWindow + stride - 1) / stride));
+    const int from = first - windowRows;     // the first row filtered here
+    const int top = from > 0 ? from - 1 : 0; // and the row above it, which the filters read
+    // The rows in place, without a copy of the image's own.
+    const QImage source(image.constScanLine(top), image.width(), end - top, image.bytesPerLine(),
+                        image.format());
+    const QImage rows = source.convertToFormat(format);
+    if (rows.isNull())
+        return out;
+    out.converted = true;
+    Bytes filtered(stride * size_t(end - from));
+    const Bytes zeros(stride - 1, 0);
+    filterRows(rows, from - top, end - top, zeros, bpp, filtered.data());
+    const size_t begin = stride * size_t(windowRows);
+    out.length = filtered.size() - begin;
+    out.adler = adler32_z(adler32(0, nullptr, 0), filtered.data() + begin, out.length);
+    out.ok = deflateBand(filtered, begin, filtered.size(), last, &out.data);
+    return out;
 }
 
 bool writeChunk(QIODevice& out, const char type[4], const unsigned char* data, size_t size) {
@@ -161,46 +199,36 @@ bool writePng(QIODevice& out, const QImage& image, const PngWriteOptions& option
         *error = QStringLiteral("the image is empty");
         return false;
     }
-    const QImage pixels =
-        image.convertToFormat(options.alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888);
-    if (pixels.isNull()) {
-        *error = QStringLiteral("not enough memory for the image");
-        return false;
-    }
+    const QImage::Format format = options.alpha ? QImage::Format_RGBA8888 : QImage::Format_RGB888;
     const size_t bpp = options.alpha ? 4 : 3;
-    const size_t stride = bpp * size_t(pixels.width()) + 1;
-    const int rows = pixels.height();
+    const int rows = image.height();
     const int threads = parallelThreads(options.threads);
     // Two bands a thread when the image is tall enough, so that no thread is left with a third
     // band while the others wait.
     const int bandRows = std::max(kBandRows, (rows + 2 * threads - 1) / (2 * threads));
     const int bands = (rows + bandRows - 1) / bandRows;
-    Bytes filtered(stride * size_t(rows));
-    const Bytes zeros(stride - 1, 0);
+    std::vector<PackedBand> packed(static_cast<size_t>(bands));
     runInParallel(bands, threads, [&](int b) {
         const int first = b * bandRows, end = std::min(rows, first + bandRows);
-        filterRows(pixels, first, end, zeros, bpp, filtered.data() + stride * size_t(first));
+        packed[size_t(b)] = packBand(image, format, bpp, first, end, b + 1 == bands);
     });
-    // Compressed after all rows are filtered: each band's compressor looks back into the last.
-    std::vector<Bytes> packed(static_cast<size_t>(bands));
-    std::vector<char> ok(static_cast<size_t>(bands), 0);
-    runInParallel(bands, threads, [&](int b) {
-        const size_t begin = stride * size_t(b) * size_t(bandRows);
-        const size_t end = std::min(filtered.size(), begin + stride * size_t(bandRows));
-        ok[size_t(b)] = deflateBand(filtered, begin, end, b + 1 == bands, &packed[size_t(b)]);
-    });
-    if (std::count(ok.begin(), ok.end(), 0) > 0) {
-        *error = QStringLiteral("the image could not be compressed");
+    if (std::any_of(packed.begin(), packed.end(), [](const PackedBand& p) { return !p.ok; })) {
+        const bool converted = std::all_of(packed.begin(), packed.end(),
+                                           [](const PackedBand& p) { return p.converted; });
+        *error = converted ? QStringLiteral("the image could not be compressed")
+                           : QStringLiteral("not enough memory for the image");
         return false;
     }
     // The zlib stream: its header, the bands' data, the checksum of all rows.
     const unsigned char head[2] = {0x78, 0x9c};
-    const uLong adler = adler32_z(adler32(0, nullptr, 0), filtered.data(), filtered.size());
+    uLong adler = adler32(0, nullptr, 0);
+    for (const PackedBand& p : packed)
+        adler = adler32_combine(adler, p.adler, static_cast<z_off_t>(p.length));
     Bytes tail;
     put32(tail, static_cast<quint32>(adler));
     bool written = writeHeader(out, image, options) && writeChunk(out, "IDAT", head, 2);
     for (size_t b = 0; written && b < packed.size(); ++b)
-        written = writeChunk(out, "IDAT", packed[b].data(), packed[b].size());
+        written = writeChunk(out, "IDAT", packed[b].data.data(), packed[b].data.size());
     written = written && writeChunk(out, "IDAT", tail.data(), tail.size()) &&
               writeChunk(out, "IEND", nullptr, 0);
     if (!written)

@@ -141,8 +141,9 @@ TEST(PngWriter, ReadsBackExactlyAtEverySize) {
         int w, h;
         bool alpha;
     };
-    for (const Case c : {Case{1, 1, false}, Case{1, 1, true}, Case{37, 130, true},
-                         Case{1000, 3, false}, Case{129, 200, false}, Case{64, 64, true}}) {
+    for (const Case c :
+         {Case{1, 1, false}, Case{1, 1, true}, Case{37, 130, true}, Case{1000, 3, false},
+          Case{129, 200, false}, Case{64, 64, true}, Case{300, 400, true}, Case{300, 400, false}}) {
         const QImage source = noise(c.w, c.h, c.alpha);
         QBuffer buffer;
         buffer.open(QIODevice::WriteOnly);
