@@ -27,15 +27,23 @@ bool pointFitsFloat(const ai::RealPoint& p) {
     return fitsFloat(p.h) && fitsFloat(p.v);
 }
 
-// What one anchor stores: its handles where they leave the point, and whether its coordinates
-// all fit floats.
+bool sameValue(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// What one anchor stores: its handles where they leave the point, the coordinates of its point
+// that differ from the anchor before's, and whether its coordinates all fit floats.
 struct Shape {
-    bool in, out, narrow;
-    size_t values() const { return 2 + (in ? 2 : 0) + (out ? 2 : 0); }
+    bool in, out, sameX, sameY, narrow;
+    size_t pointValues() const { return 2 - size_t(sameX) - size_t(sameY); }
+    size_t values() const { return pointValues() + (in ? 2 : 0) + (out ? 2 : 0); }
 };
 
-Shape shapeOf(const ai::PathSegment& s) {
-    Shape shape{!samePoint(s.in, s.p), !samePoint(s.out, s.p), pointFitsFloat(s.p)};
+// `before` is the anchor before in the same run of flags, or null.
+Shape shapeOf(const ai::PathSegment& s, const ai::PathSegment* before) {
+    Shape shape{!samePoint(s.in, s.p), !samePoint(s.out, s.p),
+                before != nullptr && sameValue(s.p.h, before->p.h),
+                before != nullptr && sameValue(s.p.v, before->p.v), pointFitsFloat(s.p)};
     shape.narrow = shape.narrow && (!shape.in || pointFitsFloat(s.in)) &&
                    (!shape.out || pointFitsFloat(s.out));
     return shape;
@@ -47,10 +55,18 @@ template <class T> void putPoint(void* coordinates, size_t& k, const ai::RealPoi
     c[k++] = T(p.v);
 }
 
+template <class T> void putValue(void* coordinates, size_t& k, double v) {
+    static_cast<T*>(coordinates)[k++] = T(v);
+}
+
 void putAnchor(void* coordinates, bool wide, size_t k, const ai::PathSegment& s,
                const Shape& shape) {
     auto put = wide ? putPoint<double> : putPoint<float>;
-    put(coordinates, k, s.p);
+    auto putOne = wide ? putValue<double> : putValue<float>;
+    if (!shape.sameX)
+        putOne(coordinates, k, s.p.h);
+    if (!shape.sameY)
+        putOne(coordinates, k, s.p.v);
     if (shape.in)
         put(coordinates, k, s.in);
     if (shape.out)
@@ -68,7 +84,9 @@ AnchorList::Layout AnchorList::layout() const {
     l.in = reinterpret_cast<const uint64_t*>(base + kHeader);
     l.out = l.in + blocks;
     l.corner = l.in + 2 * blocks;
-    l.starts = reinterpret_cast<const uint32_t*>(l.in + 3 * blocks);
+    l.sameX = l.in + 3 * blocks;
+    l.sameY = l.in + 4 * blocks;
+    l.starts = reinterpret_cast<const uint32_t*>(l.in + kFlagWords * blocks);
     l.coordinates = base + coordinatesAt(rep_->count);
     l.wide = rep_->wide;
     return l;
@@ -79,7 +97,22 @@ size_t AnchorList::Layout::valueIndex(size_t i) const {
     const uint64_t before = within == 0 ? 0 : (uint64_t(1) << within) - 1;
     const auto handles =
         size_t(std::popcount(in[block] & before) + std::popcount(out[block] & before));
-    return starts[block] + 2 * (within + handles);
+    const auto shared =
+        size_t(std::popcount(sameX[block] & before) + std::popcount(sameY[block] & before));
+    return starts[block] + 2 * (within + handles) - shared;
+}
+
+// A coordinate the anchor shares with the one before comes from the last anchor of its run that
+// stores it (the first of a run always does).
+ai::RealPoint AnchorList::Layout::pointAt(size_t i) const {
+    const size_t block = i / kBlock, within = i % kBlock;
+    const uint64_t upTo = within == kBlock - 1 ? ~uint64_t(0) : (uint64_t(2) << within) - 1;
+    auto owner = [&](const uint64_t* same) {
+        const uint64_t stored = ~same[block] & upTo;
+        return block * kBlock + size_t(63 - std::countl_zero(stored));
+    };
+    const size_t xAt = owner(sameX), yAt = owner(sameY);
+    return {coordinate(valueIndex(xAt)), coordinate(valueIndex(yAt) + (bit(sameX, yAt) ? 0 : 1))};
 }
 
 std::vector<ai::PathSegment> AnchorList::toVector() const {
@@ -104,7 +137,8 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
     size_t values = 0;
     bool wide = false;
     for (size_t i = 0; i < count; ++i) {
-        const Shape shape = shapes[i] = shapeOf(anchors[i]);
+        const Shape shape = shapes[i] =
+            shapeOf(anchors[i], i % kBlock == 0 ? nullptr : &anchors[i - 1]);
         values += shape.values();
         wide = wide || !shape.narrow;
     }
@@ -122,7 +156,9 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
     auto* in = reinterpret_cast<uint64_t*>(base + kHeader);
     uint64_t* out = in + blocks;
     uint64_t* corner = in + 2 * blocks;
-    auto* start = reinterpret_cast<uint32_t*>(in + 3 * blocks);
+    uint64_t* sameX = in + 3 * blocks;
+    uint64_t* sameY = in + 4 * blocks;
+    auto* start = reinterpret_cast<uint32_t*>(in + kFlagWords * blocks);
     void* coordinates = base + coordinatesAt(count);
     size_t k = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -135,6 +171,8 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
         in[block] |= shape.in ? mask : 0;
         out[block] |= shape.out ? mask : 0;
         corner[block] |= s.corner ? mask : 0;
+        sameX[block] |= shape.sameX ? mask : 0;
+        sameY[block] |= shape.sameY ? mask : 0;
         putAnchor(coordinates, wide, k, s, shape);
         k += shape.values();
     }
@@ -145,10 +183,19 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
 }
 
 void AnchorList::set(size_t i, const ai::PathSegment& anchor) {
-    const Shape shape = shapeOf(anchor);
     const Layout l = layout();
+    ai::PathSegment before;
+    if (i % kBlock != 0)
+        before.p = l.pointAt(i - 1);
+    const Shape shape = shapeOf(anchor, i % kBlock == 0 ? nullptr : &before);
+    // In place when the anchor keeps its layout and the next one does not take a coordinate
+    // from its point that changes.
+    const size_t next = i + 1;
+    const bool nextShares = next < size() && next % kBlock != 0 &&
+                            (Layout::bit(l.sameX, next) || Layout::bit(l.sameY, next));
     if (shape.in != Layout::bit(l.in, i) || shape.out != Layout::bit(l.out, i) ||
-        !(l.wide || shape.narrow)) {
+        shape.sameX != Layout::bit(l.sameX, i) || shape.sameY != Layout::bit(l.sameY, i) ||
+        !(l.wide || shape.narrow) || (nextShares && !samePoint(l.pointAt(i), anchor.p))) {
         std::vector<ai::PathSegment> all = toVector();
         all[i] = anchor;
         assign(all.data(), all.size());

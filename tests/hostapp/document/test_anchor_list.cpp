@@ -36,6 +36,22 @@ std::vector<ai::PathSegment> mixed(size_t count, double step) {
     return out;
 }
 
+// Horizontal and vertical steps: each anchor shares one coordinate with the one before; every
+// fifth repeats its point.
+std::vector<ai::PathSegment> staircase(size_t count, double step) {
+    std::vector<ai::PathSegment> out;
+    ai::RealPoint p{0.5, -0.0};
+    for (size_t i = 0; i < count; ++i) {
+        if (i % 5 != 4)
+            (i % 2 == 0 ? p.h : p.v) += step;
+        ai::PathSegment s{p, p, p, true};
+        if (i % 9 == 3)
+            s.out = {p.h + 1, p.v};
+        out.push_back(s);
+    }
+    return out;
+}
+
 void expectSame(const AnchorList& list, const std::vector<ai::PathSegment>& anchors) {
     ASSERT_EQ(list.size(), anchors.size());
     size_t i = 0;
@@ -61,6 +77,8 @@ TEST(AnchorList, ReadsBackEveryBitInOrderAndByIndex) {
         {"the smallest double", {{{tiny, 1}, {1, 1}, {1, 1}, true}}, false},
         {"beyond the float range", {{{1e300, 1}, {1, 1}, {1, 1}, true}}, false},
         {"exactly 64 anchors", mixed(64, 1), true},
+        {"horizontal and vertical steps", staircase(300, 1), true},
+        {"steps of decimals", staircase(150, 0.1), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,8 +105,8 @@ TEST(AnchorList, LinesKeepOnlyTheirPoints) {
         s.in = s.out = s.p;
     const AnchorList list(lines);
     expectSame(list, lines);
-    // Two floats an anchor and its flags.
-    EXPECT_LT(list.bytes(), lines.size() * 9);
+    // One float a step (the coordinate that changes) and the flags.
+    EXPECT_LT(list.bytes(), lines.size() * 5);
 }
 
 TEST(AnchorList, SetChangesOneAnchorWhateverItsLayout) {
@@ -103,6 +121,22 @@ TEST(AnchorList, SetChangesOneAnchorWhateverItsLayout) {
         {"loses its handle", 1, {{7, 7}, {7, 7}, {7, 7}, true}},
         {"needs doubles", 149, {{0.1, 4}, {0.1, 4}, {0.1, 4}, true}},
     };
+    const std::vector<ai::PathSegment> steps = staircase(150, 1);
+    const Case onSteps[] = {
+        {"moves a point the next anchor shares a coordinate of",
+         70,
+         {{-3, 9}, {-3, 9}, {-3, 9}, true}},
+        {"keeps its point, changes its corner", 71, {steps[71].p, steps[71].p, steps[71].p, false}},
+        {"shares again, first of a run", 64, {steps[63].p, steps[63].p, steps[63].p, true}},
+    };
+    for (const Case& c : onSteps) {
+        SCOPED_TRACE(c.what);
+        AnchorList list(steps);
+        std::vector<ai::PathSegment> expected = steps;
+        list.set(c.index, c.anchor);
+        expected[c.index] = c.anchor;
+        expectSame(list, expected);
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         AnchorList list(start);
