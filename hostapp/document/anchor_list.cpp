@@ -39,58 +39,39 @@ struct Shape {
     size_t values() const { return pointValues() + (in ? 2 : 0) + (out ? 2 : 0); }
 };
 
-// `before` is the anchor before in the same run of flags, or null.
-Shape shapeOf(const ai::PathSegment& s, const ai::PathSegment* before) {
+// `before` is the anchor before in the same run of flags, or null. Whether the coordinates fit
+// floats is looked at only while `floats` (a list already of doubles need not).
+Shape shapeOf(const ai::PathSegment& s, const ai::PathSegment* before, bool floats = true) {
     Shape shape{!samePoint(s.in, s.p), !samePoint(s.out, s.p),
                 before != nullptr && sameValue(s.p.h, before->p.h),
-                before != nullptr && sameValue(s.p.v, before->p.v), pointFitsFloat(s.p)};
-    shape.narrow = shape.narrow && (!shape.in || pointFitsFloat(s.in)) &&
+                before != nullptr && sameValue(s.p.v, before->p.v), false};
+    shape.narrow = floats && pointFitsFloat(s.p) && (!shape.in || pointFitsFloat(s.in)) &&
                    (!shape.out || pointFitsFloat(s.out));
     return shape;
 }
 
-template <class T> void putPoint(void* coordinates, size_t& k, const ai::RealPoint& p) {
-    T* c = static_cast<T*>(coordinates);
-    c[k++] = T(p.h);
-    c[k++] = T(p.v);
-}
-
-template <class T> void putValue(void* coordinates, size_t& k, double v) {
-    static_cast<T*>(coordinates)[k++] = T(v);
+// Writes the anchor's coordinates from c[k] on, as the shape says.
+template <class T> void putAnchorAs(T* c, size_t k, const ai::PathSegment& s, const Shape& shape) {
+    if (!shape.sameX)
+        c[k++] = T(s.p.h);
+    if (!shape.sameY)
+        c[k++] = T(s.p.v);
+    for (const ai::RealPoint* handle : {shape.in ? &s.in : nullptr, shape.out ? &s.out : nullptr})
+        if (handle != nullptr) {
+            c[k++] = T(handle->h);
+            c[k++] = T(handle->v);
+        }
 }
 
 void putAnchor(void* coordinates, bool wide, size_t k, const ai::PathSegment& s,
                const Shape& shape) {
-    auto put = wide ? putPoint<double> : putPoint<float>;
-    auto putOne = wide ? putValue<double> : putValue<float>;
-    if (!shape.sameX)
-        putOne(coordinates, k, s.p.h);
-    if (!shape.sameY)
-        putOne(coordinates, k, s.p.v);
-    if (shape.in)
-        put(coordinates, k, s.in);
-    if (shape.out)
-        put(coordinates, k, s.out);
+    if (wide)
+        putAnchorAs(static_cast<double*>(coordinates), k, s, shape);
+    else
+        putAnchorAs(static_cast<float*>(coordinates), k, s, shape);
 }
 
 } // namespace
-
-AnchorList::Layout AnchorList::layout() const {
-    Layout l;
-    if (rep_ == nullptr)
-        return l;
-    const size_t blocks = blocksOf(rep_->count);
-    const char* base = reinterpret_cast<const char*>(rep_);
-    l.in = reinterpret_cast<const uint64_t*>(base + kHeader);
-    l.out = l.in + blocks;
-    l.corner = l.in + 2 * blocks;
-    l.sameX = l.in + 3 * blocks;
-    l.sameY = l.in + 4 * blocks;
-    l.starts = reinterpret_cast<const uint32_t*>(l.in + kFlagWords * blocks);
-    l.coordinates = base + coordinatesAt(rep_->count);
-    l.wide = rep_->wide;
-    return l;
-}
 
 size_t AnchorList::Layout::valueIndex(size_t i) const {
     const size_t block = i / kBlock, within = i % kBlock;
@@ -138,7 +119,7 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
     bool wide = false;
     for (size_t i = 0; i < count; ++i) {
         const Shape shape = shapes[i] =
-            shapeOf(anchors[i], i % kBlock == 0 ? nullptr : &anchors[i - 1]);
+            shapeOf(anchors[i], i % kBlock == 0 ? nullptr : &anchors[i - 1], !wide);
         values += shape.values();
         wide = wide || !shape.narrow;
     }

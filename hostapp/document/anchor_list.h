@@ -12,6 +12,7 @@
 // keeps the list's layout writes it in place; other changes build the block again.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -53,7 +54,7 @@ class AnchorList {
         s.p = l.pointAt(i);
         return l.withHandles(s, i, l.valueIndex(i) + l.pointValues(i));
     }
-    ai::PathSegment front() const { return (*this)[0]; }
+    ai::PathSegment front() const { return layout().read(0, 0, {}); }
     ai::PathSegment back() const { return (*this)[size() - 1]; }
 
   private:
@@ -133,7 +134,22 @@ class AnchorList {
             return s;
         }
     };
-    Layout layout() const;
+    Layout layout() const {
+        Layout l;
+        if (rep_ == nullptr)
+            return l;
+        const size_t blocks = blocksOf(rep_->count);
+        const char* base = reinterpret_cast<const char*>(rep_);
+        l.in = reinterpret_cast<const uint64_t*>(base + kHeader);
+        l.out = l.in + blocks;
+        l.corner = l.in + 2 * blocks;
+        l.sameX = l.in + 3 * blocks;
+        l.sameY = l.in + 4 * blocks;
+        l.starts = reinterpret_cast<const uint32_t*>(l.in + kFlagWords * blocks);
+        l.coordinates = base + coordinatesAt(rep_->count);
+        l.wide = rep_->wide;
+        return l;
+    }
 
   public:
     // Reads the anchors in order.
@@ -185,6 +201,11 @@ class AnchorList {
     void assign(const ai::PathSegment* anchors, size_t count);
     // Replaces anchor i (i < size()).
     void set(size_t i, const ai::PathSegment& anchor);
+    // Maps every x by mapX and every y by mapY in place, each coordinate once, when the results
+    // keep the list's layout (floats that stay floats) and all lie within ±limit; false, with
+    // the list unchanged, otherwise. Points that shared a coordinate or a handle on its point
+    // still do: the same value maps to the same value.
+    template <class MapX, class MapY> bool mapAxes(MapX&& mapX, MapY&& mapY, double limit);
     void clear() { release(); }
     // Memory the list holds beyond its own pointer, in bytes.
     size_t bytes() const;
@@ -196,6 +217,42 @@ class AnchorList {
 
     Rep* rep_ = nullptr;
 };
+
+template <class MapX, class MapY> bool AnchorList::mapAxes(MapX&& mapX, MapY&& mapY, double limit) {
+    if (rep_ == nullptr)
+        return true;
+    const Layout l = layout();
+    // Which axis each stored coordinate is on: the point's stored ones, then the handles'.
+    auto forEachValue = [&](auto&& f) {
+        size_t k = 0;
+        for (size_t i = 0; i < rep_->count; ++i) {
+            if (!Layout::bit(l.sameX, i))
+                f(k++, true);
+            if (!Layout::bit(l.sameY, i))
+                f(k++, false);
+            for (int h = int(Layout::bit(l.in, i)) + int(Layout::bit(l.out, i)); h > 0; --h) {
+                f(k++, true);
+                f(k++, false);
+            }
+        }
+    };
+    bool fits = true;
+    forEachValue([&](size_t k, bool x) {
+        const double v = x ? mapX(l.coordinate(k)) : mapY(l.coordinate(k));
+        fits = fits && std::fabs(v) <= limit && (l.wide || double(float(v)) == v);
+    });
+    if (!fits)
+        return false;
+    void* c = const_cast<void*>(l.coordinates);
+    forEachValue([&](size_t k, bool x) {
+        const double v = x ? mapX(l.coordinate(k)) : mapY(l.coordinate(k));
+        if (l.wide)
+            static_cast<double*>(c)[k] = v;
+        else
+            static_cast<float*>(c)[k] = float(v);
+    });
+    return true;
+}
 
 // Calls f(i, curve) for every curve of an outline in order: curve i runs from anchor i to
 // anchor i + 1, and the last of a closed outline back to anchor 0. Reads each anchor once.

@@ -167,3 +167,38 @@ TEST(AnchorList, CurvesRunFromEachAnchorToTheNext) {
 
 } // namespace
 } // namespace rvhost
+
+namespace rvhost {
+namespace {
+
+// Moving the coordinates where they lie gives what moving every point does, or refuses and
+// leaves the list as it was.
+TEST(AnchorList, MapAxesMovesEachCoordinateOrRefuses) {
+    struct Case {
+        const char* what;
+        std::vector<ai::PathSegment> anchors;
+        double scale, limit;
+        bool mapped;
+    } cases[] = {
+        {"floats stay floats", staircase(200, 1), 0.75, 1e9, true},
+        {"doubles", mixed(100, 0.1), 0.3, 1e9, true},
+        {"floats that would need doubles", staircase(100, 1), 0.1, 1e9, false},
+        {"beyond the limit", mixed(100, 1), 1e8, 1e9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnchorList list(c.anchors);
+        auto mapX = [&](double x) { return c.scale * x + 3; };
+        auto mapY = [&](double y) { return -c.scale * y + 700; };
+        EXPECT_EQ(list.mapAxes(mapX, mapY, c.limit), c.mapped);
+        std::vector<ai::PathSegment> expected = c.anchors;
+        if (c.mapped)
+            for (ai::PathSegment& s : expected)
+                for (ai::RealPoint* p : {&s.p, &s.in, &s.out})
+                    *p = {mapX(p->h), mapY(p->v)};
+        expectSame(list, expected);
+    }
+}
+
+} // namespace
+} // namespace rvhost
