@@ -7,6 +7,7 @@
 #include "document/kinds/path_body.h"
 #include "document/pattern.h"
 #include "io/art_drawers.h"
+#include "io/coverage_fill.h"
 #include "io/draw_markers.h"
 #include "io/draw_paint.h"
 #include "io/renderer.h"
@@ -113,7 +114,7 @@ void strokeDashed(QPainter& painter, const QPainterPath& path, const QPen& pen) 
         painter.strokePath(path, solid);
         return;
     }
-    painter.fillPath(QPainterPathStroker(pen).createStroke(path), pen.color());
+    fillSolid(painter, QPainterPathStroker(pen).createStroke(path), pen.color());
 }
 
 // The painter draws a pen of at most one device pixel as a hairline whose opacity is the pen's
@@ -172,7 +173,9 @@ void strokeOnPixels(QPainter& painter, const PathBody& body, QPen pen) {
     if (pen.style() == Qt::CustomDashLine)
         strokeDashed(painter, lines, pen);
     else if (hairlinePen(pen, ratio))
-        painter.fillPath(hairlineOutline(lines, pen.widthF(), pen.capStyle()), pen.color());
+        fillSolid(painter, hairlineOutline(lines, pen.widthF(), pen.capStyle()), pen.color());
+    else if (fillsOnImage(painter))
+        fillSolid(painter, QPainterPathStroker(pen).createStroke(lines), pen.color());
     else
         painter.strokePath(lines, pen);
     painter.restore();
@@ -336,7 +339,7 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
             painter.fillPath(path, serverBrush(*fillServer, body.fillPlacement(), path,
                                                body.fillOpacity, fill, fillTile));
         else
-            painter.fillPath(path, fill);
+            fillSolid(painter, path, fill);
     }
     if (!strokes)
         return;
@@ -351,10 +354,12 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
         fillDots(painter, body, brush);
         return;
     }
-    if (strokesOnPixels(painter))
-        strokeOnPixels(painter, body, pen);
-    else
-        painter.strokePath(path, pen);
+    if (!strokeOnImage(painter, path, pen)) {
+        if (strokesOnPixels(painter))
+            strokeOnPixels(painter, body, pen);
+        else
+            painter.strokePath(path, pen);
+    }
     fillDots(painter, body, pen.color());
 }
 

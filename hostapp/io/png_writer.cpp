@@ -15,7 +15,7 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
-// Rows a band holds: large enough that compressing it alone costs nothing in size.
+// Rows a band holds at least: large enough that compressing it alone costs nothing in size.
 constexpr int kBandRows = 64;
 // How much of the previous band's data a band's compressor may refer back to.
 constexpr size_t kWindow = 32768;
@@ -59,32 +59,38 @@ void filterRow(Filter f, const unsigned char* row, const unsigned char* prior, s
     }
 }
 
-// The usual choice of filter: the one whose bytes, read as signed, sum smallest.
-size_t cost(const unsigned char* bytes, size_t length) {
-    size_t sum = 0;
-    for (size_t i = 0; i < length; ++i)
-        sum += static_cast<size_t>(std::abs(static_cast<signed char>(bytes[i])));
-    return sum;
+// The usual choice of filter: the one whose bytes, read as signed, sum smallest. The sums of all
+// five are taken in one pass over the row, which is then filtered the chosen way.
+Filter chooseFilter(const unsigned char* row, const unsigned char* prior, size_t length,
+                    size_t bpp) {
+    size_t sums[5] = {0, 0, 0, 0, 0};
+    auto add = [](size_t& sum, int value) {
+        sum += static_cast<size_t>(std::abs(static_cast<signed char>(value)));
+    };
+    for (size_t i = 0; i < length; ++i) {
+        const int x = row[i], a = i >= bpp ? row[i - bpp] : 0, b = prior[i];
+        const int c = i >= bpp ? prior[i - bpp] : 0;
+        add(sums[0], x);
+        add(sums[1], x - a);
+        add(sums[2], x - b);
+        add(sums[3], x - (a + b) / 2);
+        add(sums[4], x - paeth(a, b, c));
+    }
+    // The first of the smallest, in the order None, Sub, Up, Average, Paeth.
+    const size_t best = size_t(std::min_element(sums, sums + 5) - sums);
+    return static_cast<Filter>(best);
 }
 
 // Each row as PNG stores it: a filter byte, then the filtered bytes.
 void filterRows(const QImage& pixels, int first, int end, const Bytes& zeros, size_t bpp,
                 unsigned char* out) {
     const size_t length = zeros.size();
-    Bytes trial(length);
     for (int y = first; y < end; ++y, out += length + 1) {
         const unsigned char* row = pixels.constScanLine(y);
         const unsigned char* prior = y > 0 ? pixels.constScanLine(y - 1) : zeros.data();
-        size_t best = SIZE_MAX;
-        for (Filter f : {Filter::None, Filter::Sub, Filter::Up, Filter::Average, Filter::Paeth}) {
-            filterRow(f, row, prior, length, bpp, trial.data());
-            const size_t c = cost(trial.data(), length);
-            if (c < best) {
-                best = c;
-                out[0] = static_cast<unsigned char>(f);
-                std::copy(trial.begin(), trial.end(), out + 1);
-            }
-        }
+        const Filter f = chooseFilter(row, prior, length, bpp);
+        out[0] = static_cast<unsigned char>(f);
+        filterRow(f, row, prior, length, bpp, out + 1);
     }
 }
 
@@ -164,20 +170,23 @@ bool writePng(QIODevice& out, const QImage& image, const PngWriteOptions& option
     const size_t bpp = options.alpha ? 4 : 3;
     const size_t stride = bpp * size_t(pixels.width()) + 1;
     const int rows = pixels.height();
-    const int bands = (rows + kBandRows - 1) / kBandRows;
     const int threads = parallelThreads(options.threads);
+    // Two bands a thread when the image is tall enough, so that no thread is left with a third
+    // band while the others wait.
+    const int bandRows = std::max(kBandRows, (rows + 2 * threads - 1) / (2 * threads));
+    const int bands = (rows + bandRows - 1) / bandRows;
     Bytes filtered(stride * size_t(rows));
     const Bytes zeros(stride - 1, 0);
     runInParallel(bands, threads, [&](int b) {
-        const int first = b * kBandRows, end = std::min(rows, first + kBandRows);
+        const int first = b * bandRows, end = std::min(rows, first + bandRows);
         filterRows(pixels, first, end, zeros, bpp, filtered.data() + stride * size_t(first));
     });
     // Compressed after all rows are filtered: each band's compressor looks back into the last.
     std::vector<Bytes> packed(static_cast<size_t>(bands));
     std::vector<char> ok(static_cast<size_t>(bands), 0);
     runInParallel(bands, threads, [&](int b) {
-        const size_t begin = stride * size_t(b) * kBandRows;
-        const size_t end = std::min(filtered.size(), begin + stride * kBandRows);
+        const size_t begin = stride * size_t(b) * size_t(bandRows);
+        const size_t end = std::min(filtered.size(), begin + stride * size_t(bandRows));
         ok[size_t(b)] = deflateBand(filtered, begin, end, b + 1 == bands, &packed[size_t(b)]);
     });
     if (std::count(ok.begin(), ok.end(), 0) > 0) {

@@ -44,6 +44,13 @@ struct DrawnArt {
     // below it (art with an opacity or a mask): the art between is drawn into the layer; or the
     // start or end of art drawn only inside a clip.
     enum class Step { Draw, BeginLayer, EndLayer, BeginClip, EndClip };
+    DrawnArt() = default;
+    DrawnArt(const DrawnArt&) = default;
+    DrawnArt& operator=(const DrawnArt&) = default;
+    // Moving never throws (the clip's path only shares its data on), so that a growing list of
+    // drawn art moves its items instead of copying every shared part.
+    DrawnArt(DrawnArt&&) noexcept = default;
+    DrawnArt& operator=(DrawnArt&&) noexcept = default;
     Step step = Step::Draw;
     double opacity = 1;                             // of a layer
     std::shared_ptr<const struct MaskDrawing> mask; // of a layer; null: none

@@ -59,15 +59,14 @@ const std::string* labelOf(const XmlNode& node) {
 
 // Elements that are only drawn where something refers to them, or not at all.
 bool isSilentlySkipped(const std::string& name) {
-    static const char* const names[] = {
+    // Style sheets apply to the elements before the walk (applyStyleSheets).
+    static constexpr std::string_view names[] = {
         "defs",           "symbol",         "title",         "desc",     "metadata",
         "linearGradient", "radialGradient", "script",        "clipPath", "mask",
         "marker",         "pattern",        "filter",        "cursor",   "view",
-        "font",           "font-face",      "color-profile", "style"}; // style sheets apply to the
-                                                                       // elements before the walk
-                                                                       // (applyStyleSheets)
-    for (const char* n : names)
-        if (name == n)
+        "font",           "font-face",      "color-profile", "style"};
+    for (const std::string_view n : names)
+        if (name == n) // the lengths first
             return true;
     return false;
 }

@@ -362,6 +362,9 @@ struct PropertyRow {
     bool (*apply)(Style& s, const Style& parent, std::string_view v, const Viewport& vp,
                   Notes& notes);
     void (*inherit)(Style& s, const Style& parent);
+    // Whether apply changes the style only when the value is valid: then it needs no copy to
+    // try the value on.
+    bool inPlace = false;
 };
 
 // The table is laid out by hand: one row a property.
@@ -374,8 +377,8 @@ struct PropertyRow {
 #define RV_INHERIT(field) [](Style& s, const Style& parent) { s.field = parent.field; }
 
 const PropertyRow kProperties[] = {
-    {"fill", RV_APPLY { return applyPaint(s.fill, v); }, RV_INHERIT(fill)},
-    {"stroke", RV_APPLY { return applyPaint(s.stroke, v); }, RV_INHERIT(stroke)},
+    {"fill", RV_APPLY { return applyPaint(s.fill, v); }, RV_INHERIT(fill), true},
+    {"stroke", RV_APPLY { return applyPaint(s.stroke, v); }, RV_INHERIT(stroke), true},
     {"color", RV_APPLY { return applyColour(s, parent, v); },
         [](Style& s, const Style& parent) {
             s.colour = parent.colour;
@@ -523,19 +526,6 @@ const PropertyRow* propertyRow(std::string_view name) {
     return nullptr;
 }
 
-// Applies one declaration whose value is not "inherit"; false when the value is not valid.
-// Properties without meaning here are taken as they are.
-bool applyValue(Style& s, const Style& parent, std::string_view name, std::string_view v,
-                const Viewport& vp, Notes& notes) {
-    const PropertyRow* row = propertyRow(name);
-    return row == nullptr || row->apply(s, parent, v, vp, notes);
-}
-
-void inheritOne(Style& s, const Style& parent, std::string_view name) {
-    if (const PropertyRow* row = propertyRow(name); row != nullptr && row->inherit != nullptr)
-        row->inherit(s, parent);
-}
-
 } // namespace
 
 bool isStyleProperty(std::string_view name) {
@@ -602,13 +592,23 @@ NumberStatus parseLength(std::string_view text, double fontSize, const Viewport&
 
 void applyProperty(Style& style, const Style& parent, std::string_view name, std::string_view value,
                    const Viewport& viewport, Notes& notes) {
+    // Properties without meaning here (and attributes that are no properties) are taken as
+    // they are: nothing changes.
+    const PropertyRow* row = propertyRow(name);
+    if (row == nullptr)
+        return;
     value = trimmed(value);
     if (value == "inherit") {
-        inheritOne(style, parent, name);
+        if (row->inherit != nullptr)
+            row->inherit(style, parent);
+        return;
+    }
+    if (row->inPlace) {
+        row->apply(style, parent, value, viewport, notes);
         return;
     }
     Style attempt = style;
-    if (applyValue(attempt, parent, name, value, viewport, notes))
+    if (row->apply(attempt, parent, value, viewport, notes))
         style = std::move(attempt); // an invalid value leaves the property as it was
 }
 
