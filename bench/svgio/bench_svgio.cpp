@@ -2,7 +2,8 @@
 //
 // The drawing is generated: groups of filled and stroked curves, rectangles, circles and a few
 // texts spread over a US Letter page, as a detailed illustration would have. Run with
-// --svg-out=FILE to keep the generated file (for comparing with other programs).
+// --svg-out=FILE to keep the generated file (for comparing with other programs), --filters-out=DIR
+// to keep the drawings with filters.
 #include <QFile>
 #include <QGuiApplication>
 #include <QTemporaryDir>
@@ -173,18 +174,51 @@ std::string clippedParts(int kind) {
     return s + "</svg>\n";
 }
 
-void BM_OpenAndExportClipped(benchmark::State& state) {
-    const QByteArray svg = QByteArray::fromStdString(clippedParts(int(state.range(0))));
+// Each iteration opens `svg` from memory and exports it to PNG at 144 dpi.
+void openAndExport(benchmark::State& state, const std::string& svg) {
+    const QByteArray data = QByteArray::fromStdString(svg);
     QTemporaryDir dir;
     for (auto _ : state) {
         rvhost::Document doc;
-        rvhost::readSvg(svg, doc, quiet());
+        rvhost::readSvg(data, doc, quiet());
         const rvhost::IoResult r = rvhost::exportPng(doc, dir.filePath("out.png"));
         if (!r.ok())
             state.SkipWithError(r.message.toStdString().c_str());
     }
 }
+
+void BM_OpenAndExportClipped(benchmark::State& state) {
+    openAndExport(state, clippedParts(int(state.range(0))));
+}
 BENCHMARK(BM_OpenAndExportClipped)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// Filters as drawings use them: 400 cards on a 1000 x 1000 page, bare (argument 0) or each with
+// a drop shadow (its alpha blurred by 3, offset, merged under it: argument 1); and one filter
+// over the whole page, turbulence lit by a specular light (argument 2). Opened from memory and
+// exported to PNG at 144 dpi.
+std::string filteredCards(int kind) {
+    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"750pt\" height=\"750pt\" "
+                    "viewBox=\"0 0 1000 1000\"><filter id=\"shadow\" x=\"-0.5\" y=\"-0.5\" "
+                    "width=\"2\" height=\"2\"><feGaussianBlur in=\"SourceAlpha\" "
+                    "stdDeviation=\"3\"/><feOffset dx=\"4\" dy=\"4\"/><feMerge><feMergeNode/>"
+                    "<feMergeNode in=\"SourceGraphic\"/></feMerge></filter>"
+                    "<filter id=\"lit\"><feTurbulence baseFrequency=\"0.02\" numOctaves=\"4\"/>"
+                    "<feSpecularLighting surfaceScale=\"5\" specularExponent=\"20\">"
+                    "<fePointLight x=\"500\" y=\"200\" z=\"300\"/></feSpecularLighting>"
+                    "</filter>\n";
+    if (kind == 2)
+        return s + "<rect width=\"1000\" height=\"1000\" filter=\"url(#lit)\"/></svg>\n";
+    for (int i = 0; i < 400; ++i)
+        s += "<rect x=\"" + std::to_string((i % 20) * 50 + 5) + "\" y=\"" +
+             std::to_string((i / 20) * 50 + 5) + "\" width=\"36\" height=\"36\" rx=\"4\" " +
+             "fill=\"#3a7\"" + (kind == 1 ? " filter=\"url(#shadow)\"" : "") + "/>\n";
+    return s + "</svg>\n";
+}
+
+void BM_OpenAndExportFiltered(benchmark::State& state) {
+    openAndExport(state, filteredCards(int(state.range(0))));
+}
+BENCHMARK(BM_OpenAndExportFiltered)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
@@ -200,6 +234,16 @@ int main(int argc, char** argv) {
                 f.write(data());
             std::printf("wrote %lld bytes to %s\n", static_cast<long long>(data().size()),
                         arg.substr(10).c_str());
+            argv[i] = argv[--argc];
+            --i;
+        } else if (arg.rfind("--filters-out=", 0) == 0) {
+            // The filtered drawings as files, filtered-0.svg to filtered-2.svg in that folder.
+            for (int kind = 0; kind < 3; ++kind) {
+                QFile f(QString::fromStdString(arg.substr(14)) +
+                        QStringLiteral("/filtered-%1.svg").arg(kind));
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(QByteArray::fromStdString(filteredCards(kind)));
+            }
             argv[i] = argv[--argc];
             --i;
         }

@@ -41,6 +41,7 @@ bool Document::Impl::paintArea(uint32_t slot, ai::RealRect* r) const {
         *r = any ? unite(*r, b) : b;
         any = true;
     });
+    any = uniteFilterAreas(slot, r, any);
     return any;
 }
 

@@ -161,6 +161,9 @@ struct Document::Impl {
     void updateLeafBounds(Node& n) const;
     bool subtreeBounds(uint32_t slot, ai::RealRect* r) const;
     bool paintArea(uint32_t slot, ai::RealRect* r) const; // subtree, strokes included
+    // Unites into *r (holding an area when `any`) the regions of the filters of the art, of the
+    // groups inside it and of the groups around it (filter_area.cpp); whether *r holds one.
+    bool uniteFilterAreas(uint32_t slot, ai::RealRect* r, bool any) const;
     void indexLeaf(uint32_t slot);
     void unindexLeaf(uint32_t slot);
     void indexSubtree(uint32_t slot);

@@ -54,8 +54,13 @@ ai::Err Document::transformArt(ArtHandle art, const ai::RealMatrix& matrix, doub
             body.transform(request);
             return ai::kNoErr;
         });
-    if (objects)
-        movePlacements(*d_, slot, toQt(matrix));
+    if (!objects)
+        return ai::kNoErr;
+    movePlacements(*d_, slot, toQt(matrix));
+    // What filters paint moved with their placements, after the leaves told their new areas.
+    ai::RealRect area;
+    if (d_->uniteFilterAreas(slot, &area, false))
+        d_->notifyArea(area);
     return ai::kNoErr;
 }
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 
 #include "io/svg_limits.h"
@@ -70,10 +71,12 @@ void convert(QImage& image, const std::array<uint8_t, 256>& table) {
 // The inputs a primitive reads while the filter runs.
 class Sources {
   public:
-    Sources(const Filter& filter, const QImage& source, const QRect& whole,
+    // `region`: the filter region in pixels, reaching beyond the picture where the picture
+    // holds only the part of it that shows.
+    Sources(const Filter& filter, const QImage& source, const QRect& region,
             const PrimitiveContext& base)
-        : filter_(filter), whole_(whole), base_(base), results_(filter.primitives.size()) {
-        graphic_ = FilterImage{source, whole, false};
+        : filter_(filter), region_(region), base_(base), results_(filter.primitives.size()) {
+        graphic_ = FilterImage{source, region, false};
     }
 
     std::optional<FilterImage> input(const FilterInput& in, size_t index) {
@@ -86,11 +89,11 @@ class Sources {
             return alphaOf(graphic_);
         case FilterInput::Kind::BackgroundImage:
         case FilterInput::Kind::BackgroundAlpha:
-            return FilterImage{emptyPixels(base_), whole_, false};
+            return FilterImage{emptyPixels(base_), region_, false};
         case FilterInput::Kind::FillPaint:
-            return FilterImage{flood(filter_.fill, false, withArea(whole_)), whole_, false};
+            return FilterImage{flood(filter_.fill, false, inRegion()), region_, false};
         case FilterInput::Kind::StrokePaint:
-            return FilterImage{flood(filter_.stroke, false, withArea(whole_)), whole_, false};
+            return FilterImage{flood(filter_.stroke, false, inRegion()), region_, false};
         case FilterInput::Kind::Result:
             if (in.result >= 0 && size_t(in.result) < index)
                 return results_[size_t(in.result)];
@@ -103,9 +106,9 @@ class Sources {
     const FilterImage& last() const { return results_.empty() ? graphic_ : results_.back(); }
 
   private:
-    PrimitiveContext withArea(const QRect& area) const {
+    PrimitiveContext inRegion() const {
         PrimitiveContext ctx = base_;
-        ctx.area = area;
+        ctx.area = region_ & QRect(QPoint(0, 0), base_.size);
         return ctx;
     }
 
@@ -121,7 +124,7 @@ class Sources {
     }
 
     const Filter& filter_;
-    QRect whole_;
+    QRect region_;
     const PrimitiveContext& base_;
     FilterImage graphic_;
     std::vector<FilterImage> results_;
@@ -141,17 +144,17 @@ FilterImage inSpace(FilterImage image, bool linear) {
 }
 
 // The subregion: the sides given in user space, the others those of the inputs' subregions
-// united (the whole region for a primitive without inputs), all within the region.
+// united (the filter region for a primitive without inputs), all within the region.
 QRect subregion(const FilterPrimitive& p, const std::vector<FilterImage>& inputs,
-                const QRect& whole, const QTransform& userToPixels) {
+                const QRect& region, const QTransform& userToPixels) {
     QRect fallback;
     for (const FilterImage& in : inputs)
         fallback = fallback.united(in.area);
     const bool takesInput = !inputs.empty() && p.type != FilterPrimitiveType::Tile;
     if (!takesInput || fallback.isEmpty())
-        fallback = whole;
+        fallback = region;
     if (!std::any_of(p.given.begin(), p.given.end(), [](bool g) { return g; }))
-        return fallback & whole;
+        return fallback & region;
     const QRectF user = userToPixels.inverted().mapRect(QRectF(fallback));
     const double x = p.given[0] ? p.subregion.x() : user.x();
     const double y = p.given[1] ? p.subregion.y() : user.y();
@@ -159,7 +162,7 @@ QRect subregion(const FilterPrimitive& p, const std::vector<FilterImage>& inputs
     const double h = p.given[3] ? p.subregion.height() : user.height();
     if (!(w > 0) || !(h > 0))
         return {};
-    return outerPixels(userToPixels.mapRect(QRectF(x, y, w, h))) & whole;
+    return outerPixels(userToPixels.mapRect(QRectF(x, y, w, h))) & region;
 }
 
 QImage runPrimitive(const FilterPrimitive& p, const std::vector<FilterImage>& in,
@@ -204,7 +207,7 @@ QImage runPrimitive(const FilterPrimitive& p, const std::vector<FilterImage>& in
     case FilterPrimitiveType::SpecularLighting:
         return lighting(p, first, p.linearRGB, ctx);
     case FilterPrimitiveType::DropShadow:
-        break;
+        return dropShadow(p, first, ctx);
     }
     return emptyPixels(ctx);
 }
@@ -246,23 +249,76 @@ QImage emptyPixels(const PrimitiveContext& ctx) {
     return image;
 }
 
+namespace {
+
+// How far, in user units, the result of the filter at a point may come from (blurs, offsets,
+// kernels); infinite when from anywhere (tiles). `pixel`: a pixel's size in user units.
+double reachOf(const Filter& filter, double pixel) {
+    auto number = [](const FilterPrimitive& p, size_t i) {
+        return i < p.numbers.size() ? std::abs(p.numbers[i]) : 0.0;
+    };
+    double reach = 2 * pixel;
+    for (const FilterPrimitive& p : filter.primitives) {
+        switch (p.type) {
+        case FilterPrimitiveType::Blur:
+            reach += 3 * std::max(number(p, 0), number(p, 1)) + 3 * pixel;
+            break;
+        case FilterPrimitiveType::DropShadow:
+            reach += 3 * std::max(number(p, 0), number(p, 1)) +
+                     std::max(number(p, 2), number(p, 3)) + 4 * pixel;
+            break;
+        case FilterPrimitiveType::Offset:
+        case FilterPrimitiveType::Morphology:
+            reach += std::max(number(p, 0), number(p, 1)) + pixel;
+            break;
+        case FilterPrimitiveType::ConvolveMatrix:
+            reach += std::max(p.orderX, p.orderY) * pixel;
+            break;
+        case FilterPrimitiveType::DisplacementMap:
+            reach += number(p, 0) / 2 + pixel;
+            break;
+        case FilterPrimitiveType::DiffuseLighting:
+        case FilterPrimitiveType::SpecularLighting:
+            reach += 2 * pixel;
+            break;
+        case FilterPrimitiveType::Tile:
+            return std::numeric_limits<double>::infinity();
+        default:
+            break;
+        }
+    }
+    return reach;
+}
+
+} // namespace
+
 FilterCanvas filterCanvas(const FilterDrawing& drawing, const QTransform& artworkToDevice,
-                          double density) {
+                          double density, const QRectF& shown) {
     FilterCanvas canvas;
     if (!drawing.filter)
         return canvas;
-    const QRectF region = drawing.filter->region;
+    QRectF region = drawing.filter->region;
     const QTransform userToDevice = drawing.userToArtwork * artworkToDevice;
     double sx = std::hypot(userToDevice.m11(), userToDevice.m12()) * density;
     double sy = std::hypot(userToDevice.m21(), userToDevice.m22()) * density;
     if (!finite(sx) || !finite(sy) || !(sx > 0) || !(sy > 0) || !(region.width() > 0) ||
         !(region.height() > 0))
         return canvas;
+    // Only what can reach the part of the device that shows is worked on.
+    bool invertible = false;
+    const QTransform toUser = userToDevice.inverted(&invertible);
+    const double reach = reachOf(*drawing.filter, 1 / std::min(sx, sy));
+    if (!shown.isNull() && invertible && finite(reach)) {
+        region &= toUser.mapRect(shown).adjusted(-reach, -reach, reach, reach);
+        if (!(region.width() > 0) || !(region.height() > 0))
+            return canvas;
+    }
     // A region too large for its pixels is worked on at a lower density.
     const double pixels = region.width() * sx * region.height() * sy;
-    double fit = pixels > double(svg::kMaxFilterPixels)
-                     ? std::sqrt(double(svg::kMaxFilterPixels) / pixels)
-                     : 1;
+    const double most =
+        std::min(double(svg::kMaxFilterPixels),
+                 double(svg::kMaxFilterWork) / double(drawing.filter->primitives.size() + 2));
+    double fit = pixels > most ? std::sqrt(most / pixels) : 1;
     fit = std::min({fit, double(svg::kMaxFilterSide) / (region.width() * sx),
                     double(svg::kMaxFilterSide) / (region.height() * sy)});
     sx *= fit;
@@ -302,7 +358,8 @@ QImage applyFilter(const FilterDrawing& drawing, const FilterCanvas& canvas, con
     base.scaleY = std::hypot(canvas.userToPixels.m21(), canvas.userToPixels.m22());
     base.drawing = &drawing;
     base.hints = hints;
-    Sources sources(filter, source, whole, base);
+    const QRect region = outerPixels(canvas.userToPixels.mapRect(filter.region));
+    Sources sources(filter, source, region, base);
     for (size_t i = 0; i < filter.primitives.size(); ++i) {
         const FilterPrimitive& p = filter.primitives[i];
         std::vector<FilterImage> in;
@@ -313,10 +370,11 @@ QImage applyFilter(const FilterDrawing& drawing, const FilterCanvas& canvas, con
         }
         PrimitiveContext ctx = base;
         ctx.index = i;
-        ctx.area = subregion(p, in, whole, canvas.userToPixels);
+        const QRect area = subregion(p, in, region, canvas.userToPixels);
+        ctx.area = area & whole;
         // Pictures and art come in sRGB, as the art itself does.
         const bool linear = p.linearRGB && p.type != FilterPrimitiveType::Image;
-        FilterImage out{ctx.area.isEmpty() ? emptyPixels(ctx) : runPrimitive(p, in, ctx), ctx.area,
+        FilterImage out{ctx.area.isEmpty() ? emptyPixels(ctx) : runPrimitive(p, in, ctx), area,
                         linear};
         if (out.pixels.isNull())
             return {};

@@ -63,8 +63,10 @@ struct FilterCanvas {
 
 // The picture for `filter` under a painter whose transform is `artworkToDevice`, at most
 // `density` pixels a device unit (1 on pixels, less for PDF) and kMaxFilterPixels in all.
+// `shown`, in device units, is what the device shows (null: everything): the picture covers
+// only the part of the region whose result can reach it.
 FilterCanvas filterCanvas(const FilterDrawing& filter, const QTransform& artworkToDevice,
-                          double density);
+                          double density, const QRectF& shown = QRectF());
 
 // Runs the filter on `source` (the art drawn on the canvas's picture) and gives the result,
 // the same size. Never throws: a picture that cannot be made leaves nothing.
@@ -98,6 +100,8 @@ QImage emptyPixels(const PrimitiveContext& ctx);
 // Each gives a picture of the context's size (null when it cannot be made).
 QImage gaussianBlur(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx);
 QImage offsetImage(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx);
+// feDropShadow: the input's alpha blurred, offset and flooded, the input over it.
+QImage dropShadow(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx);
 QImage morphology(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx);
 QImage tile(const QImage& in, const QRect& inArea, const PrimitiveContext& ctx);
 QImage convolveMatrix(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx);

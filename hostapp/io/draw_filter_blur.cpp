@@ -104,8 +104,11 @@ void blurLine(const Line& l, double sigma) {
 } // namespace
 
 QImage gaussianBlur(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx) {
-    const double dx = p.numbers.size() > 0 ? p.numbers[0] * ctx.scaleX : 0;
-    const double dy = p.numbers.size() > 1 ? p.numbers[1] * ctx.scaleY : 0;
+    // Beyond the picture's own size a deviation spreads nothing further that shows.
+    const double dx =
+        std::min(p.numbers.size() > 0 ? p.numbers[0] * ctx.scaleX : 0, 4.0 * ctx.size.width());
+    const double dy =
+        std::min(p.numbers.size() > 1 ? p.numbers[1] * ctx.scaleY : 0, 4.0 * ctx.size.height());
     QImage out = in.copy();
     if (out.isNull())
         return out;
@@ -136,6 +139,40 @@ QImage offsetImage(const FilterPrimitive& p, const QImage& in, const PrimitiveCo
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = std::max(0, dx); x < std::min(out.width(), in.width() + dx); ++x)
             dst[x] = src[x - dx];
+    }
+    return out;
+}
+
+QImage dropShadow(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx) {
+    QImage alpha = in.copy();
+    if (alpha.isNull())
+        return alpha;
+    for (int y = 0; y < alpha.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(alpha.scanLine(y));
+        for (int x = 0; x < alpha.width(); ++x)
+            row[x] = qRgba(0, 0, 0, qAlpha(row[x]));
+    }
+    FilterPrimitive part = p;
+    part.numbers = {p.numbers.size() > 0 ? p.numbers[0] : 0,
+                    p.numbers.size() > 1 ? p.numbers[1] : 0};
+    const QImage blurred = gaussianBlur(part, alpha, ctx);
+    part.numbers = {p.numbers.size() > 2 ? p.numbers[2] : 0,
+                    p.numbers.size() > 3 ? p.numbers[3] : 0};
+    QImage out = offsetImage(part, blurred, ctx);
+    const QImage colour = flood(p.colour, p.linearRGB, ctx);
+    if (out.isNull() || colour.isNull())
+        return out;
+    // The shadow in the flood colour, the input over it.
+    for (int y = ctx.area.top(); y <= ctx.area.bottom(); ++y) {
+        auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
+        const auto* c = reinterpret_cast<const QRgb*>(colour.constScanLine(y));
+        const auto* src = reinterpret_cast<const QRgb*>(in.constScanLine(y));
+        for (int x = ctx.area.left(); x <= ctx.area.right(); ++x) {
+            const int a = qAlpha(dst[x]), over = 255 - qAlpha(src[x]);
+            auto mix = [&](int top, int shade) { return top + (shade * a / 255) * over / 255; };
+            dst[x] = qRgba(mix(qRed(src[x]), qRed(c[x])), mix(qGreen(src[x]), qGreen(c[x])),
+                           mix(qBlue(src[x]), qBlue(c[x])), mix(qAlpha(src[x]), qAlpha(c[x])));
+        }
     }
     return out;
 }
@@ -175,8 +212,8 @@ QImage morphology(const FilterPrimitive& p, const QImage& in, const PrimitiveCon
     if (out.isNull() || !(rx > 0) || !(ry > 0))
         return out;
     const bool dilate = MorphologyOperator(p.mode) == MorphologyOperator::Dilate;
-    const int radiusX = std::min(int(std::lround(rx)), out.width());
-    const int radiusY = std::min(int(std::lround(ry)), out.height());
+    const int radiusX = int(std::lround(std::min(rx, double(out.width()))));
+    const int radiusY = int(std::lround(std::min(ry, double(out.height()))));
     for (int y = 0; y < out.height() && radiusX > 0; ++y)
         extremeLine(Line{out, false, y}, radiusX, dilate);
     for (int x = 0; x < out.width() && radiusY > 0; ++x)
@@ -294,11 +331,11 @@ QImage displacementMap(const FilterPrimitive& p, const QImage& in, const QImage&
         auto* dst = reinterpret_cast<QRgb*>(out.scanLine(y));
         for (int x = ctx.area.left(); x <= ctx.area.right(); ++x) {
             const QRgb d = qUnpremultiply(m[x]);
-            const int fx = int(std::floor(x + sx * (channel(d, p.xChannel) / 255.0 - 0.5)));
-            const int fy = int(std::floor(y + sy * (channel(d, p.yChannel) / 255.0 - 0.5)));
-            if (fx < 0 || fy < 0 || fx >= in.width() || fy >= in.height())
+            const double fx = std::floor(x + sx * (channel(d, p.xChannel) / 255.0 - 0.5));
+            const double fy = std::floor(y + sy * (channel(d, p.yChannel) / 255.0 - 0.5));
+            if (!(fx >= 0) || !(fy >= 0) || fx >= in.width() || fy >= in.height())
                 continue;
-            dst[x] = reinterpret_cast<const QRgb*>(in.constScanLine(fy))[fx];
+            dst[x] = reinterpret_cast<const QRgb*>(in.constScanLine(int(fy)))[int(fx)];
         }
     }
     return out;

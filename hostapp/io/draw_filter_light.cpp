@@ -268,8 +268,10 @@ QImage lighting(const FilterPrimitive& p, const QImage& in, bool linear,
                 return std::clamp(int(std::lround(v * factor * strength * 255)), 0, 255);
             };
             const int r = c(light.x), g = c(light.y), b = c(light.z);
+            // The specular light's alpha is its brightest channel: the colour as it is is
+            // premultiplied already, as other programs take it.
             const int a = specular ? std::max({r, g, b}) : 255;
-            dst[x] = qPremultiply(qRgba(r, g, b, a));
+            dst[x] = qRgba(r, g, b, a);
         }
     }
     return out;

@@ -390,7 +390,17 @@ void ArtPlayer::beginFiltered(Layer& layer, QPainter& below) {
     if (device != nullptr)
         density = pixels ? device->devicePixelRatioF()
                          : std::min(1.0, kPictureDpi / std::max(1, device->logicalDpiX()));
-    layer.canvas = filterCanvas(*layer.filter, below.transform(), density);
+    // What the device shows: its own extent (a picture has none yet), within the clip.
+    QRectF shown;
+    if (device != nullptr && device->devType() != QInternal::Picture) {
+        const double ratio = pixels ? device->devicePixelRatioF() : 1;
+        shown = QRectF(0, 0, device->width() / ratio, device->height() / ratio);
+        if (below.hasClipping())
+            shown &= below.transform().mapRect(below.clipBoundingRect());
+        if (shown.isEmpty())
+            shown = QRectF(0, 0, 1e-9, 1e-9); // nothing shows: a region of no pixels
+    }
+    layer.canvas = filterCanvas(*layer.filter, below.transform(), density, shown);
     layer.hidden = layer.canvas.size.isEmpty();
     layer.image =
         QImage(layer.hidden ? QSize(1, 1) : layer.canvas.size, QImage::Format_ARGB32_Premultiplied);

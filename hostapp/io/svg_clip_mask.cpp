@@ -224,15 +224,25 @@ std::shared_ptr<const Document> SvgReader::readDefinition(const XmlNode& node,
     Plan plan;
     plan.setPageSize(doc_.pageWidth(), doc_.pageHeight());
     SvgReader sub(plan, *this);
+    shareNesting(sub);
+    sub.clipContent_ = clip;
+    (clip ? sub.clipStack_ : sub.maskStack_).push_back(&node);
+    const bool read = sub.readContent(node, {}, &space);
+    return takeContent(sub, plan, read);
+}
+
+void SvgReader::shareNesting(SvgReader& sub) const {
     sub.patternDepth_ = patternDepth_;
     sub.patternStack_ = patternStack_;
-    sub.clipContent_ = clip;
     sub.clipStack_ = clipStack_;
     sub.maskStack_ = maskStack_;
-    (clip ? sub.clipStack_ : sub.maskStack_).push_back(&node);
+    sub.filterStack_ = filterStack_;
     // Every use is read anew: the art of all of them counts against the file's limit.
     sub.artCount_ = artCount_;
-    const bool read = sub.readContent(node, {}, &space);
+}
+
+std::shared_ptr<const Document> SvgReader::takeContent(SvgReader& sub, const Plan& plan,
+                                                       bool read) {
     artCount_ = sub.artCount_;
     if (!read) {
         if (error_.isEmpty())
@@ -299,15 +309,7 @@ std::shared_ptr<const Mask> SvgReader::readMask(const XmlNode& node, const QTran
         if (!(box.width() > 0) || !(box.height() > 0))
             return mask; // an empty region: nothing shows
     }
-    auto coordinate = [&](const char* name, double fallback, double side) {
-        const std::string* v = node.attribute(name);
-        return v != nullptr ? parseCoordinate(*v, boxRegion, side).value_or(fallback) : fallback;
-    };
-    const double w = boxRegion ? 1 : viewport_.width, h = boxRegion ? 1 : viewport_.height;
-    QRectF region(coordinate("x", -0.1 * w, viewport_.width),
-                  coordinate("y", -0.1 * h, viewport_.height),
-                  coordinate("width", 1.2 * w, viewport_.width),
-                  coordinate("height", 1.2 * h, viewport_.height));
+    const QRectF region = effectRegion(node, boxRegion, viewport_);
     if (!(region.width() > 0) || !(region.height() > 0))
         return mask;
     QPainterPath regionPath;
@@ -329,6 +331,18 @@ std::shared_ptr<const Mask> SvgReader::readMask(const XmlNode& node, const QTran
         mask->area = mask->region.intersected(shown);
     }
     return mask;
+}
+
+QRectF effectRegion(const XmlNode& node, bool boxUnits, const Viewport& viewport) {
+    auto coordinate = [&](const char* name, double fallback, double side) {
+        const std::string* v = node.attribute(name);
+        return v != nullptr ? parseCoordinate(*v, boxUnits, side).value_or(fallback) : fallback;
+    };
+    const double w = boxUnits ? 1 : viewport.width, h = boxUnits ? 1 : viewport.height;
+    return QRectF(coordinate("x", -0.1 * w, viewport.width),
+                  coordinate("y", -0.1 * h, viewport.height),
+                  coordinate("width", 1.2 * w, viewport.width),
+                  coordinate("height", 1.2 * h, viewport.height));
 }
 
 // A nested viewport shows only what lies inside it, unless the element's overflow is visible:

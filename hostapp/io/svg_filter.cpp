@@ -86,6 +86,20 @@ const std::string* hrefOf(const XmlNode& node) {
 
 } // namespace
 
+// What a primitive reads that is not kept while drawing gets a note: what lies below the art,
+// and blur edges other than transparent.
+void SvgReader::noteDrawnDifferently(const XmlNode& node, const FilterPrimitive& p) {
+    for (const FilterInput& in : p.inputs)
+        if (in.kind == FilterInput::Kind::BackgroundImage ||
+            in.kind == FilterInput::Kind::BackgroundAlpha)
+            notes_.add(QStringLiteral("BackgroundImage and BackgroundAlpha filter inputs (drawn "
+                                      "transparent)"));
+    if (p.type == FilterPrimitiveType::Blur)
+        if (const std::string* edge = node.attribute("edgeMode");
+            edge != nullptr && trimmed(*edge) != "none")
+            notes_.add(QStringLiteral("blur edge modes (drawn as none)"));
+}
+
 void SvgReader::useFilter(const XmlNode& node, ArtHandle art, const Style& style,
                           const QTransform& ctm) {
     if (style.filter.empty() || clipContent_ || !art)
@@ -171,15 +185,7 @@ std::shared_ptr<const Filter> SvgReader::readFilter(const XmlNode& node, const F
     // Bounding-box units on art without an area: the region is empty, nothing shows.
     if ((boxRegion || u.box) && (!(box.width() > 0) || !(box.height() > 0)))
         return filter;
-    auto coordinate = [&](const char* name, double fallback, double side) {
-        const std::string* v = node.attribute(name);
-        return v != nullptr ? parseCoordinate(*v, boxRegion, side).value_or(fallback) : fallback;
-    };
-    const double w = boxRegion ? 1 : viewport.width, h = boxRegion ? 1 : viewport.height;
-    QRectF region(coordinate("x", -0.1 * w, viewport.width),
-                  coordinate("y", -0.1 * h, viewport.height),
-                  coordinate("width", 1.2 * w, viewport.width),
-                  coordinate("height", 1.2 * h, viewport.height));
+    QRectF region = effectRegion(node, boxRegion, viewport);
     if (boxRegion)
         region = QRectF(box.x() + region.x() * box.width(), box.y() + region.y() * box.height(),
                         region.width() * box.width(), region.height() * box.height());
@@ -211,6 +217,7 @@ std::shared_ptr<const Filter> SvgReader::readFilter(const XmlNode& node, const F
         }
         if (p.type == FilterPrimitiveType::Image && !readFilterImage(*child, *filter, p, problem))
             return nullptr;
+        noteDrawnDifferently(*child, p);
         if (const std::string* name = child->attribute("result"); name != nullptr && !name->empty())
             results[std::string(trimmed(*name))] = int(filter->primitives.size());
         filter->primitives.push_back(std::move(p));
@@ -260,10 +267,7 @@ std::shared_ptr<const Document> SvgReader::filterImageArt(const XmlNode& element
     Plan plan;
     plan.setPageSize(doc_.pageWidth(), doc_.pageHeight());
     SvgReader sub(plan, *this);
-    sub.patternDepth_ = patternDepth_;
-    sub.patternStack_ = patternStack_;
-    sub.filterStack_ = filterStack_;
-    sub.artCount_ = artCount_;
+    shareNesting(sub);
     Context ctx;
     ctx.ctm = space;
     sub.rootCtm_ = space;
@@ -271,17 +275,7 @@ std::shared_ptr<const Document> SvgReader::filterImageArt(const XmlNode& element
     ctx.depth = 1;
     plan.layerArtGroup(plan.layerAt(0), &ctx.group);
     sub.readElement(element, ctx, false);
-    artCount_ = sub.artCount_;
-    if (!sub.error_.isEmpty()) {
-        if (error_.isEmpty())
-            error_ = sub.error_;
-        return nullptr;
-    }
-    for (const QString& note : sub.notes().list())
-        notes_.add(note);
-    auto doc = std::make_shared<Document>();
-    plan.buildInto(*doc);
-    return doc;
+    return takeContent(sub, plan, sub.error_.isEmpty());
 }
 
 } // namespace rvhost::svg

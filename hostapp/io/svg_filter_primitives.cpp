@@ -105,6 +105,14 @@ PrimitiveRead offset(const XmlNode& n, const PrimitiveUnits& u, FilterPrimitive&
     return PrimitiveRead::Drawn;
 }
 
+PrimitiveRead dropShadowRead(const XmlNode& n, const PrimitiveUnits& u, FilterPrimitive& p) {
+    const auto [x, y] = numberPair(n, "stdDeviation", 2);
+    p.numbers = {u.width(std::max(0.0, x)), u.height(std::max(0.0, y)),
+                 u.width(numberOr(n, "dx", 2)), u.height(numberOr(n, "dy", 2))};
+    p.colour = colourProperty(n, "flood-color", "flood-opacity", Qt::black);
+    return PrimitiveRead::Drawn;
+}
+
 PrimitiveRead floodRead(const XmlNode& n, const PrimitiveUnits&, FilterPrimitive& p) {
     p.colour = colourProperty(n, "flood-color", "flood-opacity", Qt::black);
     return PrimitiveRead::Drawn;
@@ -197,8 +205,12 @@ PrimitiveRead convolveRead(const XmlNode& n, const PrimitiveUnits&, FilterPrimit
         return PrimitiveRead::NotDrawn;
     p.divisor = numberOr(n, "divisor", 0);
     p.bias = numberOr(n, "bias", 0);
-    p.targetX = int32_t(numberOr(n, "targetX", p.orderX / 2));
-    p.targetY = int32_t(numberOr(n, "targetY", p.orderY / 2));
+    const double tx = numberOr(n, "targetX", p.orderX / 2);
+    const double ty = numberOr(n, "targetY", p.orderY / 2);
+    if (!(tx >= 0) || tx >= p.orderX || !(ty >= 0) || ty >= p.orderY)
+        return PrimitiveRead::NotDrawn;
+    p.targetX = int32_t(tx);
+    p.targetY = int32_t(ty);
     if (p.targetX < 0 || p.targetX >= p.orderX || p.targetY < 0 || p.targetY >= p.orderY)
         return PrimitiveRead::NotDrawn;
     static const std::string_view edges[] = {"none", "duplicate", "wrap"};
@@ -276,6 +288,7 @@ const Row kRows[] = {
     {"feDisplacementMap", FilterPrimitiveType::DisplacementMap, displacementRead},
     {"feDiffuseLighting", FilterPrimitiveType::DiffuseLighting, lightingRead},
     {"feSpecularLighting", FilterPrimitiveType::SpecularLighting, lightingRead},
+    {"feDropShadow", FilterPrimitiveType::DropShadow, dropShadowRead},
 };
 
 } // namespace

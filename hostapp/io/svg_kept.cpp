@@ -96,8 +96,9 @@ bool isReadPlainAttribute(std::string_view name) {
     return std::binary_search(std::begin(names), std::end(names), name, shorter);
 }
 
-// A property the document does not hold: kept with the element it was given on. Filters are
-// not drawn but their reference is kept, so that the saved art still names its filter.
+// A property the document does not hold: kept with the element it was given on. The filter
+// property is read, and kept as well: the filter element stays kept markup, so the saved art
+// names it as the file did.
 bool isKeptProperty(std::string_view name) {
     return name == "filter" || !isStyleProperty(name);
 }

@@ -27,6 +27,9 @@ inline constexpr int kMaxPictureDepth = 4;
 // Pixels of the picture a filter works on (4 bytes each, a few of them at once): a larger
 // filter region is worked on at a lower density and scaled up.
 inline constexpr qint64 kMaxFilterPixels = 16'000'000;
+// Pixels of all the pictures one filter holds at once (its source and a result a primitive):
+// a filter of many primitives works at a lower density.
+inline constexpr qint64 kMaxFilterWork = 64'000'000;
 // The most pixels one side of a filter's picture has.
 inline constexpr int kMaxFilterSide = 16384;
 // Kernels of feConvolveMatrix: so many rows and columns at most.

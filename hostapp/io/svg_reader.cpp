@@ -199,10 +199,11 @@ bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
     viewport_ = haveViewBox ? Viewport{vb[2], vb[3]} : Viewport{w / 0.75, h / 0.75};
     ctx.ctm = rootCtm_;
     ctx.style = computeStyle(root, Style{}, viewport_, notes_);
-    // The root's own opacity, clip and mask are kept for the saved file but not drawn.
-    if (ctx.style.opacity < 1 || !ctx.style.clipPath.empty() || !ctx.style.mask.empty())
-        notes_.add(QStringLiteral("opacity, clip-path or mask on the root element (kept, not "
-                                  "drawn)"));
+    // The root's own opacity, clip, mask and filter are kept for the saved file but not drawn.
+    if (ctx.style.opacity < 1 || !ctx.style.clipPath.empty() || !ctx.style.mask.empty() ||
+        !ctx.style.filter.empty())
+        notes_.add(QStringLiteral("opacity, clip-path, mask or filter on the root element (kept, "
+                                  "not drawn)"));
     ctx.depth = 1;
     return true;
 }

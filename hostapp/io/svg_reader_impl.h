@@ -64,6 +64,11 @@ struct FilterUse {
     QColor fill, stroke;
 };
 
+// The region of a mask or filter element (x, y, width, height; -10 %, -10 %, 120 %, 120 % when
+// left out): fractions of the bounding box with `boxUnits`, else user units, percentages of
+// the viewport.
+QRectF effectRegion(const XmlNode& node, bool boxUnits, const Viewport& viewport);
+
 class SvgReader {
   public:
     SvgReader(Plan& plan, const SvgReadOptions& options) : doc_(plan), options_(options) {}
@@ -172,6 +177,11 @@ class SvgReader {
     const Resource* resourceOf(ResourceHandle h) const;
     std::shared_ptr<const Document> readDefinition(const XmlNode& node, const QTransform& space,
                                                    bool clip);
+    // A reader of content inside this one's (clips, masks, feImage elements) shares what bounds
+    // nesting and the art counted; takeContent gives what it read (null on an error), its art
+    // counted and its notes and error passed on.
+    void shareNesting(SvgReader& sub) const;
+    std::shared_ptr<const Document> takeContent(SvgReader& sub, const Plan& plan, bool read);
     // For `art`, made by an element whose user space `ctm` places; *key names the use.
     std::shared_ptr<const ClipPath> readClipPath(const XmlNode& node, const QTransform& ctm,
                                                  ArtHandle art, std::string* key);
@@ -188,6 +198,7 @@ class SvgReader {
                                              QString* problem);
     bool readFilterImage(const XmlNode& node, const Filter& filter, FilterPrimitive& p,
                          QString* problem);
+    void noteDrawnDifferently(const XmlNode& node, const FilterPrimitive& p);
     std::shared_ptr<const Document> filterImageArt(const XmlNode& element, const QTransform& space);
     // The art of `container` (may be null: no art) as a document of its own, read for
     // `owner` (a pattern, a marker); null on an error.

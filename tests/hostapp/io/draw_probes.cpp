@@ -95,4 +95,13 @@ void expectDrawn(const DrawCase& c) {
     EXPECT_EQ(saved(again).toStdString(), saved(d).toStdString());
 }
 
+void expectNoted(const std::string& body, const char* note, const Probe& probe) {
+    SCOPED_TRACE(body);
+    Document d;
+    const IoResult r = open(page(body), d);
+    ASSERT_TRUE(r.ok()) << r.message.toStdString();
+    EXPECT_TRUE(r.notes.contains(QString::fromUtf8(note))) << r.notes.join("; ").toStdString();
+    expectProbes(painted(d), {probe});
+}
+
 } // namespace drawtest

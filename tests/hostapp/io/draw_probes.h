@@ -43,4 +43,7 @@ struct DrawCase {
 };
 void expectDrawn(const DrawCase& c);
 
+// The page holding `body` opens with `note` among its notes and draws `probe`.
+void expectNoted(const std::string& body, const char* note, const Probe& probe);
+
 } // namespace drawtest

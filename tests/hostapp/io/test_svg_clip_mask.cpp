@@ -238,15 +238,8 @@ TEST(ClipPaths, WhatCannotBeFollowedGetsANote) {
            </clipPath><rect width="100" height="100" fill="red" clip-path="url(#c)"/>)svg",
          "<g> inside clip paths (ignored)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.svg);
-        Document d;
-        const IoResult r = open(page(c.svg), d);
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
-        EXPECT_TRUE(r.notes.contains(QString::fromUtf8(c.note)))
-            << r.notes.join("; ").toStdString();
-        expectProbes(painted(d), {{50, 50, kRed}});
-    }
+    for (const Case& c : cases)
+        expectNoted(c.svg, c.note, {50, 50, kRed});
 }
 
 // A copy in another document keeps its clip, which moves with it.

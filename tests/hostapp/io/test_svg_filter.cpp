@@ -85,6 +85,11 @@ TEST(Filters, DrawWhatTheFileSays) {
              <feMerge><feMergeNode/><feMergeNode in="SourceGraphic"/></feMerge></filter>
            <rect x="20" y="20" width="30" height="30" fill="red" filter="url(#f)"/>)svg",
          {{30, 30, kRed}, {60, 60, kBlack}, {45, 45, kRed}, {30, 60, kWhite}}},
+        {"feDropShadow: the alpha blurred, offset and flooded under the art",
+         R"svg(<filter id="f" x="-1" y="-1" width="3" height="3" color-interpolation-filters="sRGB">
+             <feDropShadow dx="20" dy="20" stdDeviation="0.5" flood-color="blue"/></filter>
+           <rect x="20" y="20" width="30" height="30" fill="red" filter="url(#f)"/>)svg",
+         {{30, 30, kRed}, {60, 60, kBlue}, {45, 45, kRed}, {30, 60, kWhite}}},
         {"a flood composited in the source recolours it",
          R"svg(<filter id="f"><feFlood flood-color="blue"/>
              <feComposite in2="SourceGraphic" operator="in"/></filter>
@@ -113,6 +118,38 @@ TEST(Filters, DrawWhatTheFileSays) {
     };
     for (const DrawCase& c : cases)
         expectDrawn(c);
+}
+
+// Drawn where a clip lets only rows top..bottom show (as the canvas repaints a part of itself).
+QImage paintedRows(const Document& d, int top, int bottom) {
+    QImage image(100, 100, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setClipRect(0, top, 100, bottom - top);
+    painter.setTransform(pageTransform(d, 1));
+    renderDocument(painter, d, pageArea(d));
+    return image;
+}
+
+// Only the part of the region that can reach what shows is worked on; what shows is the same.
+TEST(Filters, DrawAlikeWhereOnlyAPartShows) {
+    const std::string cases[] = {
+        // A subregion's sides not given are the filter region's, not the part worked on.
+        wholePage(R"svg(<feFlood flood-color="red" y="60"/>)svg"),
+        wholePage(R"svg(<feFlood flood-color="red" y="60" result="f"/>
+            <feOffset dy="-10"/><feGaussianBlur stdDeviation="3"/>)svg"),
+    };
+    for (const std::string& svg : cases) {
+        SCOPED_TRACE(svg);
+        Document d;
+        ASSERT_TRUE(open(page(svg), d).ok());
+        const QImage whole = painted(d);
+        for (const auto& [top, bottom] : {std::pair{80, 100}, std::pair{40, 55}}) {
+            const QImage part = paintedRows(d, top, bottom);
+            EXPECT_EQ(part.copy(0, top, 100, bottom - top), whole.copy(0, top, 100, bottom - top))
+                << top;
+        }
+    }
 }
 
 // Each operator on two opaque floods: where only A is, where both are, where only B is.
@@ -179,6 +216,44 @@ TEST(Filters, FollowTheirArt) {
     Document reopened;
     reopen(scaled, reopened);
     expectProbes(painted(reopened), {{50, 50, kRed}, {35, 35, kWhite}, {65, 65, kWhite}});
+
+    // A clipped leaf keeps its filter in its own space through a save: a blur of 2 user units.
+    Document clipped;
+    ASSERT_TRUE(open(QByteArray(R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100pt"
+        height="100pt" viewBox="0 0 50 50"><clipPath id="c"><rect width="30" height="50"/></clipPath>
+        <filter id="b"><feGaussianBlur stdDeviation="2"/></filter>
+        <rect x="10" y="10" width="30" height="30" filter="url(#b)" clip-path="url(#c)"/></svg>)svg"),
+                     clipped)
+                    .ok());
+    Document clippedAgain;
+    reopen(clipped, clippedAgain);
+    EXPECT_EQ(painted(clippedAgain), painted(clipped));
+    EXPECT_NEAR(grey(painted(clipped), 20, 50), 128, 20); // at the blurred edge
+    EXPECT_EQ(grey(painted(clipped), 70, 50), 255);       // clipped off
+}
+
+// Moving filtered art repaints what its filter paints: the offset shadow's new place too.
+TEST(Filters, MovingArtRepaintsWhatItsFilterPaints) {
+    struct Areas : DocumentObserver {
+        std::vector<ai::RealRect> areas;
+        void artChanged(const ai::RealRect& area) override { areas.push_back(area); }
+    } seen;
+    Document d;
+    ASSERT_TRUE(open(page(R"svg(<filter id="f" x="-1" y="-1" width="4" height="4">
+        <feOffset dx="20"/></filter>
+        <rect x="10" y="10" width="10" height="10" fill="red" filter="url(#f)"/>)svg"),
+                     d)
+                    .ok());
+    d.addObserver(&seen);
+    ASSERT_EQ(d.transformArt(firstArt(d), {1, 0, 0, 1, 50, -50}, 1, ai::kTransformObjects),
+              ai::kNoErr);
+    d.removeObserver(&seen);
+    // The shadow moved to x 80..90, y 30..40 (artwork coordinates, y upwards).
+    bool covered = false;
+    for (const ai::RealRect& a : seen.areas)
+        covered = covered || (a.left <= 80 && a.right >= 90 && a.bottom <= 30 && a.top >= 40);
+    EXPECT_TRUE(covered);
+    expectProbes(painted(d), {{85, 65, kRed}, {35, 15, kWhite}});
 }
 
 // A region of ten million points a side is worked on at a density its pixels fit in; the art
@@ -206,31 +281,28 @@ TEST(Filters, AHugeRegionStaysWithinThePictureLimits) {
     EXPECT_EQ(image.pixelColor(5, 5), kWhite);
 }
 
-TEST(Filters, WhatCannotBeDrawnIsDrawnUnfilteredWithANote) {
+TEST(Filters, WhatIsDrawnDifferentlyGetsANote) {
     struct Case {
         const char* svg;
         const char* note;
     };
     const Case cases[] = {
-        {R"svg(<filter id="f"><feDropShadow/></filter>
+        {R"svg(<filter id="f"><feFutureEffect/></filter>
            <rect width="100" height="100" fill="red" filter="url(#f)"/>)svg",
-         "<feDropShadow> filter primitives (drawn unfiltered)"},
+         "<feFutureEffect> filter primitives (drawn unfiltered)"},
         {R"svg(<filter id="f"><feConvolveMatrix order="40" kernelMatrix="1"/></filter>
            <rect width="100" height="100" fill="red" filter="url(#f)"/>)svg",
          "<feConvolveMatrix> filter primitives (drawn unfiltered)"},
         {R"svg(<rect width="100" height="100" fill="red" filter="url(#nothing)"/>)svg",
          "filter references to missing elements (drawn unfiltered)"},
+        {R"svg(<filter id="f"><feMerge><feMergeNode in="BackgroundImage"/>
+           <feMergeNode in="SourceGraphic"/></feMerge></filter>
+           <rect width="100" height="100" fill="red" filter="url(#f)"/>)svg",
+         "BackgroundImage and BackgroundAlpha filter inputs (drawn transparent)"},
         {R"svg(<filter id="f"><feImage xlink:href="#r"/></filter>
            <rect id="r" width="100" height="100" fill="red" filter="url(#f)"/>)svg",
          "filters that draw themselves (drawn unfiltered)"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.svg);
-        Document d;
-        const IoResult r = open(page(c.svg), d);
-        ASSERT_TRUE(r.ok()) << r.message.toStdString();
-        EXPECT_TRUE(r.notes.contains(QString::fromUtf8(c.note)))
-            << r.notes.join("; ").toStdString();
-        expectProbes(painted(d), {{50, 50, kRed}});
-    }
+    for (const Case& c : cases)
+        expectNoted(c.svg, c.note, {50, 50, kRed});
 }
