@@ -110,37 +110,31 @@ TEST(AnchorList, LinesKeepOnlyTheirPoints) {
 }
 
 TEST(AnchorList, SetChangesOneAnchorWhateverItsLayout) {
-    const std::vector<ai::PathSegment> start = mixed(150, 1);
+    const std::vector<ai::PathSegment> start = mixed(150, 1), steps = staircase(150, 1);
     struct Case {
         const char* what;
+        const std::vector<ai::PathSegment>& list;
         size_t index;
         ai::PathSegment anchor;
     } cases[] = {
-        {"same layout, in place", 70, {{3, 4}, {3, 4}, {3, 4}, false}},
-        {"gains handles", 0, {{3, 4}, {2, 4}, {5, 4}, true}},
-        {"loses its handle", 1, {{7, 7}, {7, 7}, {7, 7}, true}},
-        {"needs doubles", 149, {{0.1, 4}, {0.1, 4}, {0.1, 4}, true}},
-    };
-    const std::vector<ai::PathSegment> steps = staircase(150, 1);
-    const Case onSteps[] = {
+        {"same layout, in place", start, 70, {{3, 4}, {3, 4}, {3, 4}, false}},
+        {"gains handles", start, 0, {{3, 4}, {2, 4}, {5, 4}, true}},
+        {"loses its handle", start, 1, {{7, 7}, {7, 7}, {7, 7}, true}},
+        {"needs doubles", start, 149, {{0.1, 4}, {0.1, 4}, {0.1, 4}, true}},
         {"moves a point the next anchor shares a coordinate of",
+         steps,
          70,
          {{-3, 9}, {-3, 9}, {-3, 9}, true}},
-        {"keeps its point, changes its corner", 71, {steps[71].p, steps[71].p, steps[71].p, false}},
-        {"shares again, first of a run", 64, {steps[63].p, steps[63].p, steps[63].p, true}},
+        {"keeps its point, changes its corner",
+         steps,
+         71,
+         {steps[71].p, steps[71].p, steps[71].p, false}},
+        {"shares again, first of a run", steps, 64, {steps[63].p, steps[63].p, steps[63].p, true}},
     };
-    for (const Case& c : onSteps) {
-        SCOPED_TRACE(c.what);
-        AnchorList list(steps);
-        std::vector<ai::PathSegment> expected = steps;
-        list.set(c.index, c.anchor);
-        expected[c.index] = c.anchor;
-        expectSame(list, expected);
-    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AnchorList list(start);
-        std::vector<ai::PathSegment> expected = start;
+        AnchorList list(c.list);
+        std::vector<ai::PathSegment> expected = c.list;
         list.set(c.index, c.anchor);
         expected[c.index] = c.anchor;
         expectSame(list, expected);
