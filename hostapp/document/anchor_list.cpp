@@ -27,59 +27,73 @@ bool pointFitsFloat(const ai::RealPoint& p) {
     return fitsFloat(p.h) && fitsFloat(p.v);
 }
 
-// What one anchor stores: its handles where they leave the point, and whether its coordinates
-// all fit floats.
+bool sameValue(double a, double b) {
+    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+}
+
+// What one anchor stores: its handles where they leave the point, the coordinates of its point
+// that differ from the anchor before's, and whether its coordinates all fit floats.
 struct Shape {
-    bool in, out, narrow;
-    size_t values() const { return 2 + (in ? 2 : 0) + (out ? 2 : 0); }
+    bool in, out, sameX, sameY, narrow;
+    size_t pointValues() const { return 2 - size_t(sameX) - size_t(sameY); }
+    size_t values() const { return pointValues() + (in ? 2 : 0) + (out ? 2 : 0); }
 };
 
-Shape shapeOf(const ai::PathSegment& s) {
-    Shape shape{!samePoint(s.in, s.p), !samePoint(s.out, s.p), pointFitsFloat(s.p)};
-    shape.narrow = shape.narrow && (!shape.in || pointFitsFloat(s.in)) &&
+// `before` is the anchor before in the same run of flags, or null. Whether the coordinates fit
+// floats is looked at only while `floats` (a list already of doubles need not).
+Shape shapeOf(const ai::PathSegment& s, const ai::PathSegment* before, bool floats = true) {
+    Shape shape{!samePoint(s.in, s.p), !samePoint(s.out, s.p),
+                before != nullptr && sameValue(s.p.h, before->p.h),
+                before != nullptr && sameValue(s.p.v, before->p.v), false};
+    shape.narrow = floats && pointFitsFloat(s.p) && (!shape.in || pointFitsFloat(s.in)) &&
                    (!shape.out || pointFitsFloat(s.out));
     return shape;
 }
 
-template <class T> void putPoint(void* coordinates, size_t& k, const ai::RealPoint& p) {
-    T* c = static_cast<T*>(coordinates);
-    c[k++] = T(p.h);
-    c[k++] = T(p.v);
+// Writes the anchor's coordinates from c[k] on, as the shape says.
+template <class T> void putAnchorAs(T* c, size_t k, const ai::PathSegment& s, const Shape& shape) {
+    if (!shape.sameX)
+        c[k++] = T(s.p.h);
+    if (!shape.sameY)
+        c[k++] = T(s.p.v);
+    for (const ai::RealPoint* handle : {shape.in ? &s.in : nullptr, shape.out ? &s.out : nullptr})
+        if (handle != nullptr) {
+            c[k++] = T(handle->h);
+            c[k++] = T(handle->v);
+        }
 }
 
 void putAnchor(void* coordinates, bool wide, size_t k, const ai::PathSegment& s,
                const Shape& shape) {
-    auto put = wide ? putPoint<double> : putPoint<float>;
-    put(coordinates, k, s.p);
-    if (shape.in)
-        put(coordinates, k, s.in);
-    if (shape.out)
-        put(coordinates, k, s.out);
+    if (wide)
+        putAnchorAs(static_cast<double*>(coordinates), k, s, shape);
+    else
+        putAnchorAs(static_cast<float*>(coordinates), k, s, shape);
 }
 
 } // namespace
-
-AnchorList::Layout AnchorList::layout() const {
-    Layout l;
-    if (rep_ == nullptr)
-        return l;
-    const size_t blocks = blocksOf(rep_->count);
-    const char* base = reinterpret_cast<const char*>(rep_);
-    l.in = reinterpret_cast<const uint64_t*>(base + kHeader);
-    l.out = l.in + blocks;
-    l.corner = l.in + 2 * blocks;
-    l.starts = reinterpret_cast<const uint32_t*>(l.in + 3 * blocks);
-    l.coordinates = base + coordinatesAt(rep_->count);
-    l.wide = rep_->wide;
-    return l;
-}
 
 size_t AnchorList::Layout::valueIndex(size_t i) const {
     const size_t block = i / kBlock, within = i % kBlock;
     const uint64_t before = within == 0 ? 0 : (uint64_t(1) << within) - 1;
     const auto handles =
         size_t(std::popcount(in[block] & before) + std::popcount(out[block] & before));
-    return starts[block] + 2 * (within + handles);
+    const auto shared =
+        size_t(std::popcount(sameX[block] & before) + std::popcount(sameY[block] & before));
+    return starts[block] + 2 * (within + handles) - shared;
+}
+
+// A coordinate the anchor shares with the one before comes from the last anchor of its run that
+// stores it (the first of a run always does).
+ai::RealPoint AnchorList::Layout::pointAt(size_t i) const {
+    const size_t block = i / kBlock, within = i % kBlock;
+    const uint64_t upTo = within == kBlock - 1 ? ~uint64_t(0) : (uint64_t(2) << within) - 1;
+    auto owner = [&](const uint64_t* same) {
+        const uint64_t stored = ~same[block] & upTo;
+        return block * kBlock + size_t(63 - std::countl_zero(stored));
+    };
+    const size_t xAt = owner(sameX), yAt = owner(sameY);
+    return {coordinate(valueIndex(xAt)), coordinate(valueIndex(yAt) + (bit(sameX, yAt) ? 0 : 1))};
 }
 
 std::vector<ai::PathSegment> AnchorList::toVector() const {
@@ -104,7 +118,8 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
     size_t values = 0;
     bool wide = false;
     for (size_t i = 0; i < count; ++i) {
-        const Shape shape = shapes[i] = shapeOf(anchors[i]);
+        const Shape shape = shapes[i] =
+            shapeOf(anchors[i], i % kBlock == 0 ? nullptr : &anchors[i - 1], !wide);
         values += shape.values();
         wide = wide || !shape.narrow;
     }
@@ -122,7 +137,9 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
     auto* in = reinterpret_cast<uint64_t*>(base + kHeader);
     uint64_t* out = in + blocks;
     uint64_t* corner = in + 2 * blocks;
-    auto* start = reinterpret_cast<uint32_t*>(in + 3 * blocks);
+    uint64_t* sameX = in + 3 * blocks;
+    uint64_t* sameY = in + 4 * blocks;
+    auto* start = reinterpret_cast<uint32_t*>(in + kFlagWords * blocks);
     void* coordinates = base + coordinatesAt(count);
     size_t k = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -135,6 +152,8 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
         in[block] |= shape.in ? mask : 0;
         out[block] |= shape.out ? mask : 0;
         corner[block] |= s.corner ? mask : 0;
+        sameX[block] |= shape.sameX ? mask : 0;
+        sameY[block] |= shape.sameY ? mask : 0;
         putAnchor(coordinates, wide, k, s, shape);
         k += shape.values();
     }
@@ -145,10 +164,19 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
 }
 
 void AnchorList::set(size_t i, const ai::PathSegment& anchor) {
-    const Shape shape = shapeOf(anchor);
     const Layout l = layout();
+    ai::PathSegment before;
+    if (i % kBlock != 0)
+        before.p = l.pointAt(i - 1);
+    const Shape shape = shapeOf(anchor, i % kBlock == 0 ? nullptr : &before);
+    // In place when the anchor keeps its layout and the next one does not take a coordinate
+    // from its point that changes.
+    const size_t next = i + 1;
+    const bool nextShares = next < size() && next % kBlock != 0 &&
+                            (Layout::bit(l.sameX, next) || Layout::bit(l.sameY, next));
     if (shape.in != Layout::bit(l.in, i) || shape.out != Layout::bit(l.out, i) ||
-        !(l.wide || shape.narrow)) {
+        shape.sameX != Layout::bit(l.sameX, i) || shape.sameY != Layout::bit(l.sameY, i) ||
+        !(l.wide || shape.narrow) || (nextShares && !samePoint(l.pointAt(i), anchor.p))) {
         std::vector<ai::PathSegment> all = toVector();
         all[i] = anchor;
         assign(all.data(), all.size());

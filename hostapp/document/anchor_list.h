@@ -1,8 +1,10 @@
 // The anchors of one outline of a path, stored compactly and read back exactly. A drawing's
-// outlines are mostly straight lines between anchors without handles, and their coordinates
-// are often whole numbers or halves: each anchor keeps its point, and its incoming and outgoing
-// handles only where they are not on the point; the coordinates are floats when every one of
-// the list reads back as the same double, doubles otherwise. Nothing is rounded: what was
+// outlines are mostly straight lines between anchors without handles, often horizontal or
+// vertical, and their coordinates are often whole numbers or halves: each anchor keeps its
+// point, without the coordinate it shares with the anchor before (a horizontal or vertical
+// step), and its incoming and outgoing handles only where they are not on the point; the
+// coordinates are floats when every one of the list reads back as the same double, doubles
+// otherwise. Nothing is rounded: what was
 // stored reads back bit for bit as the interface's segment.
 //
 // The list is one block of memory (a pointer when empty). Reading an anchor by its index costs
@@ -10,6 +12,7 @@
 // keeps the list's layout writes it in place; other changes build the block again.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -47,25 +50,30 @@ class AnchorList {
     // Anchor i (i < size()).
     ai::PathSegment operator[](size_t i) const {
         const Layout l = layout();
-        return l.read(i, l.valueIndex(i));
+        ai::PathSegment s;
+        s.p = l.pointAt(i);
+        return l.withHandles(s, i, l.valueIndex(i) + l.pointValues(i));
     }
-    ai::PathSegment front() const { return (*this)[0]; }
+    ai::PathSegment front() const { return layout().read(0, 0, {}); }
     ai::PathSegment back() const { return (*this)[size() - 1]; }
 
   private:
     static constexpr size_t kBlock = 64; // anchors a block of flags
     // The block: the header, then for each run of kBlock anchors a word of "has an incoming
-    // handle" bits, one of "has an outgoing handle" bits and one of corner bits, then for each
-    // run the number of coordinates before it, then the coordinates.
+    // handle" bits, one of "has an outgoing handle" bits, one of corner bits and two of "x (y)
+    // is the anchor before's" bits (never on the first anchor of a run), then for each run the
+    // number of coordinates before it, then the coordinates.
     struct Rep {
         uint32_t count;
         uint32_t values;
         bool wide; // doubles, else floats
     };
     static constexpr size_t kHeader = 16;
+    static constexpr size_t kFlagWords = 5; // in, out, corner, same x, same y
     static size_t blocksOf(size_t count) { return (count + kBlock - 1) / kBlock; }
     static size_t coordinatesAt(size_t count) {
-        const size_t end = kHeader + blocksOf(count) * (3 * sizeof(uint64_t) + sizeof(uint32_t));
+        const size_t end =
+            kHeader + blocksOf(count) * (kFlagWords * sizeof(uint64_t) + sizeof(uint32_t));
         return (end + 7) & ~size_t(7);
     }
     static size_t bytesFor(size_t count, size_t values, bool wide) {
@@ -76,6 +84,8 @@ class AnchorList {
         const uint64_t* in = nullptr;
         const uint64_t* out = nullptr;
         const uint64_t* corner = nullptr;
+        const uint64_t* sameX = nullptr;
+        const uint64_t* sameY = nullptr;
         const uint32_t* starts = nullptr;
         const void* coordinates = nullptr;
         bool wide = false;
@@ -90,14 +100,32 @@ class AnchorList {
         ai::RealPoint point(size_t k) const { return {coordinate(k), coordinate(k + 1)}; }
         // The first coordinate of anchor i.
         size_t valueIndex(size_t i) const;
-        // How many coordinates anchor i has.
-        size_t valuesOf(size_t i) const {
-            return 2 + 2 * size_t(bit(in, i)) + 2 * size_t(bit(out, i));
+        // How many coordinates anchor i's point and the whole anchor have.
+        size_t pointValues(size_t i) const {
+            return 2 - size_t(bit(sameX, i)) - size_t(bit(sameY, i));
         }
-        [[gnu::always_inline]] ai::PathSegment read(size_t i, size_t k) const {
+        size_t valuesOf(size_t i) const {
+            return pointValues(i) + 2 * size_t(bit(in, i)) + 2 * size_t(bit(out, i));
+        }
+        // Anchor i's point, its coordinates from k on, `before` the point of anchor i - 1.
+        ai::RealPoint pointOf(size_t i, size_t k, const ai::RealPoint& before) const {
+            ai::RealPoint p = before;
+            if (!bit(sameX, i))
+                p.h = coordinate(k++);
+            if (!bit(sameY, i))
+                p.v = coordinate(k);
+            return p;
+        }
+        // Anchor i's point read by its index alone.
+        ai::RealPoint pointAt(size_t i) const;
+        [[gnu::always_inline]] ai::PathSegment read(size_t i, size_t k,
+                                                    const ai::RealPoint& before) const {
             ai::PathSegment s;
-            s.p = point(k);
-            k += 2;
+            s.p = pointOf(i, k, before);
+            return withHandles(s, i, k + pointValues(i));
+        }
+        // The handles and corner of anchor i, whose point is s.p and handles start at k.
+        ai::PathSegment withHandles(ai::PathSegment s, size_t i, size_t k) const {
             const bool hasIn = bit(in, i);
             s.in = hasIn ? point(k) : s.p;
             k += hasIn ? 2 : 0;
@@ -106,7 +134,22 @@ class AnchorList {
             return s;
         }
     };
-    Layout layout() const;
+    Layout layout() const {
+        Layout l;
+        if (rep_ == nullptr)
+            return l;
+        const size_t blocks = blocksOf(rep_->count);
+        const char* base = reinterpret_cast<const char*>(rep_);
+        l.in = reinterpret_cast<const uint64_t*>(base + kHeader);
+        l.out = l.in + blocks;
+        l.corner = l.in + 2 * blocks;
+        l.sameX = l.in + 3 * blocks;
+        l.sameY = l.in + 4 * blocks;
+        l.starts = reinterpret_cast<const uint32_t*>(l.in + kFlagWords * blocks);
+        l.coordinates = base + coordinatesAt(rep_->count);
+        l.wide = rep_->wide;
+        return l;
+    }
 
   public:
     // Reads the anchors in order.
@@ -119,8 +162,9 @@ class AnchorList {
         using reference = ai::PathSegment;
 
         Iterator() = default;
-        ai::PathSegment operator*() const { return layout_.read(index_, value_); }
+        ai::PathSegment operator*() const { return layout_.read(index_, value_, before_); }
         Iterator& operator++() {
+            before_ = layout_.pointOf(index_, value_, before_);
             value_ += layout_.valuesOf(index_);
             ++index_;
             return *this;
@@ -136,26 +180,32 @@ class AnchorList {
 
       private:
         friend class AnchorList;
-        Iterator(const Layout& layout, size_t index, size_t value)
-            : layout_(layout), index_(index), value_(value) {}
+        Iterator(const Layout& layout, size_t index, size_t value, const ai::RealPoint& before)
+            : layout_(layout), index_(index), value_(value), before_(before) {}
         Layout layout_;
         size_t index_ = 0;
-        size_t value_ = 0; // the first coordinate of anchor index_
+        size_t value_ = 0;     // the first coordinate of anchor index_
+        ai::RealPoint before_; // the point of the anchor before
     };
-    Iterator begin() const { return {layout(), 0, 0}; }
-    Iterator end() const { return {Layout(), size(), 0}; }
+    Iterator begin() const { return {layout(), 0, 0, {}}; }
+    Iterator end() const { return {Layout(), size(), 0, {}}; }
     // Reading in order from anchor i (i <= size()).
     Iterator at(size_t i) const {
         if (i >= size())
             return end();
         const Layout l = layout();
-        return {l, i, l.valueIndex(i)};
+        return {l, i, l.valueIndex(i), i > 0 ? l.pointAt(i - 1) : ai::RealPoint()};
     }
 
     std::vector<ai::PathSegment> toVector() const;
     void assign(const ai::PathSegment* anchors, size_t count);
     // Replaces anchor i (i < size()).
     void set(size_t i, const ai::PathSegment& anchor);
+    // Maps every x by mapX and every y by mapY in place, each coordinate once, when the results
+    // keep the list's layout (floats that stay floats) and all lie within ±limit; false, with
+    // the list unchanged, otherwise. Points that shared a coordinate or a handle on its point
+    // still do: the same value maps to the same value.
+    template <class MapX, class MapY> bool mapAxes(MapX&& mapX, MapY&& mapY, double limit);
     void clear() { release(); }
     // Memory the list holds beyond its own pointer, in bytes.
     size_t bytes() const;
@@ -167,6 +217,42 @@ class AnchorList {
 
     Rep* rep_ = nullptr;
 };
+
+template <class MapX, class MapY> bool AnchorList::mapAxes(MapX&& mapX, MapY&& mapY, double limit) {
+    if (rep_ == nullptr)
+        return true;
+    const Layout l = layout();
+    // Which axis each stored coordinate is on: the point's stored ones, then the handles'.
+    auto forEachValue = [&](auto&& f) {
+        size_t k = 0;
+        for (size_t i = 0; i < rep_->count; ++i) {
+            if (!Layout::bit(l.sameX, i))
+                f(k++, true);
+            if (!Layout::bit(l.sameY, i))
+                f(k++, false);
+            for (int h = int(Layout::bit(l.in, i)) + int(Layout::bit(l.out, i)); h > 0; --h) {
+                f(k++, true);
+                f(k++, false);
+            }
+        }
+    };
+    bool fits = true;
+    forEachValue([&](size_t k, bool x) {
+        const double v = x ? mapX(l.coordinate(k)) : mapY(l.coordinate(k));
+        fits = fits && std::fabs(v) <= limit && (l.wide || double(float(v)) == v);
+    });
+    if (!fits)
+        return false;
+    void* c = const_cast<void*>(l.coordinates);
+    forEachValue([&](size_t k, bool x) {
+        const double v = x ? mapX(l.coordinate(k)) : mapY(l.coordinate(k));
+        if (l.wide)
+            static_cast<double*>(c)[k] = v;
+        else
+            static_cast<float*>(c)[k] = float(v);
+    });
+    return true;
+}
 
 // Calls f(i, curve) for every curve of an outline in order: curve i runs from anchor i to
 // anchor i + 1, and the last of a closed outline back to anchor 0. Reads each anchor once.

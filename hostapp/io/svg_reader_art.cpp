@@ -303,7 +303,33 @@ ai::PathStyle SvgReader::pathStyle(const XmlNode& node, const Style& style, cons
     return ps;
 }
 
+namespace {
+
+// A transform without rotation or shear moves each coordinate on its own axis: the stored
+// coordinates are moved where they are, by the arithmetic QTransform::map does for its type,
+// and must stay in range as every point must.
+bool mapOnAxes(const QTransform& ctm, AnchorList& anchors) {
+    const double a = ctm.m11(), d = ctm.m22(), dx = ctm.dx(), dy = ctm.dy();
+    switch (ctm.type()) {
+    case QTransform::TxNone:
+        return anchors.mapAxes([](double x) { return x; }, [](double y) { return y; },
+                               kMaxCoordinate);
+    case QTransform::TxTranslate:
+        return anchors.mapAxes([dx](double x) { return x + dx; }, [dy](double y) { return y + dy; },
+                               kMaxCoordinate);
+    case QTransform::TxScale:
+        return anchors.mapAxes([a, dx](double x) { return a * x + dx; },
+                               [d, dy](double y) { return d * y + dy; }, kMaxCoordinate);
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
 bool SvgReader::transformSubpath(const XmlNode& node, const QTransform& ctm, Subpath& s) {
+    if (s.segments.size() <= size_t(kMaxSegments) && mapOnAxes(ctm, s.segments))
+        return true;
     // The anchors are moved in a buffer that serves every path the thread reads, then stored
     // compactly again.
     static thread_local std::vector<ai::PathSegment> moved;

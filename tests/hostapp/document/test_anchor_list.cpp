@@ -36,6 +36,22 @@ std::vector<ai::PathSegment> mixed(size_t count, double step) {
     return out;
 }
 
+// Horizontal and vertical steps: each anchor shares one coordinate with the one before; every
+// fifth repeats its point.
+std::vector<ai::PathSegment> staircase(size_t count, double step) {
+    std::vector<ai::PathSegment> out;
+    ai::RealPoint p{0.5, -0.0};
+    for (size_t i = 0; i < count; ++i) {
+        if (i % 5 != 4)
+            (i % 2 == 0 ? p.h : p.v) += step;
+        ai::PathSegment s{p, p, p, true};
+        if (i % 9 == 3)
+            s.out = {p.h + 1, p.v};
+        out.push_back(s);
+    }
+    return out;
+}
+
 void expectSame(const AnchorList& list, const std::vector<ai::PathSegment>& anchors) {
     ASSERT_EQ(list.size(), anchors.size());
     size_t i = 0;
@@ -61,6 +77,8 @@ TEST(AnchorList, ReadsBackEveryBitInOrderAndByIndex) {
         {"the smallest double", {{{tiny, 1}, {1, 1}, {1, 1}, true}}, false},
         {"beyond the float range", {{{1e300, 1}, {1, 1}, {1, 1}, true}}, false},
         {"exactly 64 anchors", mixed(64, 1), true},
+        {"horizontal and vertical steps", staircase(300, 1), true},
+        {"steps of decimals", staircase(150, 0.1), false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -87,26 +105,36 @@ TEST(AnchorList, LinesKeepOnlyTheirPoints) {
         s.in = s.out = s.p;
     const AnchorList list(lines);
     expectSame(list, lines);
-    // Two floats an anchor and its flags.
-    EXPECT_LT(list.bytes(), lines.size() * 9);
+    // One float a step (the coordinate that changes) and the flags.
+    EXPECT_LT(list.bytes(), lines.size() * 5);
 }
 
 TEST(AnchorList, SetChangesOneAnchorWhateverItsLayout) {
-    const std::vector<ai::PathSegment> start = mixed(150, 1);
+    const std::vector<ai::PathSegment> start = mixed(150, 1), steps = staircase(150, 1);
     struct Case {
         const char* what;
+        const std::vector<ai::PathSegment>& list;
         size_t index;
         ai::PathSegment anchor;
     } cases[] = {
-        {"same layout, in place", 70, {{3, 4}, {3, 4}, {3, 4}, false}},
-        {"gains handles", 0, {{3, 4}, {2, 4}, {5, 4}, true}},
-        {"loses its handle", 1, {{7, 7}, {7, 7}, {7, 7}, true}},
-        {"needs doubles", 149, {{0.1, 4}, {0.1, 4}, {0.1, 4}, true}},
+        {"same layout, in place", start, 70, {{3, 4}, {3, 4}, {3, 4}, false}},
+        {"gains handles", start, 0, {{3, 4}, {2, 4}, {5, 4}, true}},
+        {"loses its handle", start, 1, {{7, 7}, {7, 7}, {7, 7}, true}},
+        {"needs doubles", start, 149, {{0.1, 4}, {0.1, 4}, {0.1, 4}, true}},
+        {"moves a point the next anchor shares a coordinate of",
+         steps,
+         70,
+         {{-3, 9}, {-3, 9}, {-3, 9}, true}},
+        {"keeps its point, changes its corner",
+         steps,
+         71,
+         {steps[71].p, steps[71].p, steps[71].p, false}},
+        {"shares again, first of a run", steps, 64, {steps[63].p, steps[63].p, steps[63].p, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        AnchorList list(start);
-        std::vector<ai::PathSegment> expected = start;
+        AnchorList list(c.list);
+        std::vector<ai::PathSegment> expected = c.list;
         list.set(c.index, c.anchor);
         expected[c.index] = c.anchor;
         expectSame(list, expected);
@@ -128,6 +156,41 @@ TEST(AnchorList, CurvesRunFromEachAnchorToTheNext) {
         }
         EXPECT_EQ(curves[1],
                   (ai::Bezier{anchors[1].p, anchors[1].out, anchors[2].in, anchors[2].p}));
+    }
+}
+
+} // namespace
+} // namespace rvhost
+
+namespace rvhost {
+namespace {
+
+// Moving the coordinates where they lie gives what moving every point does, or refuses and
+// leaves the list as it was.
+TEST(AnchorList, MapAxesMovesEachCoordinateOrRefuses) {
+    struct Case {
+        const char* what;
+        std::vector<ai::PathSegment> anchors;
+        double scale, limit;
+        bool mapped;
+    } cases[] = {
+        {"floats stay floats", staircase(200, 1), 0.75, 1e9, true},
+        {"doubles", mixed(100, 0.1), 0.3, 1e9, true},
+        {"floats that would need doubles", staircase(100, 1), 0.1, 1e9, false},
+        {"beyond the limit", mixed(100, 1), 1e8, 1e9, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        AnchorList list(c.anchors);
+        auto mapX = [&](double x) { return c.scale * x + 3; };
+        auto mapY = [&](double y) { return -c.scale * y + 700; };
+        EXPECT_EQ(list.mapAxes(mapX, mapY, c.limit), c.mapped);
+        std::vector<ai::PathSegment> expected = c.anchors;
+        if (c.mapped)
+            for (ai::PathSegment& s : expected)
+                for (ai::RealPoint* p : {&s.p, &s.in, &s.out})
+                    *p = {mapX(p->h), mapY(p->v)};
+        expectSame(list, expected);
     }
 }
 
