@@ -156,6 +156,10 @@ int32_t Document::layerCount() const {
     return static_cast<int32_t>(d_->s.order.size());
 }
 
+size_t Document::artCount() const {
+    return d_->s.slotCount - d_->s.freeSlots.size();
+}
+
 LayerHandle Document::layerAt(int32_t index) const {
     if (index < 0 || index >= layerCount())
         return {};

@@ -67,6 +67,9 @@ class Document {
 
     // ---- Layers (index 0 is the topmost) ----
     int32_t layerCount() const;
+    // The art the document holds, groups and the layers' art groups included: as much as one
+    // walk over all of it meets.
+    size_t artCount() const;
     LayerHandle layerAt(int32_t index) const;    // null when out of range
     int32_t layerIndex(LayerHandle layer) const; // -1 when invalid
     bool validLayer(LayerHandle layer) const;

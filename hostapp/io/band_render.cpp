@@ -73,6 +73,9 @@ void renderArtInBands(QImage& image, const std::vector<DrawnArt>& art, const QTr
 void renderPageInBands(QImage& image, const Document& document, double scale,
                        const RenderOptions& options, int threads) {
     std::vector<DrawnArt> art;
+    // Room for every art at once: a list that doubled as it grew would hold it twice over while
+    // it moved (about 250 bytes an art). Layers, clips and masks add their steps beyond.
+    art.reserve(document.artCount() + 16);
     forEachDrawnArt(document, QRectF(), options, [&art](const DrawnArt& a) { art.push_back(a); });
     renderArtInBands(image, art, pageTransform(document, scale), options, threads);
 }
