@@ -375,8 +375,10 @@ class Typesetter {
         const size_t run = s.run;
         for (const QGlyphRun& g : glyphRuns) {
             const QRawFont font = g.rawFont();
-            if (isStandIn(font))
-                continue; // characters no installed font has: nothing to draw them with
+            if (isStandIn(font)) { // characters no installed font has: nothing draws them
+                out_.missingCharacters = true;
+                continue;
+            }
             const QString family = font.familyName(), style = font.styleName();
             const double size = font.pixelSize() * s.unit;
             LaidGlyphs* into = nullptr;

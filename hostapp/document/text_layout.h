@@ -38,6 +38,8 @@ struct LaidText {
     std::vector<LaidGlyphs> glyphs;
     std::vector<LaidLine> lines;
     QRectF box; // typographic: advances by ascent and descent; null when nothing is set
+    // Characters that no installed font has were left out (they keep their advance).
+    bool missingCharacters = false;
 };
 
 // The layout of a typeset text (TextSetting::Typeset).

@@ -1,6 +1,8 @@
 #include "svg_reader.h"
 
 #include "document/freed_memory.h"
+#include "document/kinds/text_body.h"
+#include "document/text_layout.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -573,6 +575,32 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
 
 } // namespace svg
 
+namespace {
+
+// Whether a text of the document, laid out as it was built, left out characters that no
+// installed font has.
+bool lacksCharacters(const Document& doc) {
+    std::vector<ArtHandle> todo;
+    for (int32_t i = 0; i < doc.layerCount(); ++i) {
+        ArtHandle group;
+        if (doc.layerArtGroup(doc.layerAt(i), &group) == ai::kNoErr)
+            todo.push_back(group);
+    }
+    while (!todo.empty()) {
+        const ArtHandle art = todo.back();
+        todo.pop_back();
+        const auto text = std::dynamic_pointer_cast<const TextBody>(doc.artBody(art));
+        if (text && text->setting == TextSetting::Typeset && text->laidOut()->missingCharacters)
+            return true;
+        ArtHandle child;
+        for (doc.firstChild(art, &child); child; doc.nextSibling(child, &child))
+            todo.push_back(child);
+    }
+    return false;
+}
+
+} // namespace
+
 IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& options) {
     if (svg::looksGzipped(data)) {
         QByteArray plain;
@@ -612,6 +640,8 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
     plan.buildInto(document);
     IoResult r;
     r.notes = cssNotes.list() + reader.notes().list();
+    if (lacksCharacters(document))
+        r.notes.append(QStringLiteral("characters no installed font has (left out)"));
     r.styling = std::move(styling);
     return r;
 }

@@ -10,6 +10,7 @@
 
 #include "document/kinds/text_body.h"
 #include "document/text_layout.h"
+#include "io/svg_reader.h"
 #include "io/svg_writer.h"
 #include "svg_test_files.h"
 
@@ -261,6 +262,19 @@ TEST(TypesetTexts, CharactersNoFontHasAreLeftOut) {
     }
     EXPECT_GE(drawn, 2);
     EXPECT_GT(laid.box.width(), 20);
+    EXPECT_TRUE(laid.missingCharacters);
+    EXPECT_FALSE(layOutDejaVu("A B", 20).missingCharacters);
+    // Opening a file that has such a text says so.
+    Document d;
+    SvgReadOptions quiet;
+    quiet.printNotes = false;
+    const QByteArray file = QByteArray(R"(<svg xmlns="http://www.w3.org/2000/svg" width="200"
+        height="50"><text x="5" y="30" font-family="DejaVu Sans">A <tspan>)") +
+                            "\xE0\xA6\xB8" + "</tspan></text></svg>";
+    const IoResult r = readSvg(file, d, quiet);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.notes.contains(QStringLiteral("characters no installed font has (left out)")))
+        << r.notes.join(QLatin1Char('|')).toStdString();
 }
 
 // A text on a path: its glyphs stand on the path, turned along it, from its start offset;
