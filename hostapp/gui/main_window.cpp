@@ -6,9 +6,9 @@
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QMessageBox>
-#include <QStatusBar>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QStatusBar>
 
 #include "gui/canvas.h"
 #include "gui/host_tools.h"
