@@ -17,6 +17,11 @@ namespace {
 // small declared entities are all SVG files use them for.
 constexpr size_t kEntityExpansionLimit = 4096;
 constexpr size_t kTotalExpansionLimit = size_t(16) << 20;
+// How many expansions (an entity inside another) one reference, and all of them together, may
+// take: entities that refer to each other in a wide tree cost that many steps whatever little
+// they produce.
+constexpr size_t kReferenceSteps = 4096;
+constexpr size_t kExpansionSteps = size_t(16) << 20;
 
 bool isSpace(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -261,6 +266,7 @@ class EntityExpander {
                                 .arg(QString::fromUtf8(n.data(), qsizetype(n.size()))));
         std::string expanded;
         std::vector<std::string> active;
+        referenceStart_ = steps_;
         if (!expand(at, std::string(n), active, expanded))
             return false;
         grown_ += expanded.size();
@@ -277,6 +283,9 @@ class EntityExpander {
 
     bool expand(size_t at, const std::string& n, std::vector<std::string>& active,
                 std::string& out) {
+        if (++steps_ > kExpansionSteps || steps_ - referenceStart_ > kReferenceSteps)
+            return fail(at, QStringLiteral("entities refer to each other too many times (the "
+                                           "entity expansion limit)"));
         const auto it = entities_.find(n);
         if (it == entities_.end()) {
             if (externalSubset_)
@@ -339,6 +348,8 @@ class EntityExpander {
     int declarations_ = 0;
     std::map<std::string, Entity> entities_;
     size_t grown_ = 0;
+    size_t steps_ = 0;          // expansions made (kExpansionSteps)
+    size_t referenceStart_ = 0; // steps_ when the current reference began
 };
 
 } // namespace

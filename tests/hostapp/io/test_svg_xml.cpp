@@ -91,6 +91,17 @@ TEST(SvgXml, RefusedFilesSayWhyAndWhere) {
                 s += "&a" + std::to_string(i - 1) + ";";
             return s;
         }() + "'>";
+    // The same tree of references over an entity of nothing: a billion steps for no text.
+    std::string silent = laughs;
+    silent.replace(silent.find("'lol'"), 5, "''");
+    for (int i = 8; i < 10; ++i)
+        silent += "<!ENTITY a" + std::to_string(i) + " '" + std::string(10, ' ') + "'>";
+    for (int i = 8; i < 10; ++i) {
+        std::string refs;
+        for (int k = 0; k < 10; ++k)
+            refs += "&a" + std::to_string(i - 1) + ";";
+        silent.replace(silent.find("<!ENTITY a" + std::to_string(i) + " '") + 13, 10, refs);
+    }
     const std::string svg = "<svg xmlns='http://www.w3.org/2000/svg'>";
     struct Case {
         std::string text;
@@ -109,6 +120,7 @@ TEST(SvgXml, RefusedFilesSayWhyAndWhere) {
         {"<!DOCTYPE svg [<!ENTITY far SYSTEM 'x.xml'>]>" + svg + "<g id='&far;'/></svg>",
          "Reference to external entity 'far' in attribute value"},
         {"<!DOCTYPE svg [" + laughs + "]>" + svg + "&a7;</svg>", "entity expansion limit"},
+        {"<!DOCTYPE svg [" + silent + "]>" + svg + "&a9;</svg>", "entity expansion limit"},
         {svg + "<g></h></svg>", "line 1:"},
         {"<?xml version='1.0'?>\n<!-- nothing -->", "line 2: Premature end of document"},
         {" <?xml version='1.0'?>" + svg + "</svg>", "XML declaration not at start"},
