@@ -65,13 +65,20 @@ void renderArtInBands(QImage& image, const std::vector<DrawnArt>& art, const QTr
         return;
     const int rows = image.height();
     const int count = std::clamp(std::min(parallelThreads(threads), rows / kMinBandRows), 1, rows);
-    // The calling thread asks once before the bands start: when the workers take every band,
-    // it draws none itself and would otherwise never see a Cancel that came meanwhile.
+    // The calling thread asks once before the bands start, and a cancellable drawing goes on
+    // without it while it keeps asking (the progress moves, a Cancel is seen at once): when the
+    // workers take every band it would draw none and never ask.
     if (options.cancellable && !workGoesOn())
         return;
     const Bands bands{image, bits, toImage, options, art, stop};
-    runInParallel(count, count,
-                  [&](int b) { drawBand(bands, rows * b / count, rows * (b + 1) / count); });
+    const auto draw = [&] {
+        runInParallel(count, count,
+                      [&](int b) { drawBand(bands, rows * b / count, rows * (b + 1) / count); });
+    };
+    if (options.cancellable)
+        runWhileTicking(draw);
+    else
+        draw();
 }
 
 void renderPageInBands(QImage& image, const Document& document, double scale,

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <exception>
+#include <system_error>
 #include <thread>
 
 namespace rvhost {
@@ -56,16 +57,25 @@ bool workGoesOn() {
 }
 
 void runWhileTicking(const std::function<void()>& job) {
+    // Without a ticker (headless runs) nothing needs the thread's attention meanwhile.
+    if (gTicker.load(std::memory_order_relaxed) == nullptr)
+        return job();
     std::atomic<bool> done{false};
     std::exception_ptr failure;
-    std::thread worker([&] {
+    auto run = [&] {
         try {
             job();
         } catch (...) {
             failure = std::current_exception();
         }
         done.store(true);
-    });
+    };
+    std::thread worker;
+    try {
+        worker = std::thread(run);
+    } catch (const std::system_error&) {
+        return job(); // no thread can be started: the job runs here, without ticks
+    }
     while (!done.load()) {
         workGoesOn();
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
