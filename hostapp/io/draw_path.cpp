@@ -283,6 +283,8 @@ QPainterPath zeroLengthCaps(const PathBody& body) {
 }
 
 void fillDots(QPainter& painter, const PathBody& body, const QBrush& brush) {
+    if (brush.style() == Qt::NoBrush)
+        return;
     const QPainterPath dots = zeroLengthCaps(body);
     if (!dots.isEmpty())
         painter.fillPath(dots, brush);
@@ -299,14 +301,11 @@ void drawPlainOnVectors(QPainter& painter, const QPainterPath& path, const QBrus
     painter.setBrush(Qt::NoBrush);
 }
 
-} // namespace
-
-void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServer,
-              const Resource* strokeServer, const PatternImage* fillTile,
-              const PatternImage* strokeTile) {
-    if (body.segments.size() < 2 && !body.closed && body.subpaths.empty())
-        return;
-    const QPainterPath path = painterPath(body);
+// The fill and the stroke of a path that has an outline with a length; the brush its stroke was
+// painted with (none when it has none), which the caps of its outlines of no length take.
+QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath& path,
+                    const Resource* fillServer, const Resource* strokeServer,
+                    const PatternImage* fillTile, const PatternImage* strokeTile) {
     const ai::PathStyle& style = body.style;
     const bool fills = style.fillPaint && body.fillOpacity > 0;
     const bool strokes = style.strokePaint && style.width > 0 && body.strokeOpacity > 0;
@@ -317,22 +316,18 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
         colour.setAlphaF(float(body.strokeOpacity));
         pen.setColor(colour);
     }
+    const QBrush plainStroke = strokes ? QBrush(pen.color()) : QBrush(Qt::NoBrush);
     QColor fill = screenColour(style.fill);
     fill.setAlphaF(float(body.fillOpacity));
     const QPaintEngine* engine = painter.paintEngine();
     const bool onVectors = engine != nullptr && engine->type() != QPaintEngine::Raster;
     // Only outlines of no length: their caps alone (the painter's PDF writer would draw an
     // empty path's cap at the page's corner).
-    if (path.isEmpty()) {
-        if (strokes && strokeServer == nullptr)
-            fillDots(painter, body, pen.color());
-        return;
-    }
+    if (path.isEmpty())
+        return strokeServer == nullptr ? plainStroke : QBrush(Qt::NoBrush);
     if (onVectors && fillServer == nullptr && strokeServer == nullptr) {
         drawPlainOnVectors(painter, path, fills ? QBrush(fill) : QBrush(Qt::NoBrush), pen);
-        if (strokes)
-            fillDots(painter, body, pen.color());
-        return;
+        return plainStroke;
     }
     if (fills) {
         if (fillServer != nullptr)
@@ -342,17 +337,14 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
             fillSolid(painter, path, fill);
     }
     if (!strokes)
-        return;
+        return plainStroke;
     if (strokeServer != nullptr) {
         // A stroke painted by a server is filled as its outline.
         const QBrush brush = serverBrush(*strokeServer, body.strokePlacement(), path,
                                          body.strokeOpacity, pen.color(), strokeTile);
-        if (brush.style() == Qt::NoBrush)
-            return;
-        QPainterPathStroker stroker(pen);
-        painter.fillPath(stroker.createStroke(path), brush);
-        fillDots(painter, body, brush);
-        return;
+        if (brush.style() != Qt::NoBrush)
+            painter.fillPath(QPainterPathStroker(pen).createStroke(path), brush);
+        return brush;
     }
     if (!strokeOnImage(painter, path, pen)) {
         if (strokesOnPixels(painter))
@@ -360,7 +352,19 @@ void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServe
         else
             painter.strokePath(path, pen);
     }
-    fillDots(painter, body, pen.color());
+    return plainStroke;
+}
+
+} // namespace
+
+void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServer,
+              const Resource* strokeServer, const PatternImage* fillTile,
+              const PatternImage* strokeTile) {
+    if (body.segments.size() < 2 && !body.closed && body.subpaths.empty())
+        return;
+    const QPainterPath path = painterPath(body);
+    fillDots(painter, body,
+             drawOutlines(painter, body, path, fillServer, strokeServer, fillTile, strokeTile));
 }
 
 ArtDrawer pathDrawer() {

@@ -4,6 +4,7 @@
 // the element's own art does; uses in the same place share one resource.
 #include <QString>
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "document/clip_mask.h"
@@ -143,25 +144,17 @@ void SvgReader::moveKeptFilter(ArtHandle leaf, ArtHandle holder) {
     KeptMarkup* to = doc_.keptOf(holder);
     if (from == nullptr || to == nullptr)
         return;
-    const auto isFilter = [](const KeptAttribute& a) {
-        return a.uri.empty() && a.name == "filter";
+    // The items `isFilter` finds go from one list to the other, in their order.
+    const auto move = [](auto& from, auto& to, auto isFilter) {
+        const auto moved = std::stable_partition(from.begin(), from.end(),
+                                                 [&](const auto& item) { return !isFilter(item); });
+        std::move(moved, from.end(), std::back_inserter(to));
+        from.erase(moved, from.end());
     };
-    for (auto it = from->attributes.begin(); it != from->attributes.end();) {
-        if (!isFilter(*it)) {
-            ++it;
-            continue;
-        }
-        to->attributes.push_back(std::move(*it));
-        it = from->attributes.erase(it);
-    }
-    for (auto it = from->declarations.begin(); it != from->declarations.end();) {
-        if (it->first != "filter") {
-            ++it;
-            continue;
-        }
-        to->declarations.push_back(std::move(*it));
-        it = from->declarations.erase(it);
-    }
+    move(from->attributes, to->attributes,
+         [](const KeptAttribute& a) { return a.uri.empty() && a.name == "filter"; });
+    move(from->declarations, to->declarations,
+         [](const std::pair<std::string, std::string>& d) { return d.first == "filter"; });
 }
 
 const XmlNode* SvgReader::referenced(const std::string& id, const char* element,

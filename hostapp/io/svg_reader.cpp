@@ -640,7 +640,7 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
     plan.buildInto(document);
     IoResult r;
     r.notes = cssNotes.list() + reader.notes().list();
-    if (lacksCharacters(document))
+    if (reader.madeTypesetTexts() && lacksCharacters(document))
         r.notes.append(QStringLiteral("characters no installed font has (left out)"));
     r.styling = std::move(styling);
     return r;

@@ -78,6 +78,9 @@ class SvgReader {
     // before (may be null).
     QString read(const XmlNode& root, PreparedPaths* prepared = nullptr);
     const Notes& notes() const { return notes_; }
+    // Whether the file made texts set as they were typeset (whose layout may leave characters
+    // out).
+    bool madeTypesetTexts() const { return typesetTexts_; }
 
   private:
     // svg_reader.cpp: structure.
@@ -223,6 +226,7 @@ class SvgReader {
     Notes notes_;
     QString error_;
     bool native_ = false;
+    bool typesetTexts_ = false;
     QTransform rootCtm_;
     QTransform elementCtm_; // of the element being read (its transform included)
     Viewport viewport_;

@@ -304,6 +304,7 @@ bool SvgReader::textPathShape(const XmlNode& textPath, const TextOrigin& origin,
 
 void SvgReader::readTypeset(const XmlNode& node, const Context& ctx, const Style& style,
                             const TextOrigin& origin) {
+    typesetTexts_ = true;
     Gathered g;
     TextWalk walk(ids_, viewport_, notes_, g);
     const std::string* space = node.attribute(Ns::Xml, "space");

@@ -244,20 +244,16 @@ class TypesetWriter {
         link_ = nullptr;
     }
 
-    void closeLine() {
-        closeLink();
-        if (line_ < 0)
-            return;
-        w_.xml().writeEndElement();
-        line_ = -1;
-    }
+    void closeLine() { closeOpen(line_); }
+    void closePath() { closeOpen(path_); }
 
-    void closePath() {
+    // The line or followed path whose number `open` holds, once written out (-1: none open).
+    void closeOpen(int32_t& open) {
         closeLink();
-        if (path_ < 0)
+        if (open < 0)
             return;
         w_.xml().writeEndElement();
-        path_ = -1;
+        open = -1;
     }
 
     // A run as tspans: a new one wherever absolute positions start again after a gap.
