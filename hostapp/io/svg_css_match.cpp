@@ -288,22 +288,40 @@ KeptStyling collect(const XmlNode& root, const CssLimits& limits, std::vector<Cs
     return kept;
 }
 
+// Whether a compound, or one it negates, tests the element's place among its siblings.
+bool testsPlaces(const Compound& c) {
+    return !c.places.empty() || std::any_of(c.negations.begin(), c.negations.end(),
+                                            [](const Compound& n) { return testsPlaces(n); });
+}
+
+bool testsPlaces(const CssRule& rule) {
+    return std::any_of(rule.selectors.begin(), rule.selectors.end(), [](const Selector& sel) {
+        return std::any_of(sel.compounds.begin(), sel.compounds.end(),
+                           [](const Compound& c) { return testsPlaces(c); });
+    });
+}
+
 class Matcher {
   public:
     Matcher(const std::vector<CssRule>& rules, const CssLimits& limits, Notes& notes)
-        : rules_(rules), index_(rules), limits_(limits), notes_(notes) {}
+        : rules_(rules), index_(rules), limits_(limits), notes_(notes),
+          places_(std::any_of(rules.begin(), rules.end(),
+                              [](const CssRule& r) { return testsPlaces(r); })) {}
 
     // The node (the chain's last) and every element below it, depth first; the chain grows and
     // shrinks with the walk.
     void walk(XmlNode& node, std::vector<ChainLink>& chain) {
         if (!attach(node, chain))
             return;
-        const std::vector<SiblingPlace> places = siblingPlaces(node);
+        // Worked out only when a rule tests an element's place among its siblings.
+        const std::vector<SiblingPlace> places =
+            places_ ? siblingPlaces(node) : std::vector<SiblingPlace>();
         for (size_t i = 0; i < node.children.size(); ++i) {
             XmlNode* c = node.children[i].get();
             if (c->isText())
                 continue;
-            chain.push_back({c, places[i], i, languageOf(*c, chain.back().lang)});
+            chain.push_back(
+                {c, places_ ? places[i] : SiblingPlace{}, i, languageOf(*c, chain.back().lang)});
             walk(*c, chain);
             chain.pop_back();
             if (exhausted_)
@@ -332,6 +350,7 @@ class Matcher {
     RuleIndex index_;
     const CssLimits& limits_;
     Notes& notes_;
+    bool places_; // some rule tests places (testsPlaces)
     int64_t steps_ = 0;
     bool exhausted_ = false;
     std::vector<Match> matches_;
