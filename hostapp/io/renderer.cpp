@@ -12,6 +12,7 @@
 #include "document/fonts.h"
 #include "document/kind_table.h"
 #include "io/art_drawers.h"
+#include "io/draw_blend.h"
 #include "io/draw_filter.h"
 #include "svg_exact.h"
 #include "work_ticker.h"
@@ -48,6 +49,13 @@ class ArtWalk {
     // A layer's art group, with its own opacity, clip and mask.
     void layer(ArtHandle group) { visit(group); }
 
+    // Whether the art, or art inside it, blends with what is drawn beneath it.
+    bool blends(ArtHandle art) const {
+        ArtProps props;
+        doc_.artProps(art, &props);
+        return props.blend != BlendMode::Normal || blendsWithin(art);
+    }
+
   private:
     void visit(ArtHandle art) {
         uint32_t attr = 0;
@@ -64,11 +72,28 @@ class ArtWalk {
         const auto* clip = dynamic_cast<const ClipPath*>(doc_.resource(props.clip).get());
         const auto* mask = dynamic_cast<const Mask*>(doc_.resource(props.mask).get());
         auto filter = std::dynamic_pointer_cast<const Filter>(doc_.resource(props.filter));
-        if (props.opacity >= 1 && clip == nullptr && mask == nullptr && !filter) {
+        item_.paintOrder = props.paintOrder;
+        if (props.opacity >= 1 && clip == nullptr && mask == nullptr && !filter &&
+            props.blend == BlendMode::Normal && !props.isolate) {
             drawBody(art, std::move(body));
             return;
         }
         drawApart(art, std::move(body), props, clip, mask, std::move(filter));
+    }
+
+    // Whether art inside the group blends with what is drawn beneath it.
+    bool blendsWithin(ArtHandle group) const {
+        bool found = false;
+        doc_.forEachChildBottomUp(group, [&](ArtHandle child) {
+            if (found)
+                return;
+            ArtProps props;
+            doc_.artProps(child, &props);
+            const std::shared_ptr<const ArtBody> body = doc_.artBody(child);
+            found = props.blend != BlendMode::Normal ||
+                    (body && body->container() && blendsWithin(child));
+        });
+        return found;
     }
 
     // Art with an opacity, a clip, a mask or a filter: drawn inside its clip, into a layer
@@ -97,11 +122,18 @@ class ArtWalk {
             return;
         if (clip != nullptr)
             step(DrawnArt::Step::BeginClip, shown);
-        const bool layer = props.opacity < 1 || mask != nullptr || filtered;
+        // A group whose art blends keeps that blending among its own art when it is isolated:
+        // by its isolation, or by its clip (an opacity, a mask, a filter or a blend of its own
+        // draw it into a layer anyway).
+        const bool isolated =
+            (props.isolate || clip != nullptr) && body->container() && blendsWithin(art);
+        const bool layer = props.opacity < 1 || mask != nullptr || filtered ||
+                           props.blend != BlendMode::Normal || isolated;
         if (layer) {
             DrawnArt begin;
             begin.step = DrawnArt::Step::BeginLayer;
             begin.opacity = props.opacity;
+            begin.blend = props.blend;
             begin.reach = item_.reach;
             // Nothing shows outside the mask's region and the clip.
             if (mask != nullptr && !begin.reach.isNull())
@@ -240,6 +272,7 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
                      const RenderOptions& options,
                      const std::function<void(const DrawnArt&)>& draw) {
     ArtWalk walk(document, artworkArea, draw);
+    std::vector<ArtHandle> groups;
     for (int32_t i = document.layerCount() - 1; i >= 0; --i) {
         const LayerHandle layer = document.layerAt(i);
         bool visible = true;
@@ -248,7 +281,23 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
             continue;
         ArtHandle group;
         document.layerArtGroup(layer, &group);
+        groups.push_back(group);
+    }
+    // The document's art is a group of its own over the page (and what the device held): art
+    // that blends does so with the art beneath it only.
+    const bool isolated =
+        std::any_of(groups.begin(), groups.end(), [&walk](ArtHandle g) { return walk.blends(g); });
+    if (isolated) {
+        DrawnArt begin;
+        begin.step = DrawnArt::Step::BeginLayer;
+        draw(begin);
+    }
+    for (ArtHandle group : groups)
         walk.layer(group);
+    if (isolated) {
+        DrawnArt end;
+        end.step = DrawnArt::Step::EndLayer;
+        draw(end);
     }
 }
 
@@ -261,6 +310,7 @@ struct ArtPlayer::Layer {
     QRectF onDevice;     // where the image goes on the device below
     bool hidden = false; // the image lies outside the device: it is thrown away
     double opacity = 1;
+    BlendMode blend = BlendMode::Normal;
     std::shared_ptr<const MaskDrawing> mask;
     std::shared_ptr<const FilterDrawing> filter;
     FilterCanvas canvas; // of a filter: where its picture lies
@@ -304,6 +354,7 @@ void ArtPlayer::begin(const DrawnArt& step) {
     constexpr double kPictureDpi = 300, kPictureSide = 4096;
     auto layer = std::make_unique<Layer>();
     layer->opacity = step.opacity;
+    layer->blend = step.blend;
     layer->mask = step.mask;
     layer->filter = step.filter;
     QPainter& below = current();
@@ -368,14 +419,19 @@ void ArtPlayer::end() {
     }
     if (layer->mask)
         applyMask(layer->image, *layer->mask, layer->toImage, hints);
-    below.save();
-    below.resetTransform();
-    below.setOpacity(below.opacity() * layer->opacity);
-    if (layer->image.devicePixelRatio() != 1 || layer->onDevice.size() == layer->image.size())
-        below.drawImage(layer->onDevice.topLeft(), layer->image);
+    // The image's pixels to the device's coordinates.
+    QTransform toDevice = QTransform::fromTranslate(layer->onDevice.x(), layer->onDevice.y());
+    if (layer->image.devicePixelRatio() == 1 && layer->onDevice.size() != layer->image.size())
+        toDevice = QTransform::fromScale(layer->onDevice.width() / layer->image.width(),
+                                         layer->onDevice.height() / layer->image.height()) *
+                   toDevice;
     else
-        below.drawImage(layer->onDevice, layer->image);
-    below.restore();
+        toDevice = QTransform::fromScale(1 / layer->image.devicePixelRatio(),
+                                         1 / layer->image.devicePixelRatio()) *
+                   toDevice;
+    QImage image = std::move(layer->image);
+    image.setDevicePixelRatio(1);
+    layImage(below, image, toDevice, layer->opacity, layer->blend, false);
 }
 
 // A filtered layer is a picture of the filter's region, in the filter's user space scaled: on
@@ -421,12 +477,7 @@ void ArtPlayer::endFiltered(Layer& layer, QPainter& below, QPainter::RenderHints
         return;
     if (layer.mask)
         applyMask(result, *layer.mask, layer.toImage, hints);
-    below.save();
-    below.setTransform(layer.canvas.pixelsToDevice);
-    below.setOpacity(below.opacity() * layer.opacity);
-    below.setRenderHint(QPainter::SmoothPixmapTransform);
-    below.drawImage(QPointF(0, 0), result);
-    below.restore();
+    layImage(below, result, layer.canvas.pixelsToDevice, layer.opacity, layer.blend, true);
 }
 
 QPainterPath unsharedCopy(const QPainterPath& path) {

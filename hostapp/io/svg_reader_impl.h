@@ -117,6 +117,7 @@ class SvgReader {
     ArtHandle looseGroup();
     void finishLayers();
     void setCommon(const XmlNode& node, ArtHandle art, const Style& style);
+    void setDrawingProps(ArtHandle art, const Style& style);
     bool countArt(const XmlNode& node);
     void fail(const XmlNode& node, const QString& what);
 
