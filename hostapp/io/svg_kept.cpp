@@ -464,12 +464,13 @@ std::string spaceText(const std::array<double, 6>& m) {
     return out + ")";
 }
 
-std::string keptStyle(const KeptMarkup* kept) {
+std::string keptStyle(const KeptMarkup* kept, bool (*written)(std::string_view name)) {
     std::string style;
     if (kept == nullptr)
         return style;
     for (const auto& [name, value] : kept->declarations)
-        style += (style.empty() ? "" : ";") + name + ":" + value;
+        if (written == nullptr || !written(name))
+            style += (style.empty() ? "" : ";") + name + ":" + value;
     return style;
 }
 

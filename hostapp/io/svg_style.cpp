@@ -355,13 +355,12 @@ bool applyMarkers(Style& s, std::string_view v) {
     return true;
 }
 
+// The keywords of the parts of a paint order, in the order of PaintLayer.
+constexpr std::string_view kPaintLayerNames[] = {"fill", "stroke", "markers"};
+
 // paint-order: normal, or fill, stroke and markers each at most once, in the order they are
 // painted; those not named follow in their usual order.
 bool applyPaintOrder(Style& s, std::string_view v) {
-    static const std::pair<std::string_view, PaintLayer> names[] = {
-        {"fill", PaintLayer::Fill},
-        {"stroke", PaintLayer::Stroke},
-        {"markers", PaintLayer::Markers}};
     if (v == "normal") {
         s.paintOrder = PaintOrder();
         return true;
@@ -379,12 +378,13 @@ bool applyPaintOrder(Style& s, std::string_view v) {
             ++end;
         const std::string_view word = v.substr(pos, end - pos);
         pos = end;
-        const auto* row = std::find_if(std::begin(names), std::end(names),
-                                       [word](const auto& n) { return n.first == word; });
-        if (row == std::end(names))
+        const auto* name =
+            std::find(std::begin(kPaintLayerNames), std::end(kPaintLayerNames), word);
+        if (name == std::end(kPaintLayerNames))
             return false;
         const auto named = order.layers.begin() + std::ptrdiff_t(given);
-        const auto at = std::find(named, order.layers.end(), row->second);
+        const auto at =
+            std::find(named, order.layers.end(), PaintLayer(name - std::begin(kPaintLayerNames)));
         if (at == order.layers.end())
             return false;               // named twice
         std::rotate(named, at, at + 1); // the rest keep their usual order behind it
@@ -588,6 +588,15 @@ const std::string_view kBlendModeNames[kBlendModeCount] = {
     "normal",      "multiply",   "screen",     "darken",     "lighten",    "overlay",
     "color-dodge", "color-burn", "hard-light", "soft-light", "difference", "exclusion",
     "hue",         "saturation", "color",      "luminosity"};
+
+std::string paintOrderText(const PaintOrder& order) {
+    if (order.normal())
+        return "normal";
+    std::string text;
+    for (PaintLayer layer : order.layers)
+        text += (text.empty() ? "" : " ") + std::string(kPaintLayerNames[int(layer)]);
+    return text;
+}
 
 bool isStyleProperty(std::string_view name) {
     static const std::unordered_set<std::string_view> names = [] {

@@ -47,6 +47,8 @@ enum class TextAnchor { Start, Middle, End };
 
 // The keywords of the blend modes, in the order of BlendMode.
 extern const std::string_view kBlendModeNames[kBlendModeCount];
+// A paint-order value: normal, or the three parts in their order.
+std::string paintOrderText(const PaintOrder& order);
 
 // The keyword of dominant-baseline for a baseline.
 std::string_view baselineName(Baseline baseline);
