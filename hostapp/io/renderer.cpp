@@ -49,11 +49,14 @@ class ArtWalk {
     // A layer's art group, with its own opacity, clip and mask.
     void layer(ArtHandle group) { visit(group); }
 
-    // Whether the art, or art inside it, blends with what is drawn beneath it.
+    // Whether the art, or art inside it, blends with what is drawn beneath the art.
     bool blends(ArtHandle art) const {
         ArtProps props;
         doc_.artProps(art, &props);
-        return props.blend != BlendMode::Normal || blendsWithin(art);
+        if (props.blend != BlendMode::Normal)
+            return true;
+        const std::shared_ptr<const ArtBody> body = doc_.artBody(art);
+        return !isolates(props) && body && body->container() && blendsWithin(art);
     }
 
   private:
@@ -81,19 +84,21 @@ class ArtWalk {
         drawApart(art, std::move(body), props, clip, mask, std::move(filter));
     }
 
-    // Whether art inside the group blends with what is drawn beneath it.
+    // Whether art inside the group blends with what is drawn beneath it within the group: art
+    // inside a group of its own that isolates it blends within that group instead.
     bool blendsWithin(ArtHandle group) const {
         bool found = false;
         doc_.forEachChildBottomUp(group, [&](ArtHandle child) {
             if (found)
                 return;
-            ArtProps props;
-            doc_.artProps(child, &props);
-            const std::shared_ptr<const ArtBody> body = doc_.artBody(child);
-            found = props.blend != BlendMode::Normal ||
-                    (body && body->container() && blendsWithin(child));
+            found = blends(child);
         });
         return found;
+    }
+
+    // Whether a group keeps the blending of its art inside (see drawApart).
+    static bool isolates(const ArtProps& props) {
+        return props.isolate || props.opacity < 1 || props.clip || props.mask || props.filter;
     }
 
     // Art with an opacity, a clip, a mask or a filter: drawn inside its clip, into a layer
@@ -125,15 +130,16 @@ class ArtWalk {
         // A group whose art blends keeps that blending among its own art when it is isolated:
         // by its isolation, or by its clip (an opacity, a mask, a filter or a blend of its own
         // draw it into a layer anyway).
-        const bool isolated =
-            (props.isolate || clip != nullptr) && body->container() && blendsWithin(art);
+        const bool blendsInside = body->container() && blendsWithin(art);
         const bool layer = props.opacity < 1 || mask != nullptr || filtered ||
-                           props.blend != BlendMode::Normal || isolated;
+                           props.blend != BlendMode::Normal ||
+                           ((props.isolate || clip != nullptr) && blendsInside);
         if (layer) {
             DrawnArt begin;
             begin.step = DrawnArt::Step::BeginLayer;
             begin.opacity = props.opacity;
             begin.blend = props.blend;
+            begin.blendsInside = blendsInside;
             begin.reach = item_.reach;
             // Nothing shows outside the mask's region and the clip.
             if (mask != nullptr && !begin.reach.isNull())
@@ -290,6 +296,8 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
     if (isolated) {
         DrawnArt begin;
         begin.step = DrawnArt::Step::BeginLayer;
+        begin.blendsInside = true;
+        begin.reach = artworkArea; // a device that records has no extent of its own yet
         draw(begin);
     }
     for (ArtHandle group : groups)
@@ -347,9 +355,10 @@ std::unique_ptr<QPainter> layerPainter(QImage& image, const QPainter& below,
 } // namespace
 
 // A layer is an image of the part of the device its art may paint (`reach`, device units of
-// `below`): on pixels at the device's own density; on other devices (PDF) only for a mask, at
-// most kPictureDpi and kPictureSide pixels a side. Other layers there draw their art with the
-// layer's opacity, which is the same where the art does not overlap itself.
+// `below`): on pixels at the device's own density; on other devices (PDF) only for a mask or
+// for art that blends inside it, at most kPictureDpi and kPictureSide pixels a side. Other layers
+// there draw their art with the layer's opacity, which is the same where the art does not overlap
+// itself.
 void ArtPlayer::begin(const DrawnArt& step) {
     constexpr double kPictureDpi = 300, kPictureSide = 4096;
     auto layer = std::make_unique<Layer>();
@@ -366,7 +375,9 @@ void ArtPlayer::begin(const DrawnArt& step) {
     QPaintDevice* device = below.device();
     const QPaintEngine* engine = below.paintEngine();
     const bool pixels = engine != nullptr && engine->type() == QPaintEngine::Raster;
-    if (device != nullptr && (pixels || layer->mask)) {
+    // Art that blends needs the pixels of what it blends with: on other devices the group it
+    // blends within is a picture.
+    if (device != nullptr && (pixels || layer->mask || step.blendsInside)) {
         const QRectF whole(0, 0, device->width(), device->height());
         QRectF reach = step.reach.isNull() ? whole : below.transform().mapRect(step.reach);
         // A picture's size is that of what it recorded so far.

@@ -52,8 +52,9 @@ struct DrawnArt {
     DrawnArt(DrawnArt&&) noexcept = default;
     DrawnArt& operator=(DrawnArt&&) noexcept = default;
     Step step = Step::Draw;
-    double opacity = 1;                             // of a layer
-    BlendMode blend = BlendMode::Normal;            // of a layer: how it lays onto what is below
+    double opacity = 1;                  // of a layer
+    BlendMode blend = BlendMode::Normal; // of a layer: how it lays onto what is below
+    bool blendsInside = false; // of a layer: art inside it blends with what is beneath it there
     std::shared_ptr<const struct MaskDrawing> mask; // of a layer; null: none
     // Of a layer: its filter, applied before the mask and the opacity; null: none.
     std::shared_ptr<const struct FilterDrawing> filter;

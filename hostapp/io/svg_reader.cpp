@@ -431,8 +431,6 @@ void SvgReader::setDrawingProps(ArtHandle art, const Style& style) {
     if (style.opacity >= 1 && style.blend == BlendMode::Normal && !style.isolate &&
         style.paintOrder.normal())
         return;
-    if (style.blend != BlendMode::Normal)
-        notes_.add(QStringLiteral("mix-blend-mode (drawn as normal in PDF exports)"));
     ArtProps props;
     props.opacity = std::clamp(style.opacity, 0.0, 1.0);
     props.blend = style.blend;

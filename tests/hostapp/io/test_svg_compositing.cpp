@@ -10,8 +10,8 @@ using namespace drawtest;
 
 namespace {
 
-// The painted page, in bands and after a save and a reopen (a device of vectors draws blends as
-// normal, so the recorded drawing is not probed here).
+// The painted page, in bands, recorded as a PDF records it (where the art that blends and what
+// it blends with is a picture) and after a save and a reopen.
 void expectBlended(const DrawCase& c) {
     SCOPED_TRACE(c.what);
     Document d;
@@ -21,6 +21,7 @@ void expectBlended(const DrawCase& c) {
     reopen(d, again);
     expectProbes(painted(d), c.probes);
     expectProbes(banded(d), c.probes);
+    expectProbes(recorded(d), c.probes, 8);
     expectProbes(painted(again), c.probes);
     EXPECT_EQ(saved(again).toStdString(), saved(d).toStdString());
 }
@@ -156,6 +157,5 @@ TEST(BlendModes, OnlyWhatIsStillDrawnDifferentlyGetsANote) {
         d, quiet);
     ASSERT_TRUE(r.ok());
     EXPECT_EQ(r.notes.join("; ").toStdString(),
-              "mix-blend-mode (drawn as normal in PDF exports); "
               "paint-order of part of a text (drawn in the text's)");
 }

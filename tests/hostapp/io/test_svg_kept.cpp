@@ -122,8 +122,8 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
     EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("filter")));
     EXPECT_TRUE(r.notes.contains(QStringLiteral("<foreignObject> elements (kept, not drawn)")));
     EXPECT_TRUE(r.notes.contains(QStringLiteral("<animate> elements (kept, not drawn)")));
-    // Blending is drawn (and kept); only PDF exports draw it as normal.
-    EXPECT_TRUE(r.notes.contains(QStringLiteral("mix-blend-mode (drawn as normal in PDF exports)")));
+    // Blending is drawn, and kept all the same.
+    EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("mix-blend-mode")));
 
     // Twice: what a saved file kept, its save keeps again.
     QByteArray file = svgOf(d);
