@@ -12,6 +12,7 @@
 
 namespace rvhost {
 
+struct UseLink;
 using ResourceHandle = ai::Handle<struct ResourceTag>;
 
 enum class ResourceKind : int32_t {
@@ -61,11 +62,13 @@ struct ArtProps {
     BlendMode blend = BlendMode::Normal;
     bool isolate = false;
     PaintOrder paintOrder;
+    // A copy of other art that the file drew by reference (see use_link.h); null for most art.
+    std::shared_ptr<const UseLink> use;
     bool operator==(const ArtProps& o) const {
         return opacity == o.opacity && clip == o.clip && mask == o.mask && filter == o.filter &&
                placement == o.placement && blend == o.blend && isolate == o.isolate &&
                paintOrder == o.paintOrder &&
-               (kept == o.kept || (kept && o.kept && *kept == *o.kept));
+               (kept == o.kept || (kept && o.kept && *kept == *o.kept)) && use == o.use;
     }
     bool isDefault() const { return *this == ArtProps(); }
 };
