@@ -1,5 +1,6 @@
 // How art is laid onto what is beneath it: paint order, blend modes and isolated groups, drawn
-// from small files and probed.
+// from small files and probed (on pixels, in bands, recorded as a PDF records it, where art that
+// blends is a picture of what it blends with, and after a save and a reopen).
 #include <gtest/gtest.h>
 
 #include "draw_probes.h"
@@ -7,26 +8,6 @@
 
 using namespace rvhost;
 using namespace drawtest;
-
-namespace {
-
-// The painted page, in bands, recorded as a PDF records it (where the art that blends and what
-// it blends with is a picture) and after a save and a reopen.
-void expectBlended(const DrawCase& c) {
-    SCOPED_TRACE(c.what);
-    Document d;
-    const IoResult r = open(page(c.svg), d);
-    ASSERT_TRUE(r.ok()) << r.message.toStdString();
-    Document again;
-    reopen(d, again);
-    expectProbes(painted(d), c.probes);
-    expectProbes(banded(d), c.probes);
-    expectProbes(recorded(d), c.probes, 8);
-    expectProbes(painted(again), c.probes);
-    EXPECT_EQ(saved(again).toStdString(), saved(d).toStdString());
-}
-
-} // namespace
 
 // A wide stroke over a square's edge: where the fill comes after the stroke, the inner half of
 // the stroke is covered. Probes at the middle of the inner half and the outer half of the left
@@ -97,16 +78,16 @@ TEST(BlendModes, EachModeMixesAsTheStandardSays) {
         {"color", QColor(160, 107, 0)},         {"luminosity", QColor(102, 182, 247)},
     };
     for (const Row& row : rows)
-        expectBlended({row.mode,
-                       std::string(R"svg(<rect width="50" height="100" fill="#3080c0"/>)svg") +
-                           R"svg(<rect x="20" y="20" width="60" height="60" fill="#e0a020" )svg" +
-                           "style=\"mix-blend-mode:" + row.mode + "\"/>",
-                       {{35, 50, row.mixed}, {65, 50, QColor(224, 160, 32)}, {10, 50, 0x3080c0}}});
+        expectDrawn({row.mode,
+                     std::string(R"svg(<rect width="50" height="100" fill="#3080c0"/>)svg") +
+                         R"svg(<rect x="20" y="20" width="60" height="60" fill="#e0a020" )svg" +
+                         "style=\"mix-blend-mode:" + row.mode + "\"/>",
+                     {{35, 50, row.mixed}, {65, 50, QColor(224, 160, 32)}, {10, 50, 0x3080c0}}});
 }
 
 // A group that blends mixes its drawing as a whole: its own art overlaps without blending.
 TEST(BlendModes, AGroupBlendsAsOnePicture) {
-    expectBlended(
+    expectDrawn(
         {"group",
          R"svg(<rect width="100" height="100" fill="#ffffff"/>)svg"
          R"svg(<g style="mix-blend-mode:difference"><rect width="60" height="100" )svg"
@@ -137,12 +118,12 @@ TEST(BlendModes, AnIsolatedGroupKeepsTheBlendingInside) {
          QColor(8, 140, 32), QColor(24, 20, 32)},
     };
     for (const Row& row : rows)
-        expectBlended({row.what,
-                       R"svg(<rect width="100" height="100" fill="#20a040"/>)svg" + row.open +
-                           R"svg(<rect x="10" y="10" width="40" height="80" fill="#ffffff"/>)svg"
-                           R"svg(<rect x="30" y="30" width="60" height="40" fill="#c02080" )svg"
-                           R"svg(style="mix-blend-mode:difference"/></g>)svg",
-                       {{40, 50, row.inside}, {70, 50, row.beside}, {5, 5, green}}});
+        expectDrawn({row.what,
+                     R"svg(<rect width="100" height="100" fill="#20a040"/>)svg" + row.open +
+                         R"svg(<rect x="10" y="10" width="40" height="80" fill="#ffffff"/>)svg"
+                         R"svg(<rect x="30" y="30" width="60" height="40" fill="#c02080" )svg"
+                         R"svg(style="mix-blend-mode:difference"/></g>)svg",
+                     {{40, 50, row.inside}, {70, 50, row.beside}, {5, 5, green}}});
 }
 
 TEST(BlendModes, OnlyWhatIsStillDrawnDifferentlyGetsANote) {
