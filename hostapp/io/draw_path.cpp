@@ -210,10 +210,30 @@ double pathReach(const ArtBody& body) {
 
 void drawPathArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
     const auto& path = static_cast<const PathBody&>(*art.body);
-    drawPath(painter, path, art.fillServer.get(), art.strokeServer.get(), art.fillTile.get(),
-             art.strokeTile.get());
-    if (art.markers)
-        drawMarkers(painter, path, *art.markers);
+    const auto paint = [&](PathParts parts) {
+        drawPath(painter, path, art.fillServer.get(), art.strokeServer.get(), art.fillTile.get(),
+                 art.strokeTile.get(), parts);
+    };
+    if (art.paintOrder.normal()) {
+        paint(PathParts::FillAndStroke);
+        if (art.markers)
+            drawMarkers(painter, path, *art.markers);
+        return;
+    }
+    for (PaintLayer layer : art.paintOrder.layers) {
+        switch (layer) {
+        case PaintLayer::Fill:
+            paint(PathParts::Fill);
+            break;
+        case PaintLayer::Stroke:
+            paint(PathParts::Stroke);
+            break;
+        case PaintLayer::Markers:
+            if (art.markers)
+                drawMarkers(painter, path, *art.markers);
+            break;
+        }
+    }
 }
 
 // Whether every anchor and handle of the outline is one point: a subpath of no length.
@@ -305,10 +325,11 @@ void drawPlainOnVectors(QPainter& painter, const QPainterPath& path, const QBrus
 // painted with (none when it has none), which the caps of its outlines of no length take.
 QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath& path,
                     const Resource* fillServer, const Resource* strokeServer,
-                    const PatternImage* fillTile, const PatternImage* strokeTile) {
+                    const PatternImage* fillTile, const PatternImage* strokeTile, PathParts parts) {
     const ai::PathStyle& style = body.style;
-    const bool fills = style.fillPaint && body.fillOpacity > 0;
-    const bool strokes = style.strokePaint && style.width > 0 && body.strokeOpacity > 0;
+    const bool fills = style.fillPaint && body.fillOpacity > 0 && parts != PathParts::Stroke;
+    const bool strokes =
+        style.strokePaint && style.width > 0 && body.strokeOpacity > 0 && parts != PathParts::Fill;
     QPen pen(Qt::NoPen);
     if (strokes) {
         pen = strokePen(style);
@@ -359,12 +380,13 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
 
 void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServer,
               const Resource* strokeServer, const PatternImage* fillTile,
-              const PatternImage* strokeTile) {
+              const PatternImage* strokeTile, PathParts parts) {
     if (body.segments.size() < 2 && !body.closed && body.subpaths.empty())
         return;
     const QPainterPath path = painterPath(body);
-    fillDots(painter, body,
-             drawOutlines(painter, body, path, fillServer, strokeServer, fillTile, strokeTile));
+    fillDots(
+        painter, body,
+        drawOutlines(painter, body, path, fillServer, strokeServer, fillTile, strokeTile, parts));
 }
 
 ArtDrawer pathDrawer() {

@@ -197,8 +197,8 @@ bool plainPathOnPdf(const DrawnArt& art) {
         return false;
     const PathBody& body = pathOf(art);
     if (body.fillServer() || body.strokeServer() || art.fillServer || art.strokeServer ||
-        art.markers || art.content)
-        return false;
+        art.markers || art.content || art.paintOrder.before(PaintLayer::Stroke, PaintLayer::Fill))
+        return false; // one fill-and-stroke operator paints the fill first
     return (!fills(body) || body.fillOpacity >= 1) && (!strokes(body) || body.strokeOpacity >= 1);
 }
 

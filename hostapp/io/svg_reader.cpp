@@ -417,11 +417,7 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
         doc_.setLayerEditable(layer, false);
     // The layer's opacity, clip and mask go on its art group, which holds all of its art.
-    if (style.opacity < 1) {
-        ArtProps props;
-        props.opacity = std::clamp(style.opacity, 0.0, 1.0);
-        doc_.setArtProps(inner.group, props);
-    }
+    setDrawingProps(inner.group, style);
     if (error_.isEmpty() && (!style.clipPath.empty() || !style.mask.empty()))
         useClipAndMask(inner.group, style, inner.ctm);
     if (error_.isEmpty())
@@ -437,6 +433,19 @@ void SvgReader::finishLayers() {
             currentLayer_ = it->second;
     }
     doc_.setCurrentLayer(currentLayer_ ? currentLayer_ : doc_.layerAt(0));
+}
+
+// The art's opacity and how it is laid onto what is beneath it.
+void SvgReader::setDrawingProps(ArtHandle art, const Style& style) {
+    if (style.opacity >= 1 && style.blend == BlendMode::Normal && !style.isolate &&
+        style.paintOrder.normal())
+        return;
+    ArtProps props;
+    props.opacity = std::clamp(style.opacity, 0.0, 1.0);
+    props.blend = style.blend;
+    props.isolate = style.isolate;
+    props.paintOrder = style.paintOrder;
+    doc_.setArtProps(art, props);
 }
 
 void SvgReader::setCommon(const XmlNode& node, ArtHandle art, const Style& style) {
@@ -465,11 +474,7 @@ void SvgReader::setCommon(const XmlNode& node, ArtHandle art, const Style& style
         else
             notes_.add(QStringLiteral("unreadable rv:tags (left out)"));
     }
-    if (style.opacity < 1) {
-        ArtProps props;
-        props.opacity = std::clamp(style.opacity, 0.0, 1.0);
-        doc_.setArtProps(art, props);
-    }
+    setDrawingProps(art, style);
     uint32_t attr = 0;
     if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
         attr |= ai::kArtLocked;

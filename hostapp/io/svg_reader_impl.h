@@ -125,6 +125,7 @@ class SvgReader {
     ArtHandle looseGroup();
     void finishLayers();
     void setCommon(const XmlNode& node, ArtHandle art, const Style& style);
+    void setDrawingProps(ArtHandle art, const Style& style);
     // svg_reader_use.cpp: copies that stay references.
     bool linksUses() const;
     void findUseTargets();

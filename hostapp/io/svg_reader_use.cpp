@@ -23,6 +23,8 @@ Style inheritedPart(Style style) {
     style.filter = defaults.filter;
     style.maskAlpha = defaults.maskAlpha;
     style.overflowShown = defaults.overflowShown;
+    style.blend = defaults.blend;
+    style.isolate = defaults.isolate;
     style.stopColour = defaults.stopColour;
     style.stopOpacity = defaults.stopOpacity;
     return style;
