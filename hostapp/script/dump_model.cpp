@@ -99,10 +99,10 @@ void addPath(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
     out["style"] = pathStyle(body->style);
     if (body->fillRule == FillRule::EvenOdd)
         out["fillRule"] = "evenodd";
-    if (body->fillOpacity < 1)
-        out["fillOpacity"] = body->fillOpacity;
-    if (body->strokeOpacity < 1)
-        out["strokeOpacity"] = body->strokeOpacity;
+    if (body->fillOpacity() < 1)
+        out["fillOpacity"] = body->fillOpacity();
+    if (body->strokeOpacity() < 1)
+        out["strokeOpacity"] = body->strokeOpacity();
     const PathMarkers& markers = body->markerSet();
     if (markers.any()) {
         QJsonArray where;

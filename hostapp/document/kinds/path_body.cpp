@@ -131,8 +131,9 @@ bool PathBody::validStyle(const ai::PathStyle& style) {
 }
 
 bool PathBody::acceptable() const {
-    bool ok = validStyle(style) && fillOpacity >= 0 && fillOpacity <= 1 && strokeOpacity >= 0 &&
-              strokeOpacity <= 1 && subpaths.size() < kWholeIndexPart / kOutlineParts - 1;
+    bool ok = validStyle(style) && fillOpacity() >= 0 && fillOpacity() <= 1 &&
+              strokeOpacity() >= 0 && strokeOpacity() <= 1 &&
+              subpaths.size() < kWholeIndexPart / kOutlineParts - 1;
     const ai::RealMatrix& m = markerSet().placement;
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
         ok = ok && std::isfinite(v);
@@ -250,30 +251,27 @@ bool PathBody::staysFinite(const ai::RealMatrix& m) const {
 
 void PathBody::remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) {
     auto remap = [&map](ResourceHandle& h) { h = h ? map(h) : ResourceHandle(); };
-    if (servers)
-        editServers([&](PathServers& s) {
-            remap(s.fill);
-            remap(s.stroke);
-        });
-    if (!markers)
+    if (!usesResources())
         return;
-    auto copy = std::make_shared<PathMarkers>(*markers);
-    for (ResourceHandle* h : {&copy->start, &copy->mid, &copy->end})
-        remap(*h);
-    markers = std::move(copy);
+    editExtras([&](PathExtras& e) {
+        for (ResourceHandle* h :
+             {&e.servers.fill, &e.servers.stroke, &e.markers.start, &e.markers.mid, &e.markers.end})
+            remap(*h);
+    });
 }
 
 // Markers scale with the path's space, and with its stroke width when counted in it.
 double PathBody::resourceMargin(const ResourceLookup& lookup) const {
-    if (!markerSet().any())
+    const PathMarkers& markers = markerSet();
+    if (!markers.any())
         return 0;
-    const ai::RealMatrix& m = markers->placement;
+    const ai::RealMatrix& m = markers.placement;
     const double determinant = std::fabs(m.a * m.d - m.b * m.c);
     // The largest stretch of the placement, and its mean scale (which the stroke width has).
     const double stretch = std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
     const double userWidth = determinant > 0 ? style.width / std::sqrt(determinant) : 0;
     double reach = 0;
-    for (ResourceHandle h : {markers->start, markers->mid, markers->end}) {
+    for (ResourceHandle h : {markers.start, markers.mid, markers.end}) {
         const auto* marker = h ? dynamic_cast<const Marker*>(lookup(h).get()) : nullptr;
         if (marker == nullptr)
             continue;
@@ -285,11 +283,9 @@ double PathBody::resourceMargin(const ResourceLookup& lookup) const {
 
 // The markers' space moves with the points.
 void PathBody::moveMarkers(const ai::RealMatrix& m) {
-    if (!markers)
+    if (markerSet() == PathMarkers())
         return;
-    auto moved = std::make_shared<PathMarkers>(*markers);
-    moved->placement = concat(markers->placement, m);
-    markers = std::move(moved);
+    editExtras([&](PathExtras& e) { e.markers.placement = concat(e.markers.placement, m); });
 }
 
 void PathBody::transform(const TransformRequest& r) {

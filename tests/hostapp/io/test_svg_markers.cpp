@@ -166,9 +166,9 @@ TEST(Markers, VerticesOfPathData) {
         body.closed = data.subpaths.front().closed;
         body.segments = data.subpaths.front().segments;
         body.subpaths.assign(data.subpaths.begin() + 1, data.subpaths.end());
-        auto markers = std::make_shared<PathMarkers>();
-        markers->outlines = data.vertices;
-        body.markers = markers;
+        PathMarkers markers;
+        markers.outlines = data.vertices;
+        body.setMarkers(markers);
         const std::vector<MarkerVertex> vertices = markerVertices(body);
         ASSERT_EQ(vertices.size(), c.degrees.size()) << d;
         for (size_t i = 0; i < vertices.size(); ++i) {
