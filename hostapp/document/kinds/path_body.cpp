@@ -181,9 +181,17 @@ double PathBody::paintMargin() const {
 
 // Part k * kOutlineParts + i is the run of curves from curve i of outline k (0: the first); a
 // one-point first outline is its anchor's part; the inside is the whole part.
+// A path of one closed outline whose curves make one run (most shapes of a drawing) takes a
+// single entry for its curves and its insides: the box of the run holds the path's bounds.
+bool PathBody::oneIndexEntry() const {
+    return subpaths.empty() && closed && segments.size() > 1 &&
+           curveCountOf(segments, closed) <= kCurvesPerEntry;
+}
+
 void PathBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) const {
     if (segments.size() == 1)
         sink(pointRect(segments[0].p), kAnchorIndexPart);
+    const bool one = oneIndexEntry();
     uint32_t outline = 0;
     bool shut = false;
     forEachOutline([&](const AnchorList& s, bool isClosed) {
@@ -198,14 +206,31 @@ void PathBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) c
             for (const ai::RealPoint& p : {b.p1, b.p2, b.p3})
                 box = unite(box, pointRect(p));
             if (i % run == run - 1 || i == curves - 1)
-                sink(box, outline * kOutlineParts + static_cast<uint32_t>(i - i % run));
+                sink(box, one ? kWholeIndexPart
+                              : outline * kOutlineParts + static_cast<uint32_t>(i - i % run));
         });
         shut = shut || (isClosed && s.size() > 1);
         ++outline;
     });
     // A compound path is filled inside its open outlines too.
-    if (shut || (!subpaths.empty() && segments.size() > 1))
+    if (!one && (shut || (!subpaths.empty() && segments.size() > 1)))
         sink(bounds, kWholeIndexPart);
+}
+
+void PathBody::hitRun(HitProbe& probe, uint32_t outline, int32_t first) const {
+    if (outline > subpaths.size())
+        return;
+    const AnchorList& s = outline == 0 ? segments : subpaths[outline - 1].segments;
+    const bool shut = outline == 0 ? closed : subpaths[outline - 1].closed;
+    const int32_t curves = curveCountOf(s, shut);
+    const int32_t end = std::min(curves, first + runLength(curves));
+    const auto count = static_cast<int32_t>(s.size());
+    auto it = s.at(static_cast<size_t>(first));
+    for (int32_t curve = first; curve < end; ++curve) {
+        const ai::PathSegment a = *it;
+        const ai::PathSegment b = ++it == s.end() ? s.front() : *it;
+        testCurve(probe, a, b, count, shut, curve);
+    }
 }
 
 void PathBody::hit(HitProbe& probe, uint32_t part, const ai::RealRect&) const {
@@ -214,23 +239,11 @@ void PathBody::hit(HitProbe& probe, uint32_t part, const ai::RealRect&) const {
         return;
     }
     if (part != kWholeIndexPart) {
-        const uint32_t outline = part / kOutlineParts;
-        const int32_t first = static_cast<int32_t>(part % kOutlineParts);
-        if (outline > subpaths.size())
-            return;
-        const AnchorList& s = outline == 0 ? segments : subpaths[outline - 1].segments;
-        const bool shut = outline == 0 ? closed : subpaths[outline - 1].closed;
-        const int32_t curves = curveCountOf(s, shut);
-        const int32_t end = std::min(curves, first + runLength(curves));
-        const auto count = static_cast<int32_t>(s.size());
-        auto it = s.at(static_cast<size_t>(first));
-        for (int32_t curve = first; curve < end; ++curve) {
-            const ai::PathSegment a = *it;
-            const ai::PathSegment b = ++it == s.end() ? s.front() : *it;
-            testCurve(probe, a, b, count, shut, curve);
-        }
+        hitRun(probe, part / kOutlineParts, static_cast<int32_t>(part % kOutlineParts));
         return;
     }
+    if (oneIndexEntry())
+        hitRun(probe, 0, 0);
     if (!probe.insides() || !style.fillPaint || !fillContains(*this, probe.point()))
         return;
     ai::HitData h;

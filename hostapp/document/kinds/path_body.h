@@ -115,6 +115,9 @@ class PathBody : public ArtBody {
     }
 
   private:
+    bool oneIndexEntry() const;
+    // Tests the run of curves of outline `outline` (0 the first) from curve `first`.
+    void hitRun(HitProbe& probe, uint32_t outline, int32_t first) const;
     const PathExtras& extraSet() const {
         static const PathExtras none;
         return extras_ ? *extras_ : none;
