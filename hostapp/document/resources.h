@@ -11,6 +11,7 @@
 
 namespace rvhost {
 
+struct UseLink;
 using ResourceHandle = ai::Handle<struct ResourceTag>;
 
 enum class ResourceKind : int32_t {
@@ -55,9 +56,12 @@ struct ArtProps {
     ai::RealMatrix placement;
     // What the art's element in the file held beyond what the document models (see kept.h).
     std::shared_ptr<const KeptMarkup> kept;
+    // A copy of other art that the file drew by reference (see use_link.h); null for most art.
+    std::shared_ptr<const UseLink> use;
     bool operator==(const ArtProps& o) const {
         return opacity == o.opacity && clip == o.clip && mask == o.mask && filter == o.filter &&
-               placement == o.placement && (kept == o.kept || (kept && o.kept && *kept == *o.kept));
+               placement == o.placement &&
+               (kept == o.kept || (kept && o.kept && *kept == *o.kept)) && use == o.use;
     }
     bool isDefault() const { return *this == ArtProps(); }
 };

@@ -118,6 +118,10 @@ void SvgReader::indexIds(const XmlNode& root) {
         path.resize(depth);
         if (const std::string* id = n->attribute("id"))
             ids_.emplace(*id, n);
+        if (n->is(Ns::Svg, "use"))
+            for (const std::string* href : {n->attribute(Ns::XLink, "href"), n->attribute("href")})
+                if (href != nullptr && href->size() > 1 && (*href)[0] == '#')
+                    useHrefs_.push_back(href->substr(1));
         if (n->is(Ns::Svg, "feImage"))
             for (const std::string* href : {n->attribute(Ns::XLink, "href"), n->attribute("href")})
                 if (href != nullptr && href->size() > 1 && (*href)[0] == '#')
@@ -136,6 +140,7 @@ void SvgReader::indexIds(const XmlNode& root) {
     for (const std::string& id : pictured)
         if (const auto it = ids_.find(id); it != ids_.end())
             pictured_.insert(it->second);
+    findUseTargets();
 }
 
 Style SvgReader::styleAround(const XmlNode& node) {
@@ -222,6 +227,7 @@ QString SvgReader::read(const XmlNode& root, PreparedPaths* prepared) {
     readChildren(root, ctx, true);
     if (!error_.isEmpty())
         return error_;
+    linkWaitingUses();
     finishLayers();
     doc_.forEachKept([this](KeptMarkup& kept) {
         dropUsedDefinitions(kept, [this](const std::string& id) { return used_->count(id) != 0; });
@@ -294,11 +300,14 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
         inLayer.group = looseGroup(); // only art makes a layer for the art outside layers
     const QTransform outer = elementCtm_;
     elementCtm_ = ctm;
+    const ArtHandle before = drawn_.empty() ? ArtHandle{} : doc_.newestChild(inLayer.group);
     if (!style.clipPath.empty() || !style.mask.empty() || !style.filter.empty())
         readClipped(node, inLayer, style, ctm, read);
     else
         (this->*read)(node, inLayer, style, ctm);
     elementCtm_ = outer;
+    if (!drawn_.empty())
+        noteDrawn(node, inLayer, before);
 }
 
 // How each element that makes art is read: one row an element.
@@ -571,6 +580,8 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     if (symbol)
         clipToViewport(computeStyle(target, style, viewport_, notes_), inner.group,
                        QRectF(x, y, w, h), ctm);
+    else
+        linkUse(target, inner.group, space * ctm, style, href->substr(1));
 }
 
 } // namespace svg
@@ -637,7 +648,9 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
     plan.documentKept().sheets = !styling.sheets.empty();
     xml.root.reset(); // the element tree is no longer needed while the document is built
     prepared = svg::PreparedPaths();
-    plan.buildInto(document);
+    std::vector<ArtHandle> made;
+    plan.buildInto(document, reader.useCopies().empty() ? nullptr : &made);
+    svg::linkUseCopies(document, reader.useCopies(), made);
     IoResult r;
     r.notes = cssNotes.list() + reader.notes().list();
     if (reader.madeTypesetTexts() && lacksCharacters(document))

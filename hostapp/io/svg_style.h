@@ -95,6 +95,7 @@ struct Style {
     double stopOpacity = 1;
     // Inherited.
     FillRule clipRule = FillRule::NonZero;
+    friend bool operator==(const Style&, const Style&) = default;
 };
 
 // The style of an element whose parent has `parent`: the parent's inherited properties, then, each

@@ -39,6 +39,8 @@ void writeGroupArt(ArtWriter& w, ArtHandle art) {
     // A link or a switch read as a group is written as what it was.
     ArtProps props;
     w.doc().artProps(art, &props);
+    if (props.use && writeUseArt(w, art, *props.use))
+        return;
     const bool own = props.kept && !props.kept->element.empty();
     w.xml().writeStartElement(QLatin1String(kSvgNs),
                               own ? q(props.kept->element) : QStringLiteral("g"));
