@@ -4,22 +4,25 @@
 Run by hand (not part of the tests), from the repository, after building:
 
     python3 bench/open/memory.py [--build build] [--paths 1600] [--anchors 32000]
-                                 [--kind lines|curves|shapes]
+                                 [--kind lines|curves|shapes] [--runs 1]
 
 It writes a drawing of PATHS paths of ANCHORS anchors each: `lines` is a staircase of `h1v1`
 (two bytes of SVG an anchor, whole numbers), `curves` one of `c` commands with one decimal (the
 coordinates then are no floats). `shapes` is the drawing of open_png.py instead: PATHS objects
 (groups of 99 small closed curves of four anchors, each with its own fill and stroke colour;
-ANCHORS is not used), figures then per object. It then runs `rovavu --script` opening it under gdb, stopped
-on the command after the open, and prints the file size, the resident memory there (the
+ANCHORS is not used), figures then per object. It then runs `rovavu --script` opening it under
+gdb, stopped on the command after the open, and prints the file size, the resident memory there (the
 document and what the reader did not give back), the peak resident memory of the whole run,
 and both per anchor and as multiples of the file's size. A run that opens nothing gives the
-process's own share, printed first and subtracted in the per-anchor figures.
+process's own share, printed first and subtracted in the per-anchor figures. With --runs the
+figures are the medians of that many runs (where the reading threads' memory lands varies from
+run to run by some MB).
 """
 import argparse
 import os
 import re
 import shutil
+import statistics
 import subprocess
 import sys
 import tempfile
@@ -71,6 +74,7 @@ def main():
     parser.add_argument('--paths', type=int, default=1600)
     parser.add_argument('--anchors', type=int, default=32000)
     parser.add_argument('--kind', choices=['lines', 'curves', 'shapes'], default='lines')
+    parser.add_argument('--runs', type=int, default=1)
     args = parser.parse_args()
     if not shutil.which('gdb'):
         sys.exit('gdb is needed to stop the run after the open')
@@ -90,7 +94,9 @@ def main():
         print('load average %.1f %.1f %.1f' % load)
         base, base_peak = measure(rovavu, work, None)
         print('nothing opened: %.0f MB resident, %.0f MB peak' % (base, base_peak))
-        rss, peak = measure(rovavu, work, svg)
+        runs = [measure(rovavu, work, svg) for _ in range(max(1, args.runs))]
+        rss = statistics.median(r[0] for r in runs)
+        peak = statistics.median(r[1] for r in runs)
         shapes = args.kind == 'shapes'
         count = args.paths if shapes else args.paths * args.anchors
         unit = 'object' if shapes else 'anchor'

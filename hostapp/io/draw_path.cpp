@@ -360,7 +360,7 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
 void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServer,
               const Resource* strokeServer, const PatternImage* fillTile,
               const PatternImage* strokeTile) {
-    if (body.segments.size() < 2 && !body.closed && body.subpaths.empty())
+    if (body.segments.size() < 2 && !body.closed && body.subpaths().empty())
         return;
     const QPainterPath path = painterPath(body);
     fillDots(painter, body,

@@ -398,8 +398,8 @@ void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& s
                        std::clamp(paintOpacity(style, PaintRole::Stroke), 0.0, 1.0));
     body->closed = subpaths.front().closed;
     body->segments = std::move(subpaths.front().segments);
-    body->subpaths.assign(std::make_move_iterator(subpaths.begin() + 1),
-                          std::make_move_iterator(subpaths.end()));
+    body->setSubpaths(
+        {std::make_move_iterator(subpaths.begin() + 1), std::make_move_iterator(subpaths.end())});
     usePaintServers(style, ctm, *body);
     useMarkers(node, style, ctm, std::move(vertices), *body);
     ArtHandle path;

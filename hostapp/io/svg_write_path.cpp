@@ -119,8 +119,8 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
     w.rv("segments", encodeSegments(body->segments));
     if (body->closed)
         w.rv("closed", "true");
-    if (!body->subpaths.empty())
-        w.rv("subpaths", encodeSubpaths(body->subpaths));
+    if (!body->subpaths().empty())
+        w.rv("subpaths", encodeSubpaths(body->subpaths()));
     writePathStyle(w, body->style, fillServer, strokeServer);
     const bool all = w.explicitStyle();
     if (body->fillOpacity() < 1 || all)

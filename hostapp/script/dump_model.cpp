@@ -112,10 +112,10 @@ void addPath(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
                 where.append(name);
         out["markers"] = where;
     }
-    if (body->subpaths.empty())
+    if (body->subpaths().empty())
         return;
     QJsonArray more;
-    for (const Subpath& s : body->subpaths)
+    for (const Subpath& s : body->subpaths())
         more.append(QJsonObject{{"closed", s.closed}, {"segments", segmentList(s.segments)}});
     out["subpaths"] = more;
 }

@@ -133,7 +133,7 @@ bool PathBody::validStyle(const ai::PathStyle& style) {
 bool PathBody::acceptable() const {
     bool ok = validStyle(style) && fillOpacity() >= 0 && fillOpacity() <= 1 &&
               strokeOpacity() >= 0 && strokeOpacity() <= 1 &&
-              subpaths.size() < kWholeIndexPart / kOutlineParts - 1;
+              subpaths().size() < kWholeIndexPart / kOutlineParts - 1;
     const ai::RealMatrix& m = markerSet().placement;
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
         ok = ok && std::isfinite(v);
@@ -184,7 +184,7 @@ double PathBody::paintMargin() const {
 // A path of one closed outline whose curves make one run (most shapes of a drawing) takes a
 // single entry for its curves and its insides: the box of the run holds the path's bounds.
 bool PathBody::oneIndexEntry() const {
-    return subpaths.empty() && closed && segments.size() > 1 &&
+    return subpaths().empty() && closed && segments.size() > 1 &&
            curveCountOf(segments, closed) <= kCurvesPerEntry;
 }
 
@@ -213,15 +213,15 @@ void PathBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) c
         ++outline;
     });
     // A compound path is filled inside its open outlines too.
-    if (!one && (shut || (!subpaths.empty() && segments.size() > 1)))
+    if (!one && (shut || (!subpaths().empty() && segments.size() > 1)))
         sink(bounds, kWholeIndexPart);
 }
 
 void PathBody::hitRun(HitProbe& probe, uint32_t outline, int32_t first) const {
-    if (outline > subpaths.size())
+    if (outline > subpaths().size())
         return;
-    const AnchorList& s = outline == 0 ? segments : subpaths[outline - 1].segments;
-    const bool shut = outline == 0 ? closed : subpaths[outline - 1].closed;
+    const AnchorList& s = outline == 0 ? segments : subpaths()[outline - 1].segments;
+    const bool shut = outline == 0 ? closed : subpaths()[outline - 1].closed;
     const int32_t curves = curveCountOf(s, shut);
     const int32_t end = std::min(curves, first + runLength(curves));
     const auto count = static_cast<int32_t>(s.size());
@@ -294,13 +294,6 @@ double PathBody::resourceMargin(const ResourceLookup& lookup) const {
     return std::isfinite(reach) ? reach : 0;
 }
 
-// The markers' space moves with the points.
-void PathBody::moveMarkers(const ai::RealMatrix& m) {
-    if (markerSet() == PathMarkers())
-        return;
-    editExtras([&](PathExtras& e) { e.markers.placement = concat(e.markers.placement, m); });
-}
-
 void PathBody::transform(const TransformRequest& r) {
     auto move = [&r](AnchorList& outline) {
         std::vector<ai::PathSegment> moved = outline.toVector();
@@ -313,16 +306,18 @@ void PathBody::transform(const TransformRequest& r) {
     };
     if (r.objects) {
         move(segments);
-        for (Subpath& s : subpaths)
-            move(s.segments);
-        moveMarkers(r.matrix);
-        // Gradients and patterns placed in the art's user space go with it.
-        if (fillServer() || strokeServer())
-            editServers([&](PathServers& s) {
-                if (s.fill)
-                    s.fillPlacement = concat(s.fillPlacement, r.matrix);
-                if (s.stroke)
-                    s.strokePlacement = concat(s.strokePlacement, r.matrix);
+        if (extras_)
+            editExtras([&](PathExtras& e) {
+                for (Subpath& s : e.subpaths)
+                    move(s.segments);
+                // The markers' space, and gradients and patterns placed in the art's user
+                // space, go with the points.
+                if (!(e.markers == PathMarkers()))
+                    e.markers.placement = concat(e.markers.placement, r.matrix);
+                if (e.servers.fill)
+                    e.servers.fillPlacement = concat(e.servers.fillPlacement, r.matrix);
+                if (e.servers.stroke)
+                    e.servers.strokePlacement = concat(e.servers.strokePlacement, r.matrix);
             });
     }
     if (r.lines)

@@ -31,10 +31,11 @@ struct PathServers {
     bool operator==(const PathServers&) const = default;
 };
 
-// What most paths leave at its defaults: opacities of 1, no gradients or patterns and no
-// markers. A path holds these only when one differs, in one part shared by the copies of its
-// body.
+// What most paths leave at its defaults: one outline, opacities of 1, no gradients or patterns
+// and no markers. A path holds these only when one differs, in one part shared by the copies of
+// its body.
 struct PathExtras {
+    std::vector<Subpath> subpaths;             // the outlines after the first
     double fillOpacity = 1, strokeOpacity = 1; // 0..1
     PathServers servers;
     PathMarkers markers;
@@ -47,13 +48,18 @@ class PathBody : public ArtBody {
     AnchorList segments;
     bool closed = false;
     FillRule fillRule = FillRule::NonZero;
-    // The outlines after the first: a path with any is a compound path, one art with its holes.
-    std::vector<Subpath> subpaths;
     // Fill and stroke: style.fillPaint / strokePaint say whether there is one, its colour is
     // the style's, or the server's when there is one (a gradient or a pattern; the colour is
     // then its fallback).
     ai::PathStyle style;
 
+    // The outlines after the first: a path with any is a compound path, one art with its holes.
+    const std::vector<Subpath>& subpaths() const { return extraSet().subpaths; }
+    void setSubpaths(std::vector<Subpath> subpaths) {
+        if (subpaths.empty() && extraSet().subpaths.empty())
+            return;
+        editExtras([&](PathExtras& e) { e.subpaths = std::move(subpaths); });
+    }
     double fillOpacity() const { return extraSet().fillOpacity; }
     double strokeOpacity() const { return extraSet().strokeOpacity; }
     void setOpacities(double fill, double stroke) {
@@ -87,7 +93,7 @@ class PathBody : public ArtBody {
     static bool validStyle(const ai::PathStyle& style);
 
     ai::ArtType type() const override {
-        return subpaths.empty() ? ai::ArtType::Path : ai::ArtType::CompoundPath;
+        return subpaths().empty() ? ai::ArtType::Path : ai::ArtType::CompoundPath;
     }
     bool acceptable() const override;
     std::unique_ptr<ArtBody> clone() const override { return std::make_unique<PathBody>(*this); }
@@ -110,7 +116,7 @@ class PathBody : public ArtBody {
     // Every outline, the first one included: f(segments, closed).
     template <class F> void forEachOutline(F&& f) const {
         f(segments, closed);
-        for (const Subpath& s : subpaths)
+        for (const Subpath& s : subpaths())
             f(s.segments, s.closed);
     }
 
@@ -131,7 +137,6 @@ class PathBody : public ArtBody {
         else
             extras_ = std::move(edited);
     }
-    void moveMarkers(const ai::RealMatrix& matrix);
 
     std::shared_ptr<const PathExtras> extras_;
 };

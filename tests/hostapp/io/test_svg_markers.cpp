@@ -165,7 +165,7 @@ TEST(Markers, VerticesOfPathData) {
         PathBody body;
         body.closed = data.subpaths.front().closed;
         body.segments = data.subpaths.front().segments;
-        body.subpaths.assign(data.subpaths.begin() + 1, data.subpaths.end());
+        body.setSubpaths({data.subpaths.begin() + 1, data.subpaths.end()});
         PathMarkers markers;
         markers.outlines = data.vertices;
         body.setMarkers(markers);
