@@ -327,19 +327,19 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
                     const Resource* fillServer, const Resource* strokeServer,
                     const PatternImage* fillTile, const PatternImage* strokeTile, PathParts parts) {
     const ai::PathStyle& style = body.style;
-    const bool fills = style.fillPaint && body.fillOpacity > 0 && parts != PathParts::Stroke;
-    const bool strokes =
-        style.strokePaint && style.width > 0 && body.strokeOpacity > 0 && parts != PathParts::Fill;
+    const bool fills = style.fillPaint && body.fillOpacity() > 0 && parts != PathParts::Stroke;
+    const bool strokes = style.strokePaint && style.width > 0 && body.strokeOpacity() > 0 &&
+                         parts != PathParts::Fill;
     QPen pen(Qt::NoPen);
     if (strokes) {
         pen = strokePen(style);
         QColor colour = pen.color();
-        colour.setAlphaF(float(body.strokeOpacity));
+        colour.setAlphaF(float(body.strokeOpacity()));
         pen.setColor(colour);
     }
     const QBrush plainStroke = strokes ? QBrush(pen.color()) : QBrush(Qt::NoBrush);
     QColor fill = screenColour(style.fill);
-    fill.setAlphaF(float(body.fillOpacity));
+    fill.setAlphaF(float(body.fillOpacity()));
     const QPaintEngine* engine = painter.paintEngine();
     const bool onVectors = engine != nullptr && engine->type() != QPaintEngine::Raster;
     // Only outlines of no length: their caps alone (the painter's PDF writer would draw an
@@ -353,7 +353,7 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
     if (fills) {
         if (fillServer != nullptr)
             painter.fillPath(path, serverBrush(*fillServer, body.fillPlacement(), path,
-                                               body.fillOpacity, fill, fillTile));
+                                               body.fillOpacity(), fill, fillTile));
         else
             fillSolid(painter, path, fill);
     }
@@ -362,7 +362,7 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
     if (strokeServer != nullptr) {
         // A stroke painted by a server is filled as its outline.
         const QBrush brush = serverBrush(*strokeServer, body.strokePlacement(), path,
-                                         body.strokeOpacity, pen.color(), strokeTile);
+                                         body.strokeOpacity(), pen.color(), strokeTile);
         if (brush.style() != Qt::NoBrush)
             painter.fillPath(QPainterPathStroker(pen).createStroke(path), brush);
         return brush;
@@ -381,7 +381,7 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
 void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServer,
               const Resource* strokeServer, const PatternImage* fillTile,
               const PatternImage* strokeTile, PathParts parts) {
-    if (body.segments.size() < 2 && !body.closed && body.subpaths.empty())
+    if (body.segments.size() < 2 && !body.closed && body.subpaths().empty())
         return;
     const QPainterPath path = painterPath(body);
     fillDots(

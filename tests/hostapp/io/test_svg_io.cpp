@@ -291,7 +291,7 @@ TEST(Opacity, GroupIsCompositedOnceAndPathOpacitiesTintTheirPaint) {
     const ArtHandle tinted = square(layerGroup, 55, 55);
     ASSERT_EQ(d.editArtBody(tinted,
                             [](ArtBody& b) {
-                                static_cast<PathBody&>(b).fillOpacity = 0.5;
+                                static_cast<PathBody&>(b).setOpacities(0.5, 1);
                                 return ai::kNoErr;
                             }),
               ai::kNoErr);
@@ -1111,5 +1111,5 @@ TEST(SvgOpen, StyleSheetInDefsStylesTheArt) {
     const auto tyreBody =
         std::static_pointer_cast<const PathBody>(reopened.artBody(findNamed(reopened, "tyre")));
     ASSERT_TRUE(tyreBody);
-    EXPECT_DOUBLE_EQ(tyreBody->strokeOpacity, 0.5);
+    EXPECT_DOUBLE_EQ(tyreBody->strokeOpacity(), 0.5);
 }
