@@ -6,11 +6,13 @@
 
 #include <memory>
 
+#include "document/compositing.h"
 #include "document/kept.h"
 #include "host/types.h"
 
 namespace rvhost {
 
+struct UseLink;
 using ResourceHandle = ai::Handle<struct ResourceTag>;
 
 enum class ResourceKind : int32_t {
@@ -55,9 +57,18 @@ struct ArtProps {
     ai::RealMatrix placement;
     // What the art's element in the file held beyond what the document models (see kept.h).
     std::shared_ptr<const KeptMarkup> kept;
+    // How the art is laid onto what is beneath it (see compositing.h); the paint order is that
+    // of paths and texts, isolation that of groups.
+    BlendMode blend = BlendMode::Normal;
+    bool isolate = false;
+    PaintOrder paintOrder;
+    // A copy of other art that the file drew by reference (see use_link.h); null for most art.
+    std::shared_ptr<const UseLink> use;
     bool operator==(const ArtProps& o) const {
         return opacity == o.opacity && clip == o.clip && mask == o.mask && filter == o.filter &&
-               placement == o.placement && (kept == o.kept || (kept && o.kept && *kept == *o.kept));
+               placement == o.placement && blend == o.blend && isolate == o.isolate &&
+               paintOrder == o.paintOrder &&
+               (kept == o.kept || (kept && o.kept && *kept == *o.kept)) && use == o.use;
     }
     bool isDefault() const { return *this == ArtProps(); }
 };

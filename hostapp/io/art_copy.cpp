@@ -95,6 +95,8 @@ ai::Err copyInto(const Document& from, ArtHandle art, Document& to, ai::PaintOrd
     ArtProps props;
     if (const ai::Err e = from.artProps(art, &props))
         return e;
+    // A copy has bodies of its own: what linked the art to an original no longer holds.
+    props.use.reset();
     if (!props.isDefault()) {
         props.clip = resources(props.clip);
         props.mask = resources(props.mask);

@@ -12,31 +12,14 @@
 #include <memory>
 #include <vector>
 
+#include "document/compositing.h"
 #include "document/filter.h"
 
 namespace rvhost {
 
 struct DrawnArt;
 
-// The numbers FilterPrimitive::mode holds for each kind.
-enum class BlendMode : int32_t {
-    Normal,
-    Multiply,
-    Screen,
-    Darken,
-    Lighten,
-    Overlay,
-    ColorDodge,
-    ColorBurn,
-    HardLight,
-    SoftLight,
-    Difference,
-    Exclusion,
-    Hue,
-    Saturation,
-    Color,
-    Luminosity,
-};
+// The numbers FilterPrimitive::mode holds for each kind (blend modes: see compositing.h).
 enum class CompositeOperator : int32_t { Over, In, Out, Atop, Xor, Arithmetic, Lighter };
 enum class ColourMatrixType : int32_t { Matrix, Saturate, HueRotate, LuminanceToAlpha };
 enum class MorphologyOperator : int32_t { Erode, Dilate };
@@ -110,6 +93,9 @@ QImage displacementMap(const FilterPrimitive& p, const QImage& in, const QImage&
 QImage flood(const QColor& colour, bool linear, const PrimitiveContext& ctx);
 QImage merge(const std::vector<const QImage*>& in, const PrimitiveContext& ctx);
 QImage blend(BlendMode mode, const QImage& top, const QImage& bottom, const PrimitiveContext& ctx);
+// The colour a blend mode mixes of a backdrop colour and a source colour (red, green, blue,
+// 0..1, not premultiplied).
+void blendColour(BlendMode mode, const double below[3], const double above[3], double out[3]);
 QImage composite(const FilterPrimitive& p, const QImage& a, const QImage& b,
                  const PrimitiveContext& ctx);
 QImage colourMatrix(const FilterPrimitive& p, const QImage& in, const PrimitiveContext& ctx);

@@ -158,6 +158,17 @@ QImage merge(const std::vector<const QImage*>& in, const PrimitiveContext& ctx) 
     });
 }
 
+void blendColour(BlendMode mode, const double below[3], const double above[3], double out[3]) {
+    const Rgb cb{below[0], below[1], below[2]}, cs{above[0], above[1], above[2]};
+    const Rgb mixed = separable(mode)
+                          ? Rgb{separable(mode, cb.r, cs.r), separable(mode, cb.g, cs.g),
+                                separable(mode, cb.b, cs.b)}
+                          : nonSeparable(mode, cb, cs);
+    out[0] = mixed.r;
+    out[1] = mixed.g;
+    out[2] = mixed.b;
+}
+
 QImage blend(BlendMode mode, const QImage& top, const QImage& bottom, const PrimitiveContext& ctx) {
     const bool plain = mode < BlendMode::Hue;
     return eachPixel(ctx, [&](int x, int y) {

@@ -210,10 +210,30 @@ double pathReach(const ArtBody& body) {
 
 void drawPathArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
     const auto& path = static_cast<const PathBody&>(*art.body);
-    drawPath(painter, path, art.fillServer.get(), art.strokeServer.get(), art.fillTile.get(),
-             art.strokeTile.get());
-    if (art.markers)
-        drawMarkers(painter, path, *art.markers);
+    const auto paint = [&](PathParts parts) {
+        drawPath(painter, path, art.fillServer.get(), art.strokeServer.get(), art.fillTile.get(),
+                 art.strokeTile.get(), parts);
+    };
+    if (art.paintOrder.normal()) {
+        paint(PathParts::FillAndStroke);
+        if (art.markers)
+            drawMarkers(painter, path, *art.markers);
+        return;
+    }
+    for (PaintLayer layer : art.paintOrder.layers) {
+        switch (layer) {
+        case PaintLayer::Fill:
+            paint(PathParts::Fill);
+            break;
+        case PaintLayer::Stroke:
+            paint(PathParts::Stroke);
+            break;
+        case PaintLayer::Markers:
+            if (art.markers)
+                drawMarkers(painter, path, *art.markers);
+            break;
+        }
+    }
 }
 
 // Whether every anchor and handle of the outline is one point: a subpath of no length.
@@ -305,20 +325,21 @@ void drawPlainOnVectors(QPainter& painter, const QPainterPath& path, const QBrus
 // painted with (none when it has none), which the caps of its outlines of no length take.
 QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath& path,
                     const Resource* fillServer, const Resource* strokeServer,
-                    const PatternImage* fillTile, const PatternImage* strokeTile) {
+                    const PatternImage* fillTile, const PatternImage* strokeTile, PathParts parts) {
     const ai::PathStyle& style = body.style;
-    const bool fills = style.fillPaint && body.fillOpacity > 0;
-    const bool strokes = style.strokePaint && style.width > 0 && body.strokeOpacity > 0;
+    const bool fills = style.fillPaint && body.fillOpacity() > 0 && parts != PathParts::Stroke;
+    const bool strokes = style.strokePaint && style.width > 0 && body.strokeOpacity() > 0 &&
+                         parts != PathParts::Fill;
     QPen pen(Qt::NoPen);
     if (strokes) {
         pen = strokePen(style);
         QColor colour = pen.color();
-        colour.setAlphaF(float(body.strokeOpacity));
+        colour.setAlphaF(float(body.strokeOpacity()));
         pen.setColor(colour);
     }
     const QBrush plainStroke = strokes ? QBrush(pen.color()) : QBrush(Qt::NoBrush);
     QColor fill = screenColour(style.fill);
-    fill.setAlphaF(float(body.fillOpacity));
+    fill.setAlphaF(float(body.fillOpacity()));
     const QPaintEngine* engine = painter.paintEngine();
     const bool onVectors = engine != nullptr && engine->type() != QPaintEngine::Raster;
     // Only outlines of no length: their caps alone (the painter's PDF writer would draw an
@@ -332,7 +353,7 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
     if (fills) {
         if (fillServer != nullptr)
             painter.fillPath(path, serverBrush(*fillServer, body.fillPlacement(), path,
-                                               body.fillOpacity, fill, fillTile));
+                                               body.fillOpacity(), fill, fillTile));
         else
             fillSolid(painter, path, fill);
     }
@@ -341,7 +362,7 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
     if (strokeServer != nullptr) {
         // A stroke painted by a server is filled as its outline.
         const QBrush brush = serverBrush(*strokeServer, body.strokePlacement(), path,
-                                         body.strokeOpacity, pen.color(), strokeTile);
+                                         body.strokeOpacity(), pen.color(), strokeTile);
         if (brush.style() != Qt::NoBrush)
             painter.fillPath(QPainterPathStroker(pen).createStroke(path), brush);
         return brush;
@@ -359,12 +380,13 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
 
 void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServer,
               const Resource* strokeServer, const PatternImage* fillTile,
-              const PatternImage* strokeTile) {
-    if (body.segments.size() < 2 && !body.closed && body.subpaths.empty())
+              const PatternImage* strokeTile, PathParts parts) {
+    if (body.segments.size() < 2 && !body.closed && body.subpaths().empty())
         return;
     const QPainterPath path = painterPath(body);
-    fillDots(painter, body,
-             drawOutlines(painter, body, path, fillServer, strokeServer, fillTile, strokeTile));
+    fillDots(
+        painter, body,
+        drawOutlines(painter, body, path, fillServer, strokeServer, fillTile, strokeTile, parts));
 }
 
 ArtDrawer pathDrawer() {

@@ -151,14 +151,10 @@ QPainterPath laidOutline(const LaidGlyphs& laid, const QRawFont& font) {
     return outline;
 }
 
-// The glyphs of one face: filled, then outlined when the run has a stroke.
-void drawLaidGlyphs(QPainter& painter, const LaidGlyphs& laid, const CharStyle& chars,
-                    const RunPaint& paint) {
-    const QRawFont font = rawFontOf(laid.family, laid.style, laid.pixelSize);
-    if (!font.isValid())
-        return;
+// The fill of the glyphs of one face.
+void fillLaidGlyphs(QPainter& painter, const QRawFont& font, const LaidGlyphs& laid,
+                    const CharStyle& chars, const RunPaint& paint) {
     const bool fill = chars.fillOpacity > 0;
-    const bool stroke = chars.strokePaint && chars.strokeWidth > 0 && chars.strokeOpacity > 0;
     const bool fillByServer = fill && paint.fill != nullptr;
     if (fillByServer) {
         const QBrush brush =
@@ -189,6 +185,12 @@ void drawLaidGlyphs(QPainter& painter, const LaidGlyphs& laid, const CharStyle& 
             painter.restore();
         }
     }
+}
+
+// The outline of the glyphs of one face, when the run has a stroke.
+void strokeLaidGlyphs(QPainter& painter, const QRawFont& font, const LaidGlyphs& laid,
+                      const CharStyle& chars, const RunPaint& paint) {
+    const bool stroke = chars.strokePaint && chars.strokeWidth > 0 && chars.strokeOpacity > 0;
     if (!stroke)
         return;
     QPen pen(paintColour(chars.stroke, chars.strokeOpacity), chars.strokeWidth);
@@ -201,6 +203,20 @@ void drawLaidGlyphs(QPainter& painter, const LaidGlyphs& laid, const CharStyle& 
     }
     painter.strokePath(laidOutline(laid, font), pen);
     painter.restore();
+}
+
+// The glyphs of one face: filled and outlined in the text's paint order.
+void drawLaidGlyphs(QPainter& painter, const LaidGlyphs& laid, const CharStyle& chars,
+                    const RunPaint& paint, const PaintOrder& order) {
+    const QRawFont font = rawFontOf(laid.family, laid.style, laid.pixelSize);
+    if (!font.isValid())
+        return;
+    const bool strokeFirst = order.before(PaintLayer::Stroke, PaintLayer::Fill);
+    if (strokeFirst)
+        strokeLaidGlyphs(painter, font, laid, chars, paint);
+    fillLaidGlyphs(painter, font, laid, chars, paint);
+    if (!strokeFirst)
+        strokeLaidGlyphs(painter, font, laid, chars, paint);
 }
 
 // A typeset text: its laid out glyphs and lines, in its frame placed at the anchor.
@@ -221,7 +237,7 @@ void drawTypeset(QPainter& painter, const DrawnArt& art, const TextBody& text,
             paint.fill = (*art.runServers)[2 * glyphs.run].get();
             paint.stroke = (*art.runServers)[2 * glyphs.run + 1].get();
         }
-        drawLaidGlyphs(painter, glyphs, text.runs[glyphs.run].chars, paint);
+        drawLaidGlyphs(painter, glyphs, text.runs[glyphs.run].chars, paint, art.paintOrder);
     }
     for (const LaidLine& line : laid.lines) {
         if (line.run >= text.runs.size())

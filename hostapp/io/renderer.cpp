@@ -12,6 +12,7 @@
 #include "document/fonts.h"
 #include "document/kind_table.h"
 #include "io/art_drawers.h"
+#include "io/draw_blend.h"
 #include "io/draw_filter.h"
 #include "svg_exact.h"
 #include "work_ticker.h"
@@ -48,6 +49,16 @@ class ArtWalk {
     // A layer's art group, with its own opacity, clip and mask.
     void layer(ArtHandle group) { visit(group); }
 
+    // Whether the art, or art inside it, blends with what is drawn beneath the art.
+    bool blends(ArtHandle art) const {
+        ArtProps props;
+        doc_.artProps(art, &props);
+        if (props.blend != BlendMode::Normal)
+            return true;
+        const std::shared_ptr<const ArtBody> body = doc_.artBody(art);
+        return !isolates(props) && body && body->container() && blendsWithin(art);
+    }
+
   private:
     void visit(ArtHandle art) {
         uint32_t attr = 0;
@@ -64,11 +75,30 @@ class ArtWalk {
         const auto* clip = dynamic_cast<const ClipPath*>(doc_.resource(props.clip).get());
         const auto* mask = dynamic_cast<const Mask*>(doc_.resource(props.mask).get());
         auto filter = std::dynamic_pointer_cast<const Filter>(doc_.resource(props.filter));
-        if (props.opacity >= 1 && clip == nullptr && mask == nullptr && !filter) {
+        item_.paintOrder = props.paintOrder;
+        if (props.opacity >= 1 && clip == nullptr && mask == nullptr && !filter &&
+            props.blend == BlendMode::Normal && !props.isolate) {
             drawBody(art, std::move(body));
             return;
         }
         drawApart(art, std::move(body), props, clip, mask, std::move(filter));
+    }
+
+    // Whether art inside the group blends with what is drawn beneath it within the group: art
+    // inside a group of its own that isolates it blends within that group instead.
+    bool blendsWithin(ArtHandle group) const {
+        bool found = false;
+        doc_.forEachChildBottomUp(group, [&](ArtHandle child) {
+            if (found)
+                return;
+            found = blends(child);
+        });
+        return found;
+    }
+
+    // Whether a group keeps the blending of its art inside (see drawApart).
+    static bool isolates(const ArtProps& props) {
+        return props.isolate || props.opacity < 1 || props.clip || props.mask || props.filter;
     }
 
     // Art with an opacity, a clip, a mask or a filter: drawn inside its clip, into a layer
@@ -97,11 +127,19 @@ class ArtWalk {
             return;
         if (clip != nullptr)
             step(DrawnArt::Step::BeginClip, shown);
-        const bool layer = props.opacity < 1 || mask != nullptr || filtered;
+        // A group whose art blends keeps that blending among its own art when it is isolated:
+        // by its isolation, or by its clip (an opacity, a mask, a filter or a blend of its own
+        // draw it into a layer anyway).
+        const bool blendsInside = body->container() && blendsWithin(art);
+        const bool layer = props.opacity < 1 || mask != nullptr || filtered ||
+                           props.blend != BlendMode::Normal ||
+                           ((props.isolate || clip != nullptr) && blendsInside);
         if (layer) {
             DrawnArt begin;
             begin.step = DrawnArt::Step::BeginLayer;
             begin.opacity = props.opacity;
+            begin.blend = props.blend;
+            begin.blendsInside = blendsInside;
             begin.reach = item_.reach;
             // Nothing shows outside the mask's region and the clip.
             if (mask != nullptr && !begin.reach.isNull())
@@ -240,6 +278,7 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
                      const RenderOptions& options,
                      const std::function<void(const DrawnArt&)>& draw) {
     ArtWalk walk(document, artworkArea, draw);
+    std::vector<ArtHandle> groups;
     for (int32_t i = document.layerCount() - 1; i >= 0; --i) {
         const LayerHandle layer = document.layerAt(i);
         bool visible = true;
@@ -248,7 +287,25 @@ void forEachDrawnArt(const Document& document, const QRectF& artworkArea,
             continue;
         ArtHandle group;
         document.layerArtGroup(layer, &group);
+        groups.push_back(group);
+    }
+    // The document's art is a group of its own over the page (and what the device held): art
+    // that blends does so with the art beneath it only.
+    const bool isolated =
+        std::any_of(groups.begin(), groups.end(), [&walk](ArtHandle g) { return walk.blends(g); });
+    if (isolated) {
+        DrawnArt begin;
+        begin.step = DrawnArt::Step::BeginLayer;
+        begin.blendsInside = true;
+        begin.reach = artworkArea; // a device that records has no extent of its own yet
+        draw(begin);
+    }
+    for (ArtHandle group : groups)
         walk.layer(group);
+    if (isolated) {
+        DrawnArt end;
+        end.step = DrawnArt::Step::EndLayer;
+        draw(end);
     }
 }
 
@@ -261,6 +318,7 @@ struct ArtPlayer::Layer {
     QRectF onDevice;     // where the image goes on the device below
     bool hidden = false; // the image lies outside the device: it is thrown away
     double opacity = 1;
+    BlendMode blend = BlendMode::Normal;
     std::shared_ptr<const MaskDrawing> mask;
     std::shared_ptr<const FilterDrawing> filter;
     FilterCanvas canvas; // of a filter: where its picture lies
@@ -297,13 +355,15 @@ std::unique_ptr<QPainter> layerPainter(QImage& image, const QPainter& below,
 } // namespace
 
 // A layer is an image of the part of the device its art may paint (`reach`, device units of
-// `below`): on pixels at the device's own density; on other devices (PDF) only for a mask, at
-// most kPictureDpi and kPictureSide pixels a side. Other layers there draw their art with the
-// layer's opacity, which is the same where the art does not overlap itself.
+// `below`): on pixels at the device's own density; on other devices (PDF) only for a mask or
+// for art that blends inside it, at most kPictureDpi and kPictureSide pixels a side. Other layers
+// there draw their art with the layer's opacity, which is the same where the art does not overlap
+// itself.
 void ArtPlayer::begin(const DrawnArt& step) {
     constexpr double kPictureDpi = 300, kPictureSide = 4096;
     auto layer = std::make_unique<Layer>();
     layer->opacity = step.opacity;
+    layer->blend = step.blend;
     layer->mask = step.mask;
     layer->filter = step.filter;
     QPainter& below = current();
@@ -315,7 +375,9 @@ void ArtPlayer::begin(const DrawnArt& step) {
     QPaintDevice* device = below.device();
     const QPaintEngine* engine = below.paintEngine();
     const bool pixels = engine != nullptr && engine->type() == QPaintEngine::Raster;
-    if (device != nullptr && (pixels || layer->mask)) {
+    // Art that blends needs the pixels of what it blends with: on other devices the group it
+    // blends within is a picture.
+    if (device != nullptr && (pixels || layer->mask || step.blendsInside)) {
         const QRectF whole(0, 0, device->width(), device->height());
         QRectF reach = step.reach.isNull() ? whole : below.transform().mapRect(step.reach);
         // A picture's size is that of what it recorded so far.
@@ -368,14 +430,19 @@ void ArtPlayer::end() {
     }
     if (layer->mask)
         applyMask(layer->image, *layer->mask, layer->toImage, hints);
-    below.save();
-    below.resetTransform();
-    below.setOpacity(below.opacity() * layer->opacity);
-    if (layer->image.devicePixelRatio() != 1 || layer->onDevice.size() == layer->image.size())
-        below.drawImage(layer->onDevice.topLeft(), layer->image);
+    // The image's pixels to the device's coordinates.
+    QTransform toDevice = QTransform::fromTranslate(layer->onDevice.x(), layer->onDevice.y());
+    if (layer->image.devicePixelRatio() == 1 && layer->onDevice.size() != layer->image.size())
+        toDevice = QTransform::fromScale(layer->onDevice.width() / layer->image.width(),
+                                         layer->onDevice.height() / layer->image.height()) *
+                   toDevice;
     else
-        below.drawImage(layer->onDevice, layer->image);
-    below.restore();
+        toDevice = QTransform::fromScale(1 / layer->image.devicePixelRatio(),
+                                         1 / layer->image.devicePixelRatio()) *
+                   toDevice;
+    QImage image = std::move(layer->image);
+    image.setDevicePixelRatio(1);
+    layImage(below, image, toDevice, layer->opacity, layer->blend, false);
 }
 
 // A filtered layer is a picture of the filter's region, in the filter's user space scaled: on
@@ -421,12 +488,7 @@ void ArtPlayer::endFiltered(Layer& layer, QPainter& below, QPainter::RenderHints
         return;
     if (layer.mask)
         applyMask(result, *layer.mask, layer.toImage, hints);
-    below.save();
-    below.setTransform(layer.canvas.pixelsToDevice);
-    below.setOpacity(below.opacity() * layer.opacity);
-    below.setRenderHint(QPainter::SmoothPixmapTransform);
-    below.drawImage(QPointF(0, 0), result);
-    below.restore();
+    layImage(below, result, layer.canvas.pixelsToDevice, layer.opacity, layer.blend, true);
 }
 
 QPainterPath unsharedCopy(const QPainterPath& path) {

@@ -52,7 +52,9 @@ struct DrawnArt {
     DrawnArt(DrawnArt&&) noexcept = default;
     DrawnArt& operator=(DrawnArt&&) noexcept = default;
     Step step = Step::Draw;
-    double opacity = 1;                             // of a layer
+    double opacity = 1;                  // of a layer
+    BlendMode blend = BlendMode::Normal; // of a layer: how it lays onto what is below
+    bool blendsInside = false; // of a layer: art inside it blends with what is beneath it there
     std::shared_ptr<const struct MaskDrawing> mask; // of a layer; null: none
     // Of a layer: its filter, applied before the mask and the opacity; null: none.
     std::shared_ptr<const struct FilterDrawing> filter;
@@ -75,6 +77,8 @@ struct DrawnArt {
     std::shared_ptr<const std::vector<DrawnArt>> content;
     // The markers of a path, their content read out of the document with it.
     std::shared_ptr<const struct MarkerArt> markers;
+    // The order a path or a text paints its fill, stroke and markers in.
+    PaintOrder paintOrder;
 };
 
 // An opacity mask as a layer applies it: its content read out of the mask's document, drawn in
@@ -176,10 +180,13 @@ QPainterPath painterPath(const AnchorList& segments, bool closed);
 // Single art, as renderDocument draws it.
 // Every outline of a path, with its fill rule.
 QPainterPath painterPath(const PathBody& path);
+// Which of a path's paints drawPath draws.
+enum class PathParts { FillAndStroke, Fill, Stroke };
 // A path with its paint servers (null: its colours).
 void drawPath(QPainter& painter, const PathBody& path, const Resource* fillServer = nullptr,
               const Resource* strokeServer = nullptr, const struct PatternImage* fillTile = nullptr,
-              const struct PatternImage* strokeTile = nullptr);
+              const struct PatternImage* strokeTile = nullptr,
+              PathParts parts = PathParts::FillAndStroke);
 void drawPointText(QPainter& painter, const std::string& utf8, const ai::RealPoint& anchor,
                    ai::TextOrientation orientation, const CharStyle& chars, const ParaStyle& para);
 

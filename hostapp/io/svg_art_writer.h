@@ -112,5 +112,8 @@ void writeTextFrame(ArtWriter& writer, const TextBody& text);
 // That transform (the identity for an upright text).
 QTransform textFrameInFile(ArtWriter& writer, const TextBody& text);
 void writeImageArt(ArtWriter& writer, ArtHandle art); // svg_write_image.cpp
+// Writes a group that a <use> made as that <use> while it and its original are as read; false,
+// writing nothing, otherwise (svg_write_use.cpp).
+bool writeUseArt(ArtWriter& writer, ArtHandle art, const UseLink& link);
 
 } // namespace rvhost::svg

@@ -9,6 +9,7 @@
 #include "svg_css.h"
 #include "svg_filter.h"
 #include "svg_number.h"
+#include "svg_style.h"
 
 namespace rvhost::svg {
 
@@ -123,11 +124,7 @@ PrimitiveRead plain(const XmlNode&, const PrimitiveUnits&, FilterPrimitive&) {
 }
 
 PrimitiveRead blendRead(const XmlNode& n, const PrimitiveUnits&, FilterPrimitive& p) {
-    static const std::string_view modes[] = {
-        "normal",      "multiply",   "screen",     "darken",     "lighten",    "overlay",
-        "color-dodge", "color-burn", "hard-light", "soft-light", "difference", "exclusion",
-        "hue",         "saturation", "color",      "luminosity"};
-    p.mode = keyword(n, "mode", modes, 0);
+    p.mode = keyword(n, "mode", kBlendModeNames, 0);
     return PrimitiveRead::Drawn;
 }
 

@@ -96,11 +96,13 @@ bool isReadPlainAttribute(std::string_view name) {
     return std::binary_search(std::begin(names), std::end(names), name, shorter);
 }
 
-// A property the document does not hold: kept with the element it was given on. The filter
-// property is read, and kept as well: the filter element stays kept markup, so the saved art
-// names it as the file did.
+// A property the document does not hold: kept with the element it was given on. Some are read,
+// and kept as well: the filter element stays kept markup, so the saved art names it as the file
+// did; paint-order, mix-blend-mode and isolation are written back where the file gave them (on
+// a group, in a sheet) instead of on each art that inherits or matches them.
 bool isKeptProperty(std::string_view name) {
-    return name == "filter" || !isStyleProperty(name);
+    return name == "filter" || name == "paint-order" || name == "mix-blend-mode" ||
+           name == "isolation" || !isStyleProperty(name);
 }
 
 // Ids the writer gives the elements it makes (layers, definitions): an element keeping one
@@ -463,12 +465,13 @@ std::string spaceText(const std::array<double, 6>& m) {
     return out + ")";
 }
 
-std::string keptStyle(const KeptMarkup* kept) {
+std::string keptStyle(const KeptMarkup* kept, bool (*written)(std::string_view name)) {
     std::string style;
     if (kept == nullptr)
         return style;
     for (const auto& [name, value] : kept->declarations)
-        style += (style.empty() ? "" : ";") + name + ":" + value;
+        if (written == nullptr || !written(name))
+            style += (style.empty() ? "" : ";") + name + ":" + value;
     return style;
 }
 

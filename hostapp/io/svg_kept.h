@@ -82,7 +82,8 @@ class KeptWriter {
     std::map<std::string, std::string> links_;
 };
 
-// The kept style declarations as a style attribute's value ("" when none).
-std::string keptStyle(const KeptMarkup* kept);
+// The kept style declarations as a style attribute's value ("" when none), but for those the
+// writer writes itself (`written`, when given, says which).
+std::string keptStyle(const KeptMarkup* kept, bool (*written)(std::string_view name) = nullptr);
 
 } // namespace rvhost::svg

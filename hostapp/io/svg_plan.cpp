@@ -276,7 +276,8 @@ void Plan::setProps(const Art& a, Document& doc, ArtHandle made,
 
 void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
                         const std::vector<ResourceHandle>& resources,
-                        const std::vector<std::optional<Document::KnownBounds>>& bounds) const {
+                        const std::vector<std::optional<Document::KnownBounds>>& bounds,
+                        std::vector<ArtHandle>* madeArt) const {
     auto remap = [&resources](ResourceHandle h) { return remapped(h, resources); };
     for (uint32_t index : group.children) {
         const Art& a = art_[index];
@@ -289,8 +290,10 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
         const Document::KnownBounds* known = bounds[index] ? &*bounds[index] : nullptr;
         if (doc.placeArt(ai::PaintOrder::InsideOnTop, target, body, &made, known) != ai::kNoErr)
             continue;
+        if (madeArt != nullptr)
+            (*madeArt)[index] = made;
         if (a.body->container())
-            emitChildren(a, doc, made, resources, bounds);
+            emitChildren(a, doc, made, resources, bounds, madeArt);
         setProps(a, doc, made, resources);
         if (a.extra && !a.extra->name.empty())
             doc.setArtName(made, a.extra->name);
@@ -301,7 +304,9 @@ void Plan::emitChildren(const Art& group, Document& doc, ArtHandle target,
     }
 }
 
-void Plan::buildInto(Document& doc) const {
+void Plan::buildInto(Document& doc, std::vector<ArtHandle>* madeArt) const {
+    if (madeArt != nullptr)
+        madeArt->assign(art_.size(), ArtHandle{});
     doc.clear();
     doc.setPageSize(width_, height_);
     std::vector<ResourceHandle> resources;
@@ -322,7 +327,9 @@ void Plan::buildInto(Document& doc) const {
             doc.setLayerColour(target, l.colour);
         ArtHandle group;
         doc.layerArtGroup(target, &group);
-        emitChildren(art_[l.group], doc, group, resources, bounds);
+        if (madeArt != nullptr)
+            (*madeArt)[l.group] = group;
+        emitChildren(art_[l.group], doc, group, resources, bounds, madeArt);
         setProps(art_[l.group], doc, group, resources);
         // Locked last, so that nothing refuses the art placed in it.
         doc.setLayerEditable(target, l.editable);

@@ -68,7 +68,9 @@ class Plan {
     double pageHeight() const { return height_; }
 
     // Replaces everything of the document (page, layers, art, the current layer) by the plan.
-    void buildInto(Document& document) const;
+    // With `made`, it gives the document's handle of each of the plan's art (by the plan
+    // handle's index; null for art the document refused).
+    void buildInto(Document& document, std::vector<ArtHandle>* made = nullptr) const;
 
   private:
     // What few art have: made at the first name, tag, property or kept markup.
@@ -104,7 +106,8 @@ class Plan {
     uint32_t add(std::shared_ptr<ArtBody> body, ArtHandle parent);
     void emitChildren(const Art& group, Document& doc, ArtHandle target,
                       const std::vector<ResourceHandle>& resources,
-                      const std::vector<std::optional<Document::KnownBounds>>& bounds) const;
+                      const std::vector<std::optional<Document::KnownBounds>>& bounds,
+                      std::vector<ArtHandle>* made) const;
     // The bounds of every path, by art index, worked out on every core.
     std::vector<std::optional<Document::KnownBounds>> leafBounds() const;
     // The art's opacity, clip, mask and kept markup on the art made of it.

@@ -118,6 +118,10 @@ void SvgReader::indexIds(const XmlNode& root) {
         path.resize(depth);
         if (const std::string_view* id = n->attribute("id"))
             ids_.emplace(*id, n);
+        if (n->is(Ns::Svg, "use"))
+            for (const std::string* href : {n->attribute(Ns::XLink, "href"), n->attribute("href")})
+                if (href != nullptr && href->size() > 1 && (*href)[0] == '#')
+                    useHrefs_.push_back(href->substr(1));
         if (n->is(Ns::Svg, "feImage"))
             for (const std::string_view* href :
                  {n->attribute(Ns::XLink, "href"), n->attribute("href")})
@@ -137,6 +141,7 @@ void SvgReader::indexIds(const XmlNode& root) {
     for (const std::string& id : pictured)
         if (const auto it = ids_.find(id); it != ids_.end())
             pictured_.insert(it->second);
+    findUseTargets();
 }
 
 Style SvgReader::styleAround(const XmlNode& node) {
@@ -223,6 +228,7 @@ QString SvgReader::read(const XmlNode& root, PreparedPaths* prepared) {
     readChildren(root, ctx, true);
     if (!error_.isEmpty())
         return error_;
+    linkWaitingUses();
     finishLayers();
     doc_.forEachKept([this](KeptMarkup& kept) {
         dropUsedDefinitions(kept, [this](const std::string& id) { return used_->count(id) != 0; });
@@ -295,11 +301,14 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
         inLayer.group = looseGroup(); // only art makes a layer for the art outside layers
     const QTransform outer = elementCtm_;
     elementCtm_ = ctm;
+    const ArtHandle before = drawn_.empty() ? ArtHandle{} : doc_.newestChild(inLayer.group);
     if (!style.clipPath.empty() || !style.mask.empty() || !style.filter.empty())
         readClipped(node, inLayer, style, ctm, read);
     else
         (this->*read)(node, inLayer, style, ctm);
     elementCtm_ = outer;
+    if (!drawn_.empty())
+        noteDrawn(node, inLayer, before);
 }
 
 // How each element that makes art is read: one row an element.
@@ -411,11 +420,7 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
         doc_.setLayerEditable(layer, false);
     // The layer's opacity, clip and mask go on its art group, which holds all of its art.
-    if (style.opacity < 1) {
-        ArtProps props;
-        props.opacity = std::clamp(style.opacity, 0.0, 1.0);
-        doc_.setArtProps(inner.group, props);
-    }
+    setDrawingProps(inner.group, style);
     if (error_.isEmpty() && (!style.clipPath.empty() || !style.mask.empty()))
         useClipAndMask(inner.group, style, inner.ctm);
     if (error_.isEmpty())
@@ -431,6 +436,19 @@ void SvgReader::finishLayers() {
             currentLayer_ = it->second;
     }
     doc_.setCurrentLayer(currentLayer_ ? currentLayer_ : doc_.layerAt(0));
+}
+
+// The art's opacity and how it is laid onto what is beneath it.
+void SvgReader::setDrawingProps(ArtHandle art, const Style& style) {
+    if (style.opacity >= 1 && style.blend == BlendMode::Normal && !style.isolate &&
+        style.paintOrder.normal())
+        return;
+    ArtProps props;
+    props.opacity = std::clamp(style.opacity, 0.0, 1.0);
+    props.blend = style.blend;
+    props.isolate = style.isolate;
+    props.paintOrder = style.paintOrder;
+    doc_.setArtProps(art, props);
 }
 
 void SvgReader::setCommon(const XmlNode& node, ArtHandle art, const Style& style) {
@@ -459,11 +477,7 @@ void SvgReader::setCommon(const XmlNode& node, ArtHandle art, const Style& style
         else
             notes_.add(QStringLiteral("unreadable rv:tags (left out)"));
     }
-    if (style.opacity < 1) {
-        ArtProps props;
-        props.opacity = std::clamp(style.opacity, 0.0, 1.0);
-        doc_.setArtProps(art, props);
-    }
+    setDrawingProps(art, style);
     uint32_t attr = 0;
     if (isTrue(node.attribute(Ns::Sodipodi, "insensitive")))
         attr |= ai::kArtLocked;
@@ -574,6 +588,8 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     if (symbol)
         clipToViewport(computeStyle(target, style, viewport_, notes_), inner.group,
                        QRectF(x, y, w, h), ctm);
+    else
+        linkUse(target, inner.group, space * ctm, style, href->substr(1));
 }
 
 } // namespace svg
@@ -640,7 +656,9 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
     plan.documentKept().sheets = !styling.sheets.empty();
     xml = {}; // the tree and the file's bytes are not needed while the document is built
     prepared = svg::PreparedPaths();
-    plan.buildInto(document);
+    std::vector<ArtHandle> made;
+    plan.buildInto(document, reader.useCopies().empty() ? nullptr : &made);
+    svg::linkUseCopies(document, reader.useCopies(), made);
     IoResult r;
     r.notes = cssNotes.list() + reader.notes().list();
     if (reader.madeTypesetTexts() && lacksCharacters(document))

@@ -81,6 +81,14 @@ class SvgReader {
     // Whether the file made texts set as they were typeset (whose layout may leave characters
     // out).
     bool madeTypesetTexts() const { return typesetTexts_; }
+    // A copy that a <use> made of art the file draws elsewhere, in the plan's handles: saving
+    // may write it back as the reference it was (see use_link.h).
+    struct UseCopy {
+        ArtHandle copy, original;
+        QTransform placement; // the original's artwork coordinates to the copy's
+        std::string id;       // the original's
+    };
+    const std::vector<UseCopy>& useCopies() const { return useCopies_; }
 
   private:
     // svg_reader.cpp: structure.
@@ -117,6 +125,14 @@ class SvgReader {
     ArtHandle looseGroup();
     void finishLayers();
     void setCommon(const XmlNode& node, ArtHandle art, const Style& style);
+    void setDrawingProps(ArtHandle art, const Style& style);
+    // svg_reader_use.cpp: copies that stay references.
+    bool linksUses() const;
+    void findUseTargets();
+    void noteDrawn(const XmlNode& node, const Context& ctx, ArtHandle before);
+    void linkUse(const XmlNode& target, ArtHandle copy, const QTransform& space, const Style& style,
+                 const std::string& id);
+    void linkWaitingUses();
     bool countArt(const XmlNode& node);
     void fail(const XmlNode& node, const QString& what);
 
@@ -234,6 +250,27 @@ class SvgReader {
     // The file's ids: readers of content (patterns, clips, masks) share their outer reader's.
     std::map<std::string, const XmlNode*, std::less<>>& ids_ = ownIds_;
     std::vector<const XmlNode*> useStack_;
+    // What <use> elements name (by their id), and where those of them that make art were
+    // drawn: the art, and the transform and style of the element around it.
+    std::vector<std::string> useHrefs_;
+    struct Drawn {
+        ArtHandle art;
+        QTransform outerCtm;
+        Style outerStyle;
+        Viewport viewport;
+    };
+    std::map<const XmlNode*, std::unique_ptr<Drawn>> drawn_; // null: named, not drawn yet
+    // Copies of elements drawn after their <use>, waiting for them.
+    struct WaitingUse {
+        const XmlNode* target;
+        ArtHandle copy;
+        QTransform space;
+        Style style;
+        Viewport viewport;
+        std::string id;
+    };
+    std::vector<WaitingUse> waitingUses_;
+    std::vector<UseCopy> useCopies_;
     std::map<std::string, ResourceHandle> servers_;                  // by the id that art named
     std::map<std::string, std::shared_ptr<const Picture>> pictures_; // by their reference
     int64_t pictureArt_ = 0;    // what the pictures placed so far draw
@@ -263,5 +300,10 @@ class SvgReader {
     std::string currentLayerId_;
     std::map<std::string, LayerHandle> layerIds_;
 };
+
+// Gives each copy that can stay a reference its link (see use_link.h), once the plan is built
+// into `doc` (`made`: the document's handles of the plan's art).
+void linkUseCopies(Document& doc, const std::vector<SvgReader::UseCopy>& copies,
+                   const std::vector<ArtHandle>& made);
 
 } // namespace rvhost::svg

@@ -90,8 +90,7 @@ void SvgReader::keepOwn(const XmlNode& node, ArtHandle art) {
 // Kept properties that would change the drawing get a note; the others (editors' hints, how
 // a viewer renders edges) do not.
 void SvgReader::noteKeptProperties(const KeptMarkup& kept) {
-    static const char* const drawing[] = {"mix-blend-mode", "paint-order", "vector-effect",
-                                          "isolation"};
+    static const char* const drawing[] = {"vector-effect"};
     const auto note = [this](const std::string& name) {
         for (const char* d : drawing)
             if (name == d)

@@ -370,6 +370,11 @@ void SvgReader::readTypeset(const XmlNode& node, const Context& ctx, const Style
             TextRun run;
             const std::u32string chars = g.chars.substr(start, end - start);
             run.contents = QString::fromUcs4(chars.data(), qsizetype(chars.size())).toStdString();
+            // A text is drawn in one paint order and composited as a whole.
+            if (!(leaf.style.paintOrder == style.paintOrder))
+                notes_.add(QStringLiteral("paint-order of part of a text (drawn in the text's)"));
+            if (leaf.style.blend != BlendMode::Normal)
+                notes_.add(QStringLiteral("mix-blend-mode of part of a text (drawn as normal)"));
             Style shifted = leaf.style;
             shifted.baselineShift = leaf.shift;
             run.chars = charStyleOf(shifted, origin.scale);

@@ -355,6 +355,56 @@ bool applyMarkers(Style& s, std::string_view v) {
     return true;
 }
 
+// The keywords of the parts of a paint order, in the order of PaintLayer.
+constexpr std::string_view kPaintLayerNames[] = {"fill", "stroke", "markers"};
+
+// paint-order: normal, or fill, stroke and markers each at most once, in the order they are
+// painted; those not named follow in their usual order.
+bool applyPaintOrder(Style& s, std::string_view v) {
+    if (v == "normal") {
+        s.paintOrder = PaintOrder();
+        return true;
+    }
+    PaintOrder order;
+    size_t given = 0;
+    size_t pos = 0;
+    while (true) {
+        while (pos < v.size() && isSvgSpace(v[pos]))
+            ++pos;
+        if (pos >= v.size())
+            break;
+        size_t end = pos;
+        while (end < v.size() && !isSvgSpace(v[end]))
+            ++end;
+        const std::string_view word = v.substr(pos, end - pos);
+        pos = end;
+        const auto* name =
+            std::find(std::begin(kPaintLayerNames), std::end(kPaintLayerNames), word);
+        if (name == std::end(kPaintLayerNames))
+            return false;
+        const auto named = order.layers.begin() + std::ptrdiff_t(given);
+        const auto at =
+            std::find(named, order.layers.end(), PaintLayer(name - std::begin(kPaintLayerNames)));
+        if (at == order.layers.end())
+            return false;               // named twice
+        std::rotate(named, at, at + 1); // the rest keep their usual order behind it
+        ++given;
+    }
+    if (given == 0)
+        return false;
+    s.paintOrder = order;
+    return true;
+}
+
+bool applyBlend(Style& s, std::string_view v) {
+    for (int i = 0; i < kBlendModeCount; ++i)
+        if (v == kBlendModeNames[i]) {
+            s.blend = BlendMode(i);
+            return true;
+        }
+    return false;
+}
+
 // One row a property: how a declaration's value applies (false when the value is not valid;
 // never "inherit"), and what "inherit" takes from the parent.
 struct PropertyRow {
@@ -507,6 +557,12 @@ const PropertyRow kProperties[] = {
         RV_INHERIT(markerMid)},
     {"marker-end", RV_APPLY { return parseMarkerReference(v, s.markerEnd); },
         RV_INHERIT(markerEnd)},
+    {"paint-order", RV_APPLY { return applyPaintOrder(s, v); }, RV_INHERIT(paintOrder)},
+    {"mix-blend-mode", RV_APPLY { return applyBlend(s, v); }, RV_INHERIT(blend)},
+    {"isolation", RV_APPLY {
+            s.isolate = v == "isolate";
+            return v == "isolate" || v == "auto";
+        }, RV_INHERIT(isolate)},
     {"marker", RV_APPLY { return applyMarkers(s, v); },
         [](Style& s, const Style& parent) {
             s.markerStart = parent.markerStart;
@@ -527,6 +583,20 @@ const PropertyRow* propertyRow(std::string_view name) {
 }
 
 } // namespace
+
+const std::string_view kBlendModeNames[kBlendModeCount] = {
+    "normal",      "multiply",   "screen",     "darken",     "lighten",    "overlay",
+    "color-dodge", "color-burn", "hard-light", "soft-light", "difference", "exclusion",
+    "hue",         "saturation", "color",      "luminosity"};
+
+std::string paintOrderText(const PaintOrder& order) {
+    if (order.normal())
+        return "normal";
+    std::string text;
+    for (PaintLayer layer : order.layers)
+        text += (text.empty() ? "" : " ") + std::string(kPaintLayerNames[int(layer)]);
+    return text;
+}
 
 bool isStyleProperty(std::string_view name) {
     static const std::unordered_set<std::string_view> names = [] {
@@ -623,6 +693,8 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
     s.filter.clear();
     s.maskAlpha = false;
     s.overflowShown = false;
+    s.blend = BlendMode::Normal;
+    s.isolate = false;
     s.stopColour = Style().stopColour;
     s.stopOpacity = 1;
     const std::string_view* css = nullptr;

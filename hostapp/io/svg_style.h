@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "document/compositing.h"
 #include "document/kinds/image_body.h"
 #include "document/kinds/path_body.h"
 #include "document/text_style.h"
@@ -43,6 +44,11 @@ NumberStatus parseLength(std::string_view text, double fontSize, const Viewport&
                          Axis axis, double& value);
 
 enum class TextAnchor { Start, Middle, End };
+
+// The keywords of the blend modes, in the order of BlendMode.
+extern const std::string_view kBlendModeNames[kBlendModeCount];
+// A paint-order value: normal, or the three parts in their order.
+std::string paintOrderText(const PaintOrder& order);
 
 // The keyword of dominant-baseline for a baseline.
 std::string_view baselineName(Baseline baseline);
@@ -80,6 +86,7 @@ struct Style {
     ImageRendering imageRendering = ImageRendering::Auto;
     // The ids of the markers at the start, the middle vertices and the end (empty: none).
     std::string markerStart, markerMid, markerEnd;
+    PaintOrder paintOrder;
     // Not inherited.
     bool display = true;
     double baselineShift = 0;
@@ -88,13 +95,16 @@ struct Style {
     std::string clipPath, mask;
     // What filter names (the id); empty for none.
     std::string filter;
-    bool maskAlpha = false;     // mask-type: alpha
-    bool overflowShown = false; // overflow: visible or auto (a viewport does not clip)
+    bool maskAlpha = false;              // mask-type: alpha
+    bool overflowShown = false;          // overflow: visible or auto (a viewport does not clip)
+    BlendMode blend = BlendMode::Normal; // mix-blend-mode
+    bool isolate = false;                // isolation: isolate
     // A gradient stop's colour (a colour or currentColor) and opacity.
     Paint stopColour{Paint::Type::Colour, {0, 0, 0}, 1, false, {}};
     double stopOpacity = 1;
     // Inherited.
     FillRule clipRule = FillRule::NonZero;
+    friend bool operator==(const Style&, const Style&) = default;
 };
 
 // The style of an element whose parent has `parent`: the parent's inherited properties, then, each

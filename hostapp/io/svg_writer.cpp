@@ -39,6 +39,8 @@ void writeGroupArt(ArtWriter& w, ArtHandle art) {
     // A link or a switch read as a group is written as what it was.
     ArtProps props;
     w.doc().artProps(art, &props);
+    if (props.use && writeUseArt(w, art, *props.use))
+        return;
     const bool own = props.kept && !props.kept->element.empty();
     w.xml().writeStartElement(QLatin1String(kSvgNs),
                               own ? q(props.kept->element) : QStringLiteral("g"));
@@ -260,7 +262,11 @@ class Writer : public ArtWriter {
         std::string style = hidden      ? "display:none"
                             : explicit_ ? "display:inline;visibility:visible"
                                         : "";
-        const std::string own = keptStyle(kept);
+        // Explicit styles hold the art's compositing from the document (writeCompositing).
+        bool (*compositing)(std::string_view) = [](std::string_view name) {
+            return name == "mix-blend-mode" || name == "isolation" || name == "paint-order";
+        };
+        const std::string own = keptStyle(kept, explicit_ ? compositing : nullptr);
         if (!own.empty())
             style += (style.empty() ? "" : ";") + own;
         if (explicit_) {
@@ -287,6 +293,8 @@ class Writer : public ArtWriter {
         doc_.artProps(art, &props);
         writeStyle((attrs & ai::kArtHidden) != 0, props.kept.get());
         writeProps(props, pendingArt_ == art ? pending_ : ClipMaskIds());
+        if (explicit_)
+            writeCompositing(props, art);
         pendingArt_ = {};
         if (clipContent_) {
             const auto* path = bodyAs<PathBody>(doc_.artBody(art).get());
@@ -298,6 +306,19 @@ class Writer : public ArtWriter {
         if (!tags.empty())
             rv("tags", encodeTags(tags));
         keptPending_ = props.kept; // endAttributes writes them
+    }
+
+    // With explicit styles, how the art is laid onto what is beneath it: elsewhere those
+    // properties are kept markup, written where the file gave them, but a sheet's rule may no
+    // longer match the element written (a rect written as a path) or may match it anew.
+    void writeCompositing(const ArtProps& props, ArtHandle art) {
+        const std::shared_ptr<const ArtBody> body = doc_.artBody(art);
+        const bool group = body && body->container();
+        attr("mix-blend-mode", std::string(kBlendModeNames[int(props.blend)]));
+        if (group)
+            attr("isolation", props.isolate ? "isolate" : "auto");
+        else
+            attr("paint-order", paintOrderText(props.paintOrder));
     }
 
     // Opacity, and the clip and mask written before the element under these ids.

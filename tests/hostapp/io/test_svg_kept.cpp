@@ -123,7 +123,8 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
     EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("filter")));
     EXPECT_TRUE(r.notes.contains(QStringLiteral("<foreignObject> elements (kept, not drawn)")));
     EXPECT_TRUE(r.notes.contains(QStringLiteral("<animate> elements (kept, not drawn)")));
-    EXPECT_TRUE(r.notes.contains(QStringLiteral("mix-blend-mode (kept, drawn without it)")));
+    // Blending is drawn, and kept all the same.
+    EXPECT_FALSE(r.notes.join(' ').contains(QStringLiteral("mix-blend-mode")));
 
     // Twice: what a saved file kept, its save keeps again.
     QByteArray file = svgOf(d);

@@ -1,0 +1,74 @@
+#include "document/use_link.h"
+
+#include "document/document.h"
+
+namespace rvhost {
+
+namespace {
+
+ArtTreeState::Entry entryOf(const Document& doc, ai::ArtHandle art) {
+    ArtTreeState::Entry e;
+    e.body = doc.artBody(art);
+    ArtProps props;
+    doc.artProps(art, &props);
+    if (!props.isDefault())
+        e.props = std::make_shared<const ArtProps>(std::move(props));
+    doc.artName(art, &e.name);
+    doc.tags(art, &e.tags);
+    doc.artAttributes(art, &e.attr);
+    ai::ArtHandle child;
+    for (doc.firstChild(art, &child); child; doc.nextSibling(child, &child))
+        ++e.children;
+    return e;
+}
+
+bool sameEntry(const ArtTreeState::Entry& a, const ArtTreeState::Entry& b) {
+    const bool sameProps = a.props == b.props || (a.props && b.props && *a.props == *b.props);
+    return a.body == b.body && sameProps && a.name == b.name && a.tags == b.tags &&
+           a.attr == b.attr && a.children == b.children;
+}
+
+} // namespace
+
+ArtTreeState artTreeState(const Document& doc, ai::ArtHandle root, bool withRoot) {
+    ArtTreeState state;
+    std::vector<ai::ArtHandle> todo;
+    if (withRoot) {
+        todo.push_back(root);
+    } else {
+        ai::ArtHandle child;
+        std::vector<ai::ArtHandle> children;
+        for (doc.firstChild(root, &child); child; doc.nextSibling(child, &child))
+            children.push_back(child);
+        todo.assign(children.rbegin(), children.rend());
+    }
+    while (!todo.empty()) {
+        const ai::ArtHandle art = todo.back();
+        todo.pop_back();
+        state.entries.push_back(entryOf(doc, art));
+        std::vector<ai::ArtHandle> children;
+        ai::ArtHandle child;
+        for (doc.firstChild(art, &child); child; doc.nextSibling(child, &child))
+            children.push_back(child);
+        todo.insert(todo.end(), children.rbegin(), children.rend());
+    }
+    return state;
+}
+
+bool sameArtTree(const ArtTreeState& a, const ArtTreeState& b) {
+    if (a.entries.size() != b.entries.size())
+        return false;
+    for (size_t i = 0; i < a.entries.size(); ++i)
+        if (!sameEntry(a.entries[i], b.entries[i]))
+            return false;
+    return true;
+}
+
+bool useLinkHolds(const Document& doc, ai::ArtHandle art, const UseLink& link) {
+    if (!doc.validArt(art) || !doc.validArt(link.original))
+        return false;
+    return sameArtTree(artTreeState(doc, art, false), link.copy) &&
+           sameArtTree(artTreeState(doc, link.original, true), link.originalState);
+}
+
+} // namespace rvhost
