@@ -119,9 +119,10 @@ void SvgReader::indexIds(const XmlNode& root) {
         if (const std::string_view* id = n->attribute("id"))
             ids_.emplace(*id, n);
         if (n->is(Ns::Svg, "use"))
-            for (const std::string* href : {n->attribute(Ns::XLink, "href"), n->attribute("href")})
+            for (const std::string_view* href :
+                 {n->attribute(Ns::XLink, "href"), n->attribute("href")})
                 if (href != nullptr && href->size() > 1 && (*href)[0] == '#')
-                    useHrefs_.push_back(href->substr(1));
+                    useHrefs_.emplace_back(href->substr(1));
         if (n->is(Ns::Svg, "feImage"))
             for (const std::string_view* href :
                  {n->attribute(Ns::XLink, "href"), n->attribute("href")})
@@ -589,7 +590,7 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
         clipToViewport(computeStyle(target, style, viewport_, notes_), inner.group,
                        QRectF(x, y, w, h), ctm);
     else
-        linkUse(target, inner.group, space * ctm, style, href->substr(1));
+        linkUse(target, inner.group, space * ctm, style, std::string(href->substr(1)));
 }
 
 } // namespace svg
