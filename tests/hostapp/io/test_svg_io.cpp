@@ -533,6 +533,21 @@ TEST(Patterns, TileDrawAndSurviveASave) {
     }
 }
 
+// A pattern's tile, drawn finer than the page's pixels, is sampled smoothly: an edge of its
+// content that passes through a pixel gives the pixel some of its colour, not all or nothing.
+TEST(Patterns, EdgesOfTheirContentStaySmooth) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100pt"
+        height="100pt" viewBox="0 0 100 100"><pattern id="p" width="10" height="10"
+        patternUnits="userSpaceOnUse"><rect width="10" height="2.25"/></pattern>
+        <rect width="100" height="100" fill="url(#p)"/></svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(svg, d).ok());
+    // At 1.5 pixels a point, row 3 spans 2 to 2.67: three eighths of it are black.
+    const QImage image = renderToImage(d, 1.5);
+    for (const int x : {10, 40, 77})
+        EXPECT_NEAR(image.pixelColor(x, 3).red(), 159, 25) << x;
+}
+
 // A tile whose content is mapped by a view box, on a page in pixels (the saved file is in
 // points): the saved pattern keeps its view box, so that the tiles draw the same pixels.
 TEST(Patterns, ViewBoxTileDrawsTheSamePixelsAfterASave) {
