@@ -32,6 +32,7 @@ constexpr char kFile[] = R"svg(<?xml version="1.0"?>
     <filter id="blur" x="-10%"><feGaussianBlur stdDeviation="2"/></filter>
     <linearGradient id="swatch" foo:paint="solid"><stop stop-color="#123"/></linearGradient>
     <clipPath id="spare"><rect width="1" height="1"/></clipPath>
+    <marker id="spareMarker" orient="auto"><path d="M0 0 L4 2 L0 4 Z" foo:nodes="ccc"/></marker>
   </defs>
   <g id="parts" foo:bar="baz">
     <rect id="a" width="10" height="10" fill="url(#g)" filter="url(#blur)" onclick="go()"
@@ -155,7 +156,7 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
         EXPECT_EQ(attributeOf(named(root, "foreignObject"), "", "transform"), pixels);
         // Definitions nothing uses stay as they were; the gradient in use is the document's,
         // written once under an id of the writer.
-        for (const char* id : {"swatch", "spare"}) {
+        for (const char* id : {"swatch", "spare", "spareMarker"}) {
             ASSERT_TRUE(withId(root, id) != nullptr) << id;
             EXPECT_EQ(canonical(*withId(root, id)), canonical(*withId(*original.root, id)));
         }
