@@ -23,9 +23,8 @@ bool isModelledDefinition(const XmlNode& element) {
 }
 
 bool isResourceDefinition(const KeptNode& node) {
-    return node.uri == kSvgNs &&
-           among(node.name,
-                 {"linearGradient", "radialGradient", "pattern", "clipPath", "mask", "marker"});
+    return node.uri == kSvgNs && among(node.name, {"linearGradient", "radialGradient", "pattern",
+                                                   "clipPath", "mask", "marker"});
 }
 
 const std::string* idOf(const KeptNode& node) {

@@ -43,6 +43,7 @@ constexpr char kFile[] = R"svg(<?xml version="1.0"?>
     <circle id="b" r="5" foo:x="1" xml:lang="fr"/>
   </g>
   <foo:thing a="1"><foo:inner>t</foo:inner></foo:thing>
+  <g id="empty"><path id="nothing" d="M5 5" foo:n="1"/><rect id="flat" width="0" height="5"/></g>
   <a id="link" xlink:href="https://example.org/" target="_top"><rect width="5" height="5"/></a>
   <switch id="choice">
     <foreignObject requiredExtensions="urn:example:app" width="5" height="5"><p xmlns="http://www.w3.org/1999/xhtml">x</p></foreignObject>
@@ -160,6 +161,12 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
             ASSERT_TRUE(withId(root, id) != nullptr) << id;
             EXPECT_EQ(canonical(*withId(root, id)), canonical(*withId(*original.root, id)));
         }
+        // So do shapes that draw nothing, in the user space the file gave them.
+        for (const char* id : {"nothing", "flat"}) {
+            ASSERT_TRUE(withId(root, id) != nullptr) << id;
+            EXPECT_EQ(canonical(*withId(root, id), "transform"),
+                      canonical(*withId(*original.root, id)));
+        }
         EXPECT_EQ(withId(root, "g"), nullptr);
         // It keeps what another program wrote in it.
         const XmlNode* gradient = find(root, [](const XmlNode& n) {
@@ -208,7 +215,8 @@ TEST(SvgKept, KeptMarkupFollowsItsArtThroughCopiesAndUndo) {
     Document d;
     ASSERT_TRUE(readSvg(kFile, d, quiet()).ok());
     const std::vector<ArtHandle> top = allObjects(d, false);
-    ASSERT_EQ(top.size(), 4u); // the parts, the link, the switch and a rectangle
+    // The parts, a group of shapes that draw nothing, the link, the switch and a rectangle.
+    ASSERT_EQ(top.size(), 5u);
     ArtHandle b;
     d.firstChild(top[0], &b); // the topmost of the parts: the circle
     ArtProps props;
