@@ -321,6 +321,15 @@ void drawPlainOnVectors(QPainter& painter, const QPainterPath& path, const QBrus
     painter.setBrush(Qt::NoBrush);
 }
 
+// Fills with a gradient's or a pattern's brush. A pattern's tile is a picture drawn finer than
+// the page's pixels: sampled smoothly, its edges stay as smooth as the art's own.
+void fillWithServer(QPainter& painter, const QPainterPath& outline, const QBrush& brush) {
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillPath(outline, brush);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
 // The fill and the stroke of a path that has an outline with a length; the brush its stroke was
 // painted with (none when it has none), which the caps of its outlines of no length take.
 QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath& path,
@@ -352,8 +361,9 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
     }
     if (fills) {
         if (fillServer != nullptr)
-            painter.fillPath(path, serverBrush(*fillServer, body.fillPlacement(), path,
-                                               body.fillOpacity(), fill, fillTile));
+            fillWithServer(painter, path,
+                           serverBrush(*fillServer, body.fillPlacement(), path, body.fillOpacity(),
+                                       fill, fillTile));
         else
             fillSolid(painter, path, fill);
     }
@@ -364,7 +374,7 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
         const QBrush brush = serverBrush(*strokeServer, body.strokePlacement(), path,
                                          body.strokeOpacity(), pen.color(), strokeTile);
         if (brush.style() != Qt::NoBrush)
-            painter.fillPath(QPainterPathStroker(pen).createStroke(path), brush);
+            fillWithServer(painter, QPainterPathStroker(pen).createStroke(path), brush);
         return brush;
     }
     if (!strokeOnImage(painter, path, pen)) {

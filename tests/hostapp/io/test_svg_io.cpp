@@ -376,14 +376,17 @@ TEST(Gradients, AColourFadingOutKeepsItsHue) {
     }
 }
 
-// Stops at one offset change the colour sharply there, the last offset too: the colours run
-// up to the end and only what lies beyond it takes the last stop (Inkscape ends gradients so).
+// Stops at one offset change the colour sharply there, from the first of them to the last (those
+// between take no room), the last offset too: the colours run up to the end and only what lies
+// beyond it takes the last stop (Inkscape and Illustrator end gradients so).
 TEST(Gradients, StopsAtOneOffsetChangeSharply) {
     const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100pt"
         height="10pt" viewBox="0 0 100 10"><linearGradient id="g" gradientUnits="userSpaceOnUse"
         x1="0" x2="80"><stop offset="0" stop-color="#ff0000"/>
-        <stop offset="0.5" stop-color="#ff0000"/><stop offset="0.5" stop-color="#0000ff"/>
-        <stop offset="1" stop-color="#0000ff"/><stop offset="1" stop-color="#fff" stop-opacity="0"/>
+        <stop offset="0.5" stop-color="#ff0000"/><stop offset="0.5" stop-color="#00ff00"/>
+        <stop offset="0.5" stop-color="#0000ff"/><stop offset="1" stop-color="#0000ff"/>
+        <stop offset="1" stop-color="#00ff00"/><stop offset="1" stop-color="#00ff00"/>
+        <stop offset="1" stop-color="#fff" stop-opacity="0"/>
       </linearGradient><rect width="100" height="10" fill="url(#g)"/></svg>)svg";
     Document d;
     ASSERT_TRUE(readSvg(svg, d).ok());
@@ -531,6 +534,21 @@ TEST(Patterns, TileDrawAndSurviveASave) {
         for (const Probe& p : probes)
             EXPECT_EQ(image.pixelColor(p.x, p.y), p.colour) << p.x << "," << p.y;
     }
+}
+
+// A pattern's tile, drawn finer than the page's pixels, is sampled smoothly: an edge of its
+// content that passes through a pixel gives the pixel some of its colour, not all or nothing.
+TEST(Patterns, EdgesOfTheirContentStaySmooth) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100pt"
+        height="100pt" viewBox="0 0 100 100"><pattern id="p" width="10" height="10"
+        patternUnits="userSpaceOnUse"><rect width="10" height="2.25"/></pattern>
+        <rect width="100" height="100" fill="url(#p)"/></svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(svg, d).ok());
+    // At 1.5 pixels a point, row 3 spans 2 to 2.67: three eighths of it are black.
+    const QImage image = renderToImage(d, 1.5);
+    for (const int x : {10, 40, 77})
+        EXPECT_NEAR(image.pixelColor(x, 3).red(), 159, 25) << x;
 }
 
 // A tile whose content is mapped by a view box, on a page in pixels (the saved file is in
