@@ -11,6 +11,7 @@
 #include <QCommandLineParser>
 #include <QFileInfo>
 
+#include "document/freed_memory.h"
 #include "gui/run_window.h"    // the window
 #include "script/run_script.h" // the script runner: --script
 #include "suites/host.h"
@@ -48,6 +49,7 @@ int main(int argc, char** argv) {
                                hasArgument(argc, argv, "--script") || !hasDisplay();
     choosePlatform(headlessAsked);
 
+    rvhost::returnLargeBlocksWhenFreed();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("rovavu"));
     // No display name: the window system would add " — Rovavu" to every title, and the

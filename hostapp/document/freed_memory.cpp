@@ -16,4 +16,14 @@ void returnFreedMemory() {
 #endif
 }
 
+// Blocks above the threshold come from the system and go back to it when freed. Without a fixed
+// threshold the C library raises it each time such a block is freed (the file's bytes after a
+// big drawing was read), and the large buffers that come after (an export's bands on every
+// thread) are then carved from its heaps, whose freed pages it keeps.
+void returnLargeBlocksWhenFreed() {
+#if defined(__GLIBC__)
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+#endif
+}
+
 } // namespace rvhost

@@ -6,4 +6,7 @@ namespace rvhost {
 
 void returnFreedMemory();
 
+// Called once when the process starts: large blocks are handed back as soon as they are freed.
+void returnLargeBlocksWhenFreed();
+
 } // namespace rvhost

@@ -96,11 +96,9 @@ void drawImageArt(QPainter& painter, const DrawnArt& art, const QRawFont&) {
         return;
     }
     const QRectF own(0, 0, p.width, p.height);
-    const std::string* par =
-        image.preserveAspectRatio.empty() ? nullptr : &image.preserveAspectRatio;
-    const QTransform fit =
-        svg::viewBoxTransform({0, 0, p.width, p.height}, frame.width(), frame.height(), par) *
-        QTransform::fromTranslate(frame.x(), frame.y());
+    const QTransform fit = svg::viewBoxTransform({0, 0, p.width, p.height}, frame.width(),
+                                                 frame.height(), image.preserveAspectRatio) *
+                           QTransform::fromTranslate(frame.x(), frame.y());
     // Sliced pictures reach beyond the frame, and SVG pictures may draw beyond their page.
     constexpr double kSlack = 1e-6;
     if (p.art || !frame.adjusted(-kSlack, -kSlack, kSlack, kSlack).contains(fit.mapRect(own)))

@@ -159,8 +159,7 @@ QTransform viewBoxOf(const Marker& m) {
     if (!m.hasViewBox)
         return QTransform();
     const svg::ViewBox vb{m.viewBox[0], m.viewBox[1], m.viewBox[2], m.viewBox[3]};
-    return svg::viewBoxTransform(vb, m.width, m.height,
-                                 m.preserveAspectRatio.empty() ? nullptr : &m.preserveAspectRatio);
+    return svg::viewBoxTransform(vb, m.width, m.height, m.preserveAspectRatio);
 }
 
 QPointF referenceInViewport(const Marker& m) {

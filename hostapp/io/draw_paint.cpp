@@ -36,8 +36,7 @@ PatternTile patternTile(const Pattern& p, const QRectF& box) {
     if (p.hasViewBox) {
         const svg::ViewBox vb{p.viewBox[0], p.viewBox[1], p.viewBox[2], p.viewBox[3]};
         content *=
-            svg::viewBoxTransform(vb, t.tile.width(), t.tile.height(),
-                                  p.preserveAspectRatio.empty() ? nullptr : &p.preserveAspectRatio);
+            svg::viewBoxTransform(vb, t.tile.width(), t.tile.height(), p.preserveAspectRatio);
     } else if (p.contentUnits == Pattern::Units::BoundingBox) {
         // The content's coordinates start at the tile's corner.
         if (!(box.width() > 0 && box.height() > 0))

@@ -139,13 +139,17 @@ PackedBand packBand(const QImage& image, QImage::Format format, size_t bpp, int 
     // The rows in place, without a copy of the image's own.
     const QImage source(image.constScanLine(top), image.width(), end - top, image.bytesPerLine(),
                         image.format());
-    const QImage rows = source.convertToFormat(format);
-    if (rows.isNull())
-        return out;
-    out.converted = true;
-    Bytes filtered(stride * size_t(end - from));
-    const Bytes zeros(stride - 1, 0);
-    filterRows(rows, from - top, end - top, zeros, bpp, filtered.data());
+    Bytes filtered;
+    {
+        // Gone before the compression, which makes room for its own output.
+        const QImage rows = source.convertToFormat(format);
+        if (rows.isNull())
+            return out;
+        out.converted = true;
+        filtered.resize(stride * size_t(end - from));
+        const Bytes zeros(stride - 1, 0);
+        filterRows(rows, from - top, end - top, zeros, bpp, filtered.data());
+    }
     const size_t begin = stride * size_t(windowRows);
     out.length = filtered.size() - begin;
     out.adler = adler32_z(adler32(0, nullptr, 0), filtered.data() + begin, out.length);

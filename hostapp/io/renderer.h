@@ -79,6 +79,9 @@ struct DrawnArt {
     std::shared_ptr<const struct MarkerArt> markers;
     // The order a path or a text paints its fill, stroke and markers in.
     PaintOrder paintOrder;
+
+    // Every part alike (shared parts by address).
+    bool operator==(const DrawnArt&) const = default;
 };
 
 // An opacity mask as a layer applies it: its content read out of the mask's document, drawn in

@@ -30,7 +30,7 @@ std::string placeKey(const char* kind, const XmlNode& node, const QTransform& t)
     return key;
 }
 
-bool makesGroup(const std::string& name) {
+bool makesGroup(std::string_view name) {
     return name == "g" || name == "a" || name == "svg" || name == "switch" || name == "use";
 }
 
@@ -253,10 +253,10 @@ std::shared_ptr<const Document> SvgReader::takeContent(SvgReader& sub, const Pla
 std::shared_ptr<const ClipPath> SvgReader::readClipPath(const XmlNode& node, const QTransform& ctm,
                                                         ArtHandle art, std::string* key) {
     QTransform space = ctm;
-    if (const std::string* t = node.attribute("transform"))
+    if (const std::string_view* t = node.attribute("transform"))
         if (const auto m = parseTransform(*t))
             space = *m * space;
-    const std::string* units = node.attribute("clipPathUnits");
+    const std::string_view* units = node.attribute("clipPathUnits");
     auto clip = std::make_shared<ClipPath>();
     if (units != nullptr && *units == "objectBoundingBox") {
         const QRectF box = doc_.mappedBounds(art, ctm.inverted());
@@ -293,8 +293,8 @@ std::shared_ptr<const ClipPath> SvgReader::readClipPath(const XmlNode& node, con
 
 std::shared_ptr<const Mask> SvgReader::readMask(const XmlNode& node, const QTransform& ctm,
                                                 ArtHandle art, std::string* key) {
-    const std::string* units = node.attribute("maskUnits");
-    const std::string* contentUnits = node.attribute("maskContentUnits");
+    const std::string_view* units = node.attribute("maskUnits");
+    const std::string_view* contentUnits = node.attribute("maskContentUnits");
     const bool boxRegion = units == nullptr || *units != "userSpaceOnUse";
     const bool boxContent = contentUnits != nullptr && *contentUnits == "objectBoundingBox";
     auto mask = std::make_shared<Mask>();
@@ -331,7 +331,7 @@ std::shared_ptr<const Mask> SvgReader::readMask(const XmlNode& node, const QTran
 
 QRectF effectRegion(const XmlNode& node, bool boxUnits, const Viewport& viewport) {
     auto coordinate = [&](const char* name, double fallback, double side) {
-        const std::string* v = node.attribute(name);
+        const std::string_view* v = node.attribute(name);
         return v != nullptr ? parseCoordinate(*v, boxUnits, side).value_or(fallback) : fallback;
     };
     const double w = boxUnits ? 1 : viewport.width, h = boxUnits ? 1 : viewport.height;

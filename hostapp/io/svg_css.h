@@ -116,9 +116,9 @@ struct SiblingPlace {
 struct ChainLink {
     const XmlNode* node = nullptr;
     SiblingPlace place;
-    size_t index = 0;                  // among its parent's children
-    const std::string* lang = nullptr; // xml:lang or lang, its own or inherited
-    bool root = false;                 // the document's root element
+    size_t index = 0;                       // among its parent's children
+    const std::string_view* lang = nullptr; // xml:lang or lang, its own or inherited
+    bool root = false;                      // the document's root element
 };
 bool selectorMatches(const Selector& selector, const std::vector<ChainLink>& chain, int64_t& steps,
                      int64_t maxSteps);

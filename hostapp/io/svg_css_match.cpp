@@ -11,7 +11,7 @@ namespace rvhost::svg {
 
 namespace {
 
-QString fromUtf8(const std::string& s) {
+QString fromUtf8(std::string_view s) {
     return QString::fromUtf8(s.data(), qsizetype(s.size()));
 }
 
@@ -31,7 +31,7 @@ bool hasWord(std::string_view list, std::string_view word) {
 }
 
 bool attributeMatches(const AttributeTest& t, const XmlNode& node) {
-    const std::string* a = node.attribute(t.name);
+    const std::string_view* a = node.attribute(t.name);
     if (a == nullptr)
         return false;
     const std::string_view v = *a, w = t.value;
@@ -58,7 +58,7 @@ bool attributeMatches(const AttributeTest& t, const XmlNode& node) {
 }
 
 // Whether the element's language is `want` or one of its dialects ("de" for "de-CH").
-bool languageMatches(const std::string* lang, std::string_view want) {
+bool languageMatches(const std::string_view* lang, std::string_view want) {
     if (lang == nullptr || lang->size() < want.size())
         return false;
     return equalsNoCase(std::string_view(*lang).substr(0, want.size()), want) &&
@@ -66,10 +66,10 @@ bool languageMatches(const std::string* lang, std::string_view want) {
 }
 
 // The element's own language, or its parent's.
-const std::string* languageOf(const XmlNode& node, const std::string* parent) {
-    if (const std::string* own = node.attribute(Ns::Xml, "lang"))
+const std::string_view* languageOf(const XmlNode& node, const std::string_view* parent) {
+    if (const std::string_view* own = node.attribute(Ns::Xml, "lang"))
         return own;
-    if (const std::string* own = node.attribute("lang"))
+    if (const std::string_view* own = node.attribute("lang"))
         return own;
     return parent;
 }
@@ -107,11 +107,11 @@ bool compoundMatches(const Compound& c, const ChainLink& link) {
         return false;
     if (!c.type.empty() && !(n.ns == Ns::Svg && n.name == c.type))
         return false;
-    const std::string* id = c.ids.empty() ? nullptr : n.attribute("id");
+    const std::string_view* id = c.ids.empty() ? nullptr : n.attribute("id");
     for (const std::string& want : c.ids)
         if (id == nullptr || *id != want)
             return false;
-    const std::string* classes = c.classes.empty() ? nullptr : n.attribute("class");
+    const std::string_view* classes = c.classes.empty() ? nullptr : n.attribute("class");
     for (const std::string& want : c.classes)
         if (classes == nullptr || !hasWord(*classes, want))
             return false;
@@ -174,9 +174,9 @@ class RuleIndex {
                     out.push_back({sel.specificity, ref.rule});
             }
         };
-        if (const std::string* id = n.attribute("id"))
+        if (const std::string_view* id = n.attribute("id"))
             consider(lookup(byId_, *id));
-        if (const std::string* classes = n.attribute("class"))
+        if (const std::string_view* classes = n.attribute("class"))
             forEachClass(*classes, [&](std::string_view c) { consider(lookup(byClass_, c)); });
         if (n.ns == Ns::Svg)
             consider(lookup(byType_, n.name));
@@ -239,7 +239,7 @@ class RuleIndex {
     std::vector<SelectorRef> universal_;
 };
 
-bool isCss(const std::string* type) {
+bool isCss(const std::string_view* type) {
     if (type == nullptr)
         return true;
     const std::string_view t = trimmed(std::string_view(*type).substr(0, type->find(';')));
@@ -264,14 +264,14 @@ KeptStyling collect(const XmlNode& root, const CssLimits& limits, std::vector<Cs
         const XmlNode& n = *todo.back();
         todo.pop_back();
         const qint64 element = index++;
-        if (const std::string* classes = n.attribute("class")) {
-            const std::string* id = n.attribute("id");
+        if (const std::string_view* classes = n.attribute("class")) {
+            const std::string_view* id = n.attribute("id");
             kept.classes.append(
                 {fromUtf8(*classes), id != nullptr ? fromUtf8(*id) : QString(), element, n.line});
         }
         if (n.is(Ns::Svg, "style")) {
-            const std::string* type = n.attribute("type");
-            const std::string* media = n.attribute("media");
+            const std::string_view* type = n.attribute("type");
+            const std::string_view* media = n.attribute("media");
             const std::string text = textOf(n);
             kept.sheets.append({fromUtf8(text), type != nullptr ? fromUtf8(*type) : QString(),
                                 media != nullptr ? fromUtf8(*media) : QString(), element});
@@ -339,10 +339,10 @@ class Matcher {
         }
         if (node.ns != Ns::Svg)
             return true;
-        node.sheetRules.clear();
-        node.sheetRules.reserve(matches_.size());
+        node.ownExtras().sheetRules.clear();
+        node.ownExtras().sheetRules.reserve(matches_.size());
         for (const Match& m : matches_)
-            node.sheetRules.push_back(rules_[m.rule].block);
+            node.ownExtras().sheetRules.push_back(rules_[m.rule].block);
         return true;
     }
 
@@ -405,7 +405,7 @@ class SiblingMatcher {
     }
 
   private:
-    const std::string* parentLang(const Element& e) const {
+    const std::string_view* parentLang(const Element& e) const {
         return e.depth > 0 ? chain_[e.depth - 1].lang : nullptr;
     }
 

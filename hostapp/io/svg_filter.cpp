@@ -31,7 +31,7 @@ bool isLinear(const XmlNode& node, bool fallback) {
     return fallback;
 }
 
-FilterInput inputOf(const std::string* text, const std::map<std::string, int>& results) {
+FilterInput inputOf(const std::string_view* text, const std::map<std::string, int>& results) {
     FilterInput in;
     if (text == nullptr)
         return in;
@@ -61,7 +61,7 @@ void readSubregion(const XmlNode& node, const PrimitiveUnits& u, FilterPrimitive
     const char* names[] = {"x", "y", "width", "height"};
     double v[4] = {0, 0, 0, 0};
     for (size_t i = 0; i < 4; ++i) {
-        const std::string* text = node.attribute(names[i]);
+        const std::string_view* text = node.attribute(names[i]);
         const double side = i % 2 == 0 ? u.viewport.width : u.viewport.height;
         const std::optional<double> value =
             text != nullptr ? parseCoordinate(*text, u.box, side) : std::nullopt;
@@ -79,8 +79,8 @@ QColor paintColour(const Style& style, PaintRole role) {
                             float(paintOpacity(style, role)));
 }
 
-const std::string* hrefOf(const XmlNode& node) {
-    const std::string* href = node.attribute(Ns::XLink, "href");
+const std::string_view* hrefOf(const XmlNode& node) {
+    const std::string_view* href = node.attribute(Ns::XLink, "href");
     return href != nullptr ? href : node.attribute("href");
 }
 
@@ -95,7 +95,7 @@ void SvgReader::noteDrawnDifferently(const XmlNode& node, const FilterPrimitive&
             notes_.add(QStringLiteral("BackgroundImage and BackgroundAlpha filter inputs (drawn "
                                       "transparent)"));
     if (p.type == FilterPrimitiveType::Blur)
-        if (const std::string* edge = node.attribute("edgeMode");
+        if (const std::string_view* edge = node.attribute("edgeMode");
             edge != nullptr && trimmed(*edge) != "none")
             notes_.add(QStringLiteral("blur edge modes (drawn as none)"));
 }
@@ -143,13 +143,13 @@ FilterUse SvgReader::filterUse(const XmlNode& node, const Style& style, const QT
     use.viewport = viewport_;
     use.fill = paintColour(style, PaintRole::Fill);
     use.stroke = paintColour(style, PaintRole::Stroke);
-    if (const std::string* saved = node.attribute(Ns::Rovavu, "filter-space"))
+    if (const std::string_view* saved = node.attribute(Ns::Rovavu, "filter-space"))
         if (const std::optional<QTransform> m = parseTransform(*saved))
             use.space = *m * QTransform(1, 0, 0, -1, 0, doc_.pageHeight());
     if (const std::vector<double> v = numberList(node.attribute(Ns::Rovavu, "filter-viewport"));
         v.size() == 2 && v[0] > 0 && v[1] > 0)
         use.viewport = Viewport{v[0], v[1]};
-    if (const std::string* paints = node.attribute(Ns::Rovavu, "filter-paints")) {
+    if (const std::string_view* paints = node.attribute(Ns::Rovavu, "filter-paints")) {
         const std::string_view text(*paints);
         const size_t space = text.find(' ');
         const std::optional<Rgba> fill = parseColour(text.substr(0, space));
@@ -175,8 +175,8 @@ std::shared_ptr<const Filter> SvgReader::readFilter(const XmlNode& node, const F
     filter->viewport = QSizeF(use.viewport.width, use.viewport.height);
     const QRectF& box = use.box;
     const Viewport& viewport = use.viewport;
-    const std::string* units = node.attribute("filterUnits");
-    const std::string* primitiveUnits = node.attribute("primitiveUnits");
+    const std::string_view* units = node.attribute("filterUnits");
+    const std::string_view* primitiveUnits = node.attribute("primitiveUnits");
     const bool boxRegion = units == nullptr || trimmed(*units) != "userSpaceOnUse";
     PrimitiveUnits u;
     u.box = primitiveUnits != nullptr && trimmed(*primitiveUnits) == "objectBoundingBox";
@@ -202,7 +202,7 @@ std::shared_ptr<const Filter> SvgReader::readFilter(const XmlNode& node, const F
         if (read == PrimitiveRead::NotDrawn ||
             filter->primitives.size() >= size_t(kMaxFilterPrimitives)) {
             *problem = QStringLiteral("<%1> filter primitives (drawn unfiltered)")
-                           .arg(QString::fromStdString(child->name));
+                           .arg(QString::fromUtf8(child->name));
             return nullptr;
         }
         p.linearRGB = isLinear(*child, linear);
@@ -218,7 +218,8 @@ std::shared_ptr<const Filter> SvgReader::readFilter(const XmlNode& node, const F
         if (p.type == FilterPrimitiveType::Image && !readFilterImage(*child, *filter, p, problem))
             return nullptr;
         noteDrawnDifferently(*child, p);
-        if (const std::string* name = child->attribute("result"); name != nullptr && !name->empty())
+        if (const std::string_view* name = child->attribute("result");
+            name != nullptr && !name->empty())
             results[std::string(trimmed(*name))] = int(filter->primitives.size());
         filter->primitives.push_back(std::move(p));
     }
@@ -229,7 +230,7 @@ std::shared_ptr<const Filter> SvgReader::readFilter(const XmlNode& node, const F
 // picture fitted into its subregion.
 bool SvgReader::readFilterImage(const XmlNode& node, const Filter& filter, FilterPrimitive& p,
                                 QString* problem) {
-    const std::string* href = hrefOf(node);
+    const std::string_view* href = hrefOf(node);
     if (href == nullptr || href->empty())
         return true; // nothing to draw: transparent
     if ((*href)[0] == '#') {
@@ -241,7 +242,7 @@ bool SvgReader::readFilterImage(const XmlNode& node, const Filter& filter, Filte
             *problem = QStringLiteral("<feImage> elements that cannot be drawn (drawn unfiltered)");
         return p.art != nullptr || !error_.isEmpty();
     }
-    p.picture = picture(*href);
+    p.picture = picture(std::string(*href));
     if (!p.picture || !p.picture->drawable() || p.picture->image.isNull()) {
         *problem = QStringLiteral("<feImage> pictures that cannot be drawn (drawn unfiltered)");
         return false;
@@ -252,9 +253,9 @@ bool SvgReader::readFilterImage(const XmlNode& node, const Filter& filter, Filte
                    p.given[2] ? p.subregion.width() : filter.region.width(),
                    p.given[3] ? p.subregion.height() : filter.region.height());
     const ViewBox own{0, 0, p.picture->width, p.picture->height};
-    const QTransform fit =
-        viewBoxTransform(own, r.width(), r.height(), node.attribute("preserveAspectRatio")) *
-        QTransform::fromTranslate(r.x(), r.y());
+    const QTransform fit = viewBoxTransform(own, r.width(), r.height(),
+                                            orEmpty(node.attribute("preserveAspectRatio"))) *
+                           QTransform::fromTranslate(r.x(), r.y());
     const QRectF placed = fit.mapRect(QRectF(0, 0, own.width, own.height));
     p.numbers = {placed.x(), placed.y(), placed.width(), placed.height()};
     return true;

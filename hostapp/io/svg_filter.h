@@ -38,6 +38,6 @@ std::optional<std::string> primitiveProperty(const XmlNode& node, std::string_vi
 PrimitiveRead readPrimitive(const XmlNode& node, const PrimitiveUnits& units, FilterPrimitive& p);
 
 // The numbers of a list attribute (commas or spaces); empty when it is missing or malformed.
-std::vector<double> numberList(const std::string* text);
+std::vector<double> numberList(const std::string_view* text);
 
 } // namespace rvhost::svg

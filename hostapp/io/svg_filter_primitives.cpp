@@ -21,16 +21,16 @@ double PrimitiveUnits::other(double v) const {
 
 std::optional<std::string> primitiveProperty(const XmlNode& node, std::string_view name) {
     std::optional<std::string> found;
-    if (const std::string* a = node.attribute(name))
+    if (const std::string_view* a = node.attribute(name))
         found = *a;
-    if (const std::string* style = node.attribute("style"))
+    if (const std::string_view* style = node.attribute("style"))
         for (const CssDeclaration& d : parseDeclarations(*style))
             if (d.name == name)
                 found = d.value;
     return found;
 }
 
-std::vector<double> numberList(const std::string* text) {
+std::vector<double> numberList(const std::string_view* text) {
     std::vector<double> out;
     if (text == nullptr)
         return out;
@@ -53,7 +53,7 @@ namespace {
 
 double numberOr(const XmlNode& node, const char* name, double fallback) {
     double v = 0;
-    const std::string* text = node.attribute(name);
+    const std::string_view* text = node.attribute(name);
     return text != nullptr && parseNumber(*text, v) == NumberStatus::Ok ? v : fallback;
 }
 
@@ -68,7 +68,7 @@ std::pair<double, double> numberPair(const XmlNode& node, const char* name, doub
 template <size_t N>
 int32_t keyword(const XmlNode& node, const char* name, const std::string_view (&names)[N],
                 int32_t fallback) {
-    const std::string* v = node.attribute(name);
+    const std::string_view* v = node.attribute(name);
     if (v == nullptr)
         return fallback;
     for (size_t i = 0; i < N; ++i)
@@ -185,7 +185,7 @@ PrimitiveRead turbulenceRead(const XmlNode& n, const PrimitiveUnits&, FilterPrim
     p.mode = keyword(n, "type", types, 1);
     const auto [fx, fy] = numberPair(n, "baseFrequency", 0);
     p.numbers = {fx, fy, numberOr(n, "numOctaves", 1), numberOr(n, "seed", 0)};
-    const std::string* stitch = n.attribute("stitchTiles");
+    const std::string_view* stitch = n.attribute("stitchTiles");
     p.stitchTiles = stitch != nullptr && trimmed(*stitch) == "stitch";
     return PrimitiveRead::Drawn;
 }
@@ -212,7 +212,7 @@ PrimitiveRead convolveRead(const XmlNode& n, const PrimitiveUnits&, FilterPrimit
         return PrimitiveRead::NotDrawn;
     static const std::string_view edges[] = {"none", "duplicate", "wrap"};
     p.mode = keyword(n, "edgeMode", edges, int32_t(EdgeMode::Duplicate));
-    const std::string* preserve = n.attribute("preserveAlpha");
+    const std::string_view* preserve = n.attribute("preserveAlpha");
     p.preserveAlpha = preserve != nullptr && trimmed(*preserve) == "true";
     return PrimitiveRead::Drawn;
 }
@@ -242,7 +242,7 @@ LightSource lightOf(const XmlNode& n, const PrimitiveUnits& u) {
             l.atY = u.y(numberOr(*c, "pointsAtY", 0));
             l.atZ = u.other(numberOr(*c, "pointsAtZ", 0));
             l.spotExponent = numberOr(*c, "specularExponent", 1);
-            const std::string* cone = c->attribute("limitingConeAngle");
+            const std::string_view* cone = c->attribute("limitingConeAngle");
             l.coneAngle = cone != nullptr ? std::abs(numberOr(*c, "limitingConeAngle", 90)) : -1;
         } else {
             continue;

@@ -23,7 +23,7 @@ bool isGradient(const XmlNode& node) {
     return node.is(Ns::Svg, "linearGradient") || node.is(Ns::Svg, "radialGradient");
 }
 
-double unitNumber(const std::string& text) {
+double unitNumber(std::string_view text) {
     const auto v = parseCoordinate(text, true, 1);
     return v ? std::clamp(*v, 0.0, 1.0) : 1;
 }
@@ -37,7 +37,7 @@ void readStops(const XmlNode& node, const Style& style, const Viewport& viewport
         if (!child->is(Ns::Svg, "stop"))
             continue;
         GradientStop stop;
-        if (const std::string* offset = child->attribute("offset"))
+        if (const std::string_view* offset = child->attribute("offset"))
             stop.offset = unitNumber(*offset);
         else
             stop.offset = 0;
@@ -65,9 +65,9 @@ std::vector<const XmlNode*> SvgReader::hrefChain(const XmlNode& first,
         if (!seen.insert(n).second)
             break; // a cycle: what was read so far counts
         chain.push_back(n);
-        if (const std::string* id = n->attribute("id"))
-            used_->insert(*id); // written again from the document, not kept
-        const std::string* href = n->attribute(Ns::XLink, "href");
+        if (const std::string_view* id = n->attribute("id"))
+            used_->emplace(*id); // written again from the document, not kept
+        const std::string_view* href = n->attribute(Ns::XLink, "href");
         if (href == nullptr)
             href = n->attribute("href");
         const auto it = href != nullptr && href->size() > 1 && (*href)[0] == '#'
@@ -78,9 +78,9 @@ std::vector<const XmlNode*> SvgReader::hrefChain(const XmlNode& first,
     return chain;
 }
 
-const std::string* chainAttribute(const std::vector<const XmlNode*>& chain, const char* name) {
+const std::string_view* chainAttribute(const std::vector<const XmlNode*>& chain, const char* name) {
     for (const XmlNode* n : chain)
-        if (const std::string* v = n->attribute(name))
+        if (const std::string_view* v = n->attribute(name))
             return v;
     return nullptr;
 }
@@ -94,19 +94,19 @@ std::shared_ptr<const Gradient> SvgReader::readGradient(const XmlNode& first) {
     g->radial = first.is(Ns::Svg, "radialGradient");
     // The nearest element of the chain that has an attribute gives it.
     auto find = [&chain](const char* name) { return chainAttribute(chain, name); };
-    if (const std::string* u = find("gradientUnits"))
+    if (const std::string_view* u = find("gradientUnits"))
         g->units =
             *u == "userSpaceOnUse" ? Gradient::Units::UserSpace : Gradient::Units::BoundingBox;
-    if (const std::string* s = find("spreadMethod"))
+    if (const std::string_view* s = find("spreadMethod"))
         g->spread = *s == "reflect"  ? Gradient::Spread::Reflect
                     : *s == "repeat" ? Gradient::Spread::Repeat
                                      : Gradient::Spread::Pad;
-    if (const std::string* t = find("gradientTransform"))
+    if (const std::string_view* t = find("gradientTransform"))
         if (const auto m = parseTransform(*t))
             g->matrix = {m->m11(), m->m12(), m->m21(), m->m22(), m->dx(), m->dy()};
     const bool box = g->units == Gradient::Units::BoundingBox;
     auto number = [&](const char* name, double fallback, double side) {
-        const std::string* v = find(name);
+        const std::string_view* v = find(name);
         const auto c = v != nullptr ? parseCoordinate(*v, box, side) : std::nullopt;
         return c ? *c : fallback;
     };
@@ -164,7 +164,7 @@ ResourceHandle SvgReader::paintServer(const std::string& id) {
     }
     if (!handle && node != ids_.end() && !empty)
         notes_.add(QStringLiteral("<%1> paints (the fallback colour or none is used)")
-                       .arg(QString::fromStdString(node->second->name)));
+                       .arg(QString::fromUtf8(node->second->name)));
     servers_.emplace(id, handle);
     return handle;
 }

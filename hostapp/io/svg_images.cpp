@@ -20,7 +20,7 @@ bool inRange(const QPointF& p) {
 
 // SVG 2's "auto", like a size left out, asks for the picture's own size.
 bool autoSize(const XmlNode& node, const char* name) {
-    const std::string* v = node.attribute(name);
+    const std::string_view* v = node.attribute(name);
     return v == nullptr || *v == "auto";
 }
 
@@ -59,12 +59,12 @@ std::shared_ptr<const Picture> SvgReader::picture(const std::string& href) {
 
 void SvgReader::readImage(const XmlNode& node, const Context& ctx, const Style& style,
                           const QTransform& ctm) {
-    const std::string* href = node.attribute(Ns::XLink, "href");
+    const std::string_view* href = node.attribute(Ns::XLink, "href");
     const bool xlink = href != nullptr;
     if (href == nullptr)
         href = node.attribute("href");
     auto body = std::make_shared<ImageBody>();
-    body->picture = picture(href != nullptr ? *href : std::string());
+    body->picture = picture(std::string(orEmpty(href)));
     if (pictureArt_ + body->picture->drawnArt > options_.maxArt)
         body->picture = tooOften(*body->picture);
     pictureArt_ += body->picture->drawnArt;
@@ -95,7 +95,7 @@ void SvgReader::readImage(const XmlNode& node, const Context& ctx, const Style& 
                 node,
                 QStringLiteral("coordinates out of range (beyond %1 points)").arg(kMaxCoordinate));
     body->matrix = {ctm.m11(), ctm.m12(), ctm.m21(), ctm.m22(), ctm.dx(), ctm.dy()};
-    if (const std::string* par = node.attribute("preserveAspectRatio"))
+    if (const std::string_view* par = node.attribute("preserveAspectRatio"))
         body->preserveAspectRatio = *par;
     body->rendering = style.imageRendering;
     ArtHandle image;

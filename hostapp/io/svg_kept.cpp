@@ -173,8 +173,8 @@ bool mayKeepDeclarations(std::string_view css) {
 }
 
 KeptAttribute keptAttribute(const XmlAttribute& a) {
-    return {a.ns == Ns::Other ? a.uri() : std::string(namespaceUri(a.ns)), a.prefix(), a.name,
-            a.value};
+    return {a.ns == Ns::Other ? a.uri() : std::string(namespaceUri(a.ns)), a.prefix(),
+            std::string(a.name), std::string(a.value)};
 }
 
 std::string elementUri(const XmlNode& n) {
@@ -202,11 +202,12 @@ KeptNode copyOf(const XmlNode& n) {
     k.attributes.reserve(n.attributes.size());
     for (const XmlAttribute& a : n.attributes)
         k.attributes.push_back(keptAttribute(a));
-    k.children.reserve(n.children.size() + n.comments.size());
-    auto comment = n.comments.begin();
+    k.children.reserve(n.children.size() + n.comments().size());
+    auto comment = n.comments().begin();
     for (size_t i = 0; i <= n.children.size(); ++i) {
-        for (; comment != n.comments.end() && comment->first <= i; ++comment)
-            k.children.push_back({KeptNode::Kind::Comment, {}, {}, {}, {}, {}, comment->second});
+        for (; comment != n.comments().end() && comment->first <= i; ++comment)
+            k.children.push_back(
+                {KeptNode::Kind::Comment, {}, {}, {}, {}, {}, std::string(comment->second)});
         if (i < n.children.size())
             k.children.push_back(copyOf(*n.children[i]));
     }
@@ -400,13 +401,13 @@ std::vector<std::pair<std::string, std::string>> declaredNamespaces(const XmlNod
     while (!todo.empty()) {
         const XmlNode* n = todo.back();
         todo.pop_back();
-        for (const auto& declaration : n->namespaces) {
+        for (const auto& declaration : n->namespaces()) {
             if (declaration.first.empty())
                 continue;
             const auto samePrefix = [&](const auto& d) { return d.first == declaration.first; };
             if (std::none_of(own.begin(), own.end(), samePrefix) &&
                 std::none_of(found.begin(), found.end(), samePrefix))
-                found.push_back(declaration);
+                found.emplace_back(declaration.first, declaration.second);
         }
         for (auto it = n->children.rbegin(); it != n->children.rend(); ++it)
             if (!(*it)->isText())

@@ -16,7 +16,7 @@ namespace {
 
 // An orient value: auto, auto-start-reverse, or an angle (deg, rad, grad, turn or none: deg).
 // An angle that cannot be read turns the marker by 0.
-void readOrient(const std::string& text, Marker& m) {
+void readOrient(std::string_view text, Marker& m) {
     const std::string_view v = trimmed(text);
     if (v == "auto") {
         m.orient = Marker::Orient::Auto;
@@ -41,7 +41,7 @@ void readOrient(const std::string& text, Marker& m) {
         m.angle = angle * factor;
 }
 
-bool carriesMarkers(const std::string& element) {
+bool carriesMarkers(std::string_view element) {
     return element == "path" || element == "line" || element == "polyline" || element == "polygon";
 }
 
@@ -51,13 +51,13 @@ std::shared_ptr<const Marker> SvgReader::readMarker(const XmlNode& node) {
     if (contentTooDeep())
         return nullptr;
     auto m = std::make_shared<Marker>();
-    if (const std::string* u = node.attribute("markerUnits"))
+    if (const std::string_view* u = node.attribute("markerUnits"))
         m->units =
             trimmed(*u) == "userSpaceOnUse" ? Marker::Units::UserSpace : Marker::Units::StrokeWidth;
-    if (const std::string* o = node.attribute("orient"))
+    if (const std::string_view* o = node.attribute("orient"))
         readOrient(*o, *m);
     auto length = [&](const char* name, Axis axis, double& value) {
-        const std::string* v = node.attribute(name);
+        const std::string_view* v = node.attribute(name);
         double read = 0;
         if (v != nullptr && parseLength(*v, 16, viewport_, axis, read) == NumberStatus::Ok)
             value = read;
@@ -68,13 +68,13 @@ std::shared_ptr<const Marker> SvgReader::readMarker(const XmlNode& node) {
     length("refY", Axis::Y, m->refY);
     length("markerWidth", Axis::X, m->width);
     length("markerHeight", Axis::Y, m->height);
-    if (const std::string* v = node.attribute("viewBox"))
+    if (const std::string_view* v = node.attribute("viewBox"))
         if (const auto box = parseViewBox(*v)) {
             m->hasViewBox = true;
             m->viewBox[0] = box->x, m->viewBox[1] = box->y;
             m->viewBox[2] = box->width, m->viewBox[3] = box->height;
         }
-    if (const std::string* par = node.attribute("preserveAspectRatio"))
+    if (const std::string_view* par = node.attribute("preserveAspectRatio"))
         m->preserveAspectRatio = *par;
     // Markers are clipped to their viewport unless their overflow is visible or auto.
     m->clipped = !computeStyle(node, Style{}, viewport_, notes_).overflowShown;

@@ -53,25 +53,25 @@ std::shared_ptr<const Pattern> SvgReader::readPattern(const XmlNode& first) {
         hrefChain(first, [](const XmlNode& n) { return n.is(Ns::Svg, "pattern"); });
     auto find = [&chain](const char* name) { return chainAttribute(chain, name); };
     auto p = std::make_shared<Pattern>();
-    if (const std::string* u = find("patternUnits"))
+    if (const std::string_view* u = find("patternUnits"))
         p->units = *u == "userSpaceOnUse" ? Pattern::Units::UserSpace : Pattern::Units::BoundingBox;
-    if (const std::string* u = find("patternContentUnits"))
+    if (const std::string_view* u = find("patternContentUnits"))
         p->contentUnits =
             *u == "objectBoundingBox" ? Pattern::Units::BoundingBox : Pattern::Units::UserSpace;
-    if (const std::string* t = find("patternTransform"))
+    if (const std::string_view* t = find("patternTransform"))
         if (const auto m = parseTransform(*t))
             p->matrix = {m->m11(), m->m12(), m->m21(), m->m22(), m->dx(), m->dy()};
-    if (const std::string* v = find("viewBox"))
+    if (const std::string_view* v = find("viewBox"))
         if (const auto box = parseViewBox(*v)) {
             p->hasViewBox = true;
             p->viewBox[0] = box->x, p->viewBox[1] = box->y;
             p->viewBox[2] = box->width, p->viewBox[3] = box->height;
         }
-    if (const std::string* par = find("preserveAspectRatio"))
+    if (const std::string_view* par = find("preserveAspectRatio"))
         p->preserveAspectRatio = *par;
     const bool box = p->units == Pattern::Units::BoundingBox;
     auto number = [&](const char* name, double side) {
-        const std::string* v = find(name);
+        const std::string_view* v = find(name);
         if (v == nullptr)
             return 0.0;
         return parseCoordinate(*v, box, side).value_or(0.0);

@@ -14,18 +14,24 @@ constexpr size_t kPathsPerPiece = 256;
 } // namespace
 
 PreparedPaths::PreparedPaths(const XmlNode& root) {
+    // The paths are found first, so that their entries (larger than a pointer) are made once,
+    // in room of the right size.
+    std::vector<const XmlNode*> paths;
     std::vector<const XmlNode*> todo{&root};
     while (!todo.empty()) {
         const XmlNode* n = todo.back();
         todo.pop_back();
         if (n->is(Ns::Svg, "path") && n->attribute("d") != nullptr)
-            entries_.push_back({n, {}, false});
+            paths.push_back(n);
         for (const auto& c : n->children)
             if (!c->isText())
                 todo.push_back(c.get());
     }
-    std::sort(entries_.begin(), entries_.end(),
-              [](const Entry& a, const Entry& b) { return a.node < b.node; });
+    std::sort(paths.begin(), paths.end());
+    entries_.reserve(paths.size());
+    for (const XmlNode* n : paths)
+        entries_.push_back({n, {}, false});
+    paths = {};
     const int pieces = int((entries_.size() + kPathsPerPiece - 1) / kPathsPerPiece);
     runInParallel(pieces, 0, [this](int piece) {
         const size_t end = std::min(entries_.size(), size_t(piece + 1) * kPathsPerPiece);

@@ -26,7 +26,7 @@ namespace svg {
 namespace {
 
 // Points per user unit of a length unit when the file has no viewBox; user units are px.
-NumberStatus pageLength(const std::string* text, double& points) {
+NumberStatus pageLength(const std::string_view* text, double& points) {
     if (text == nullptr)
         return NumberStatus::Missing;
     std::string_view s = *text;
@@ -51,16 +51,16 @@ NumberStatus pageLength(const std::string* text, double& points) {
     return NumberStatus::Missing; // percentages and font units: as if absent
 }
 
-bool isTrue(const std::string* v) {
+bool isTrue(const std::string_view* v) {
     return v != nullptr && (*v == "true" || *v == "1");
 }
 
-const std::string* labelOf(const XmlNode& node) {
+const std::string_view* labelOf(const XmlNode& node) {
     return node.attribute(Ns::Inkscape, "label");
 }
 
 // Elements that are only drawn where something refers to them, or not at all.
-bool isSilentlySkipped(const std::string& name) {
+bool isSilentlySkipped(std::string_view name) {
     // Style sheets apply to the elements before the walk (applyStyleSheets).
     static constexpr std::string_view names[] = {
         "defs",           "symbol",         "title",         "desc",     "metadata",
@@ -74,7 +74,7 @@ bool isSilentlySkipped(const std::string& name) {
 }
 
 // What a clip path's children may be: shapes, texts and uses of them.
-bool isClipContent(const std::string& name) {
+bool isClipContent(std::string_view name) {
     static const char* const names[] = {"path",     "rect",    "circle", "ellipse", "line",
                                         "polyline", "polygon", "text",   "use"};
     for (const char* n : names)
@@ -84,7 +84,7 @@ bool isClipContent(const std::string& name) {
 }
 
 // Ids that editors number by themselves ("path1234", "rect56") name nothing; "front-wheel" does.
-bool isMadeUpId(const std::string& id, const XmlNode& node) {
+bool isMadeUpId(std::string_view id, const XmlNode& node) {
     if (id.size() <= node.name.size() || id.compare(0, node.name.size(), node.name) != 0)
         return false;
     return std::all_of(id.begin() + std::ptrdiff_t(node.name.size()), id.end(),
@@ -116,16 +116,18 @@ void SvgReader::indexIds(const XmlNode& root) {
         const auto [n, depth] = todo.back();
         todo.pop_back();
         path.resize(depth);
-        if (const std::string* id = n->attribute("id"))
+        if (const std::string_view* id = n->attribute("id"))
             ids_.emplace(*id, n);
         if (n->is(Ns::Svg, "use"))
-            for (const std::string* href : {n->attribute(Ns::XLink, "href"), n->attribute("href")})
+            for (const std::string_view* href :
+                 {n->attribute(Ns::XLink, "href"), n->attribute("href")})
                 if (href != nullptr && href->size() > 1 && (*href)[0] == '#')
-                    useHrefs_.push_back(href->substr(1));
+                    useHrefs_.emplace_back(href->substr(1));
         if (n->is(Ns::Svg, "feImage"))
-            for (const std::string* href : {n->attribute(Ns::XLink, "href"), n->attribute("href")})
+            for (const std::string_view* href :
+                 {n->attribute(Ns::XLink, "href"), n->attribute("href")})
                 if (href != nullptr && href->size() > 1 && (*href)[0] == '#')
-                    pictured.push_back(href->substr(1));
+                    pictured.emplace_back(href->substr(1));
         if (n->is(Ns::Svg, "marker") || n->is(Ns::Svg, "linearGradient") ||
             n->is(Ns::Svg, "radialGradient"))
             ancestors->emplace(n, path);
@@ -156,14 +158,14 @@ Style SvgReader::styleAround(const XmlNode& node) {
 bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
     if (!root.is(Ns::Svg, "svg")) {
         fail(root, QStringLiteral("not an SVG document (the root element is <%1>)")
-                       .arg(QString::fromStdString(root.name)));
+                       .arg(QString::fromUtf8(root.name)));
         return false;
     }
     native_ = root.attribute(Ns::Rovavu, "version") != nullptr;
     double vb[4] = {0, 0, 0, 0};
     bool haveViewBox = false;
     std::optional<ViewBox> box;
-    if (const std::string* v = root.attribute("viewBox")) {
+    if (const std::string_view* v = root.attribute("viewBox")) {
         box = parseViewBox(*v);
         haveViewBox = box.has_value();
         if (haveViewBox)
@@ -201,7 +203,7 @@ bool SvgReader::readRoot(const XmlNode& root, Context& ctx) {
     // User units to page points (y down), then the flip to artwork coordinates (y up).
     QTransform toPage = QTransform::fromScale(0.75, 0.75);
     if (haveViewBox)
-        toPage = viewBoxTransform(*box, w, h, root.attribute("preserveAspectRatio"));
+        toPage = viewBoxTransform(*box, w, h, orEmpty(root.attribute("preserveAspectRatio")));
     rootCtm_ = toPage * QTransform(1, 0, 0, -1, 0, h);
     viewport_ = haveViewBox ? Viewport{vb[2], vb[3]} : Viewport{w / 0.75, h / 0.75};
     ctx.ctm = rootCtm_;
@@ -236,12 +238,13 @@ QString SvgReader::read(const XmlNode& root, PreparedPaths* prepared) {
 }
 
 void SvgReader::readChildren(const XmlNode& parent, const Context& ctx, bool atRoot) {
-    auto comment = parent.comments.begin();
+    auto comment = parent.comments().begin();
     for (size_t i = 0; i <= parent.children.size(); ++i) {
         if (!error_.isEmpty())
             return;
-        for (; comment != parent.comments.end() && comment->first <= i; ++comment)
-            keepNode({KeptNode::Kind::Comment, {}, {}, {}, {}, {}, comment->second}, ctx, atRoot);
+        for (; comment != parent.comments().end() && comment->first <= i; ++comment)
+            keepNode({KeptNode::Kind::Comment, {}, {}, {}, {}, {}, std::string(comment->second)},
+                     ctx, atRoot);
         if (i == parent.children.size() || parent.children[i]->isText())
             continue;
         const XmlNode& child = *parent.children[i];
@@ -262,13 +265,13 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
         return;
     }
     if (node.ns == Ns::Sodipodi && node.name == "namedview") {
-        if (const std::string* id = node.attribute(Ns::Inkscape, "current-layer"))
+        if (const std::string_view* id = node.attribute(Ns::Inkscape, "current-layer"))
             currentLayerId_ = *id;
         return;
     }
     if (node.ns != Ns::Svg)
         return; // other vocabularies (metadata, editors' settings) have no art
-    const std::string& name = node.name;
+    const std::string_view name = node.name;
     if (isSilentlySkipped(name))
         return;
     if (atRoot && name == "g" && node.attribute(Ns::Inkscape, "groupmode") != nullptr &&
@@ -278,7 +281,7 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
     }
     Style style = computeStyle(node, ctx.style, viewport_, notes_);
     QTransform ctm = ctx.ctm;
-    if (const std::string* t = node.attribute("transform")) {
+    if (const std::string_view* t = node.attribute("transform")) {
         const auto m = parseTransform(*t);
         if (m)
             ctm = *m * ctx.ctm;
@@ -291,8 +294,7 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
         return;
     }
     if (clipContent_ && !isClipContent(name)) {
-        notes_.add(
-            QStringLiteral("<%1> inside clip paths (ignored)").arg(QString::fromStdString(name)));
+        notes_.add(QStringLiteral("<%1> inside clip paths (ignored)").arg(QString::fromUtf8(name)));
         return;
     }
     Context inLayer = ctx;
@@ -311,7 +313,7 @@ void SvgReader::readElement(const XmlNode& node, const Context& ctx, bool atRoot
 }
 
 // How each element that makes art is read: one row an element.
-SvgReader::ElementRead SvgReader::elementReader(const std::string& name) {
+SvgReader::ElementRead SvgReader::elementReader(std::string_view name) {
     static const std::pair<const char*, ElementRead> rows[] = {
         {"g", &SvgReader::readGroup},        {"a", &SvgReader::readGroup},
         {"svg", &SvgReader::readNestedSvg},  {"switch", &SvgReader::readSwitch},
@@ -333,9 +335,11 @@ QTransform SvgReader::viewportSpace(const XmlNode& element, double x, double y, 
                                     double height, Viewport* inside) {
     QTransform t = QTransform::fromTranslate(x, y);
     *inside = {width, height};
-    if (const std::string* v = element.attribute("viewBox")) {
+    if (const std::string_view* v = element.attribute("viewBox")) {
         if (const auto box = parseViewBox(*v)) {
-            t = viewBoxTransform(*box, width, height, element.attribute("preserveAspectRatio")) * t;
+            t = viewBoxTransform(*box, width, height,
+                                 orEmpty(element.attribute("preserveAspectRatio"))) *
+                t;
             *inside = {box->width, box->height};
         }
     }
@@ -382,16 +386,16 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     ++layersRead_;
     looseGroup_ = ArtHandle{};
     Style style = computeStyle(node, ctx.style, viewport_, notes_);
-    const std::string* label = labelOf(node);
-    const std::string* exact = native_ ? node.attribute(Ns::Rovavu, "title") : nullptr;
-    std::string title = label != nullptr ? *label : "";
+    const std::string_view* label = labelOf(node);
+    const std::string_view* exact = native_ ? node.attribute(Ns::Rovavu, "title") : nullptr;
+    std::string title(orEmpty(label));
     if (exact != nullptr &&
         (label == nullptr || readableCopy(decodeBytes(*exact)).toStdString() == *label))
         title = decodeBytes(*exact);
     if (label != nullptr || exact != nullptr)
         doc_.setLayerTitle(layer, title);
     doc_.setLayerVisible(layer, style.display && style.visible);
-    if (const std::string* c = node.attribute(Ns::Rovavu, "colour")) {
+    if (const std::string_view* c = node.attribute(Ns::Rovavu, "colour")) {
         const auto n = decodeNumbers(*c);
         if (n && n->size() == 3 && (*n)[0] >= 0 && (*n)[0] <= 65535 && (*n)[1] >= 0 &&
             (*n)[1] <= 65535 && (*n)[2] >= 0 && (*n)[2] <= 65535)
@@ -399,13 +403,13 @@ void SvgReader::readLayer(const XmlNode& node, const Context& ctx) {
     }
     if (isTrue(node.attribute(Ns::Rovavu, "current")))
         currentLayer_ = layer;
-    if (const std::string* id = node.attribute("id"))
+    if (const std::string_view* id = node.attribute("id"))
         layerIds_.emplace(*id, layer);
     Context inner = ctx;
     style.display = true;
     style.visible = true;
     inner.style = style;
-    if (const std::string* t = node.attribute("transform")) {
+    if (const std::string_view* t = node.attribute("transform")) {
         if (const auto m = parseTransform(*t))
             inner.ctm = *m * ctx.ctm;
     }
@@ -450,8 +454,8 @@ void SvgReader::setDrawingProps(ArtHandle art, const Style& style) {
 
 void SvgReader::setCommon(const XmlNode& node, ArtHandle art, const Style& style) {
     keepOwn(node, art);
-    const std::string* label = labelOf(node);
-    const std::string* exact = native_ ? node.attribute(Ns::Rovavu, "name") : nullptr;
+    const std::string_view* label = labelOf(node);
+    const std::string_view* exact = native_ ? node.attribute(Ns::Rovavu, "name") : nullptr;
     std::string name;
     if (exact != nullptr) {
         name = decodeBytes(*exact);
@@ -460,13 +464,13 @@ void SvgReader::setCommon(const XmlNode& node, ArtHandle art, const Style& style
             name = *label;
     } else if (label != nullptr) {
         name = *label;
-    } else if (const std::string* id = node.attribute("id");
+    } else if (const std::string_view* id = node.attribute("id");
                id != nullptr && !isMadeUpId(*id, node)) {
         name = *id;
     }
     if (!name.empty())
         doc_.setArtName(art, name);
-    if (const std::string* tags = node.attribute(Ns::Rovavu, "tags")) {
+    if (const std::string_view* tags = node.attribute(Ns::Rovavu, "tags")) {
         const auto decoded = decodeTags(*tags);
         if (decoded)
             for (const auto& [key, value] : *decoded)
@@ -521,7 +525,7 @@ void SvgReader::closeGroup(const XmlNode& node, const Context& inner, const Styl
 
 void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& style,
                         const QTransform& ctm) {
-    const std::string* href = node.attribute(Ns::XLink, "href");
+    const std::string_view* href = node.attribute(Ns::XLink, "href");
     if (href == nullptr)
         href = node.attribute("href");
     if (href == nullptr || href->empty() || (*href)[0] != '#') {
@@ -586,7 +590,7 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
         clipToViewport(computeStyle(target, style, viewport_, notes_), inner.group,
                        QRectF(x, y, w, h), ctm);
     else
-        linkUse(target, inner.group, space * ctm, style, href->substr(1));
+        linkUse(target, inner.group, space * ctm, style, std::string(href->substr(1)));
 }
 
 } // namespace svg
@@ -651,7 +655,7 @@ IoResult readSvg(QByteArray data, Document& document, const SvgReadOptions& opti
         return IoResult::failure(error);
     // The sheets are written back with the file's other kept markup.
     plan.documentKept().sheets = !styling.sheets.empty();
-    xml.root.reset(); // the element tree is no longer needed while the document is built
+    xml = {}; // the tree and the file's bytes are not needed while the document is built
     prepared = svg::PreparedPaths();
     std::vector<ArtHandle> made;
     plan.buildInto(document, reader.useCopies().empty() ? nullptr : &made);

@@ -44,8 +44,8 @@ ai::RealPoint map(const QTransform& m, const ai::RealPoint& p) {
 
 // The colour the native rv: attribute records, when the SVG paint still shows that colour.
 std::optional<ai::Colour> exactColour(const XmlNode& node, const char* name) {
-    const std::string* exact = node.attribute(Ns::Rovavu, name);
-    const std::string* shown = node.attribute(name);
+    const std::string_view* exact = node.attribute(Ns::Rovavu, name);
+    const std::string_view* shown = node.attribute(name);
     if (exact == nullptr)
         return std::nullopt;
     const auto colour = decodeColour(*exact);
@@ -87,8 +87,8 @@ std::string whiteSpace(const std::string& s, bool preserve) {
     return out;
 }
 
-const std::string* firstPositioned(const XmlNode& node, const char* name) {
-    if (const std::string* v = node.attribute(name))
+const std::string_view* firstPositioned(const XmlNode& node, const char* name) {
+    if (const std::string_view* v = node.attribute(name))
         return v;
     for (const auto& c : node.children)
         if (!c->isText() && c->is(Ns::Svg, "tspan"))
@@ -129,7 +129,7 @@ void SvgReader::limit(CharStyle& cs) {
 
 bool SvgReader::number(const XmlNode& node, const char* name, Axis axis, const Style& style,
                        double& value) {
-    const std::string* text = node.attribute(name);
+    const std::string_view* text = node.attribute(name);
     if (text == nullptr)
         return true;
     // Lists (text x="1 2 3") count by their first number.
@@ -154,9 +154,9 @@ bool SvgReader::number(const XmlNode& node, const char* name, Axis axis, const S
 
 bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vector<Subpath>& out,
                               std::vector<PathMarkers::Outline>& vertices) {
-    const std::string& name = node.name;
+    const std::string_view name = node.name;
     if (name == "path") {
-        const std::string* d = node.attribute("d");
+        const std::string_view* d = node.attribute("d");
         if (d == nullptr)
             return true;
         PathData data = prepared_ != nullptr ? prepared_->take(node, *d) : parsePathData(*d);
@@ -171,7 +171,7 @@ bool SvgReader::shapeSubpaths(const XmlNode& node, const Style& style, std::vect
         return true;
     }
     if (name == "polyline" || name == "polygon") {
-        const std::string* points = node.attribute("points");
+        const std::string_view* points = node.attribute("points");
         if (points == nullptr)
             return true;
         PointList list = polyline(*points, name == "polygon");
@@ -224,8 +224,8 @@ bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm, std::v
                               std::vector<PathMarkers::Outline>& vertices) {
     if (!native_ || !(ctm == rootCtm_))
         return false;
-    const std::string* exact = node.attribute(Ns::Rovavu, "segments");
-    const std::string* d = node.attribute("d");
+    const std::string_view* exact = node.attribute(Ns::Rovavu, "segments");
+    const std::string_view* d = node.attribute("d");
     if (exact == nullptr || d == nullptr)
         return false;
     auto segments = decodeSegments(*exact);
@@ -233,7 +233,7 @@ bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm, std::v
         return false;
     std::vector<Subpath> outlines{
         {std::move(*segments), node.attribute(Ns::Rovavu, "closed") != nullptr}};
-    if (const std::string* more = node.attribute(Ns::Rovavu, "subpaths")) {
+    if (const std::string_view* more = node.attribute(Ns::Rovavu, "subpaths")) {
         for (std::string_view rest = *more; !rest.empty();) {
             const size_t bar = rest.find('|');
             std::string_view one = rest.substr(0, bar);
@@ -249,7 +249,7 @@ bool SvgReader::exactOutlines(const XmlNode& node, const QTransform& ctm, std::v
         }
     }
     const QTransform toSvg = rootCtm_.inverted();
-    if (const std::string* v = node.attribute(Ns::Rovavu, "vertices"))
+    if (const std::string_view* v = node.attribute(Ns::Rovavu, "vertices"))
         vertices = decodeMarkerVertices(*v);
     std::string written;
     for (size_t k = 0; k < outlines.size(); ++k) {
@@ -571,7 +571,7 @@ void SvgReader::useTextPaintServers(const Style& style, const QTransform& ctm, T
 // contents and the anchor are used while the text still shows them.
 void SvgReader::exactText(const XmlNode& node, const std::string& raw, const QPointF& at,
                           TextRead& t) {
-    if (const std::string* text = node.attribute(Ns::Rovavu, "text")) {
+    if (const std::string_view* text = node.attribute(Ns::Rovavu, "text")) {
         const std::string exact = decodeBytes(*text);
         std::string shown;
         for (char c : exact)
@@ -582,15 +582,15 @@ void SvgReader::exactText(const XmlNode& node, const std::string& raw, const QPo
     }
     if (const auto c = exactColour(node, "fill"))
         t.chars.fill = *c;
-    const std::string* f = node.attribute(Ns::Rovavu, "font");
+    const std::string_view* f = node.attribute(Ns::Rovavu, "font");
     t.chars.font = f != nullptr ? decodeBytes(*f) : std::string();
-    if (const std::string* v = node.attribute(Ns::Rovavu, "tracking"))
+    if (const std::string_view* v = node.attribute(Ns::Rovavu, "tracking"))
         parseNumber(*v, t.chars.tracking);
-    if (const std::string* v = node.attribute(Ns::Rovavu, "baseline-shift"))
+    if (const std::string_view* v = node.attribute(Ns::Rovavu, "baseline-shift"))
         parseNumber(*v, t.chars.baselineShift);
     else
         t.chars.baselineShift = 0;
-    if (const std::string* v = node.attribute(Ns::Rovavu, "para")) {
+    if (const std::string_view* v = node.attribute(Ns::Rovavu, "para")) {
         const auto n = decodeNumbers(*v);
         if (n && n->size() == 4 && ((*n)[3] == 0 || (*n)[3] == 1 || (*n)[3] == 2)) {
             t.para.leadingType = static_cast<int32_t>((*n)[0]);
@@ -599,19 +599,19 @@ void SvgReader::exactText(const XmlNode& node, const std::string& raw, const QPo
             t.para.justification = static_cast<ai::Justification>(static_cast<int32_t>((*n)[3]));
         }
     }
-    if (const std::string* v = node.attribute(Ns::Rovavu, "orientation"))
+    if (const std::string_view* v = node.attribute(Ns::Rovavu, "orientation"))
         t.orientation = *v == "1" ? ai::TextOrientation::Vertical : ai::TextOrientation::Horizontal;
     // We write x and y where the shifted glyphs are drawn.
     t.anchor = {at.x(), at.y() - t.chars.baselineShift};
-    if (const std::string* a = node.attribute(Ns::Rovavu, "anchor")) {
+    if (const std::string_view* a = node.attribute(Ns::Rovavu, "anchor")) {
         const auto n = decodeNumbers(*a);
         // Used while x and y still show that anchor.
         if (n && n->size() == 2) {
             const ai::RealPoint exactAnchor{(*n)[0], (*n)[1]};
             const ai::RealPoint shown =
                 map(rootCtm_.inverted(), {exactAnchor.h, exactAnchor.v + t.chars.baselineShift});
-            const std::string* xs = node.attribute("x");
-            const std::string* ys = node.attribute("y");
+            const std::string_view* xs = node.attribute("x");
+            const std::string_view* ys = node.attribute("y");
             if (xs != nullptr && ys != nullptr && *xs == formatNumber(shown.h) &&
                 *ys == formatNumber(shown.v))
                 t.anchor = exactAnchor;
@@ -624,7 +624,7 @@ namespace {
 // The anchor a saved text names, when its x and y, through its frame, still lead there (but for
 // rounding); otherwise where they lead.
 QPointF savedAnchor(const XmlNode& node, const QPointF& at) {
-    const std::string* a = node.attribute(Ns::Rovavu, "anchor");
+    const std::string_view* a = node.attribute(Ns::Rovavu, "anchor");
     const auto n = a != nullptr ? decodeNumbers(*a) : std::nullopt;
     if (!n || n->size() != 2)
         return at;
@@ -641,7 +641,7 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     double x = 0, y = 0;
     XmlNode position; // x and y of the text, or of its first tspan
     for (const char* n : {"x", "y"})
-        if (const std::string* v = firstPositioned(node, n))
+        if (const std::string_view* v = firstPositioned(node, n))
             position.attributes.push_back({Ns::None, n, *v, nullptr});
     position.line = node.line;
     if (!number(position, "x", Axis::X, style, x) || !number(position, "y", Axis::Y, style, y))
@@ -664,11 +664,11 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     }
     std::string raw;
     collectText(node, raw);
-    const std::string* space = node.attribute(Ns::Xml, "space");
+    const std::string_view* space = node.attribute(Ns::Xml, "space");
     std::string contents = whiteSpace(raw, space != nullptr && *space == "preserve");
 
     if (node.attribute(Ns::Rovavu, "text") == nullptr || !native_ || ctm != rootCtm_) {
-        const std::string* wm = node.attribute("writing-mode");
+        const std::string_view* wm = node.attribute("writing-mode");
         if (wm == nullptr || wm->rfind("tb", 0) != 0) {
             readTypeset(node, ctx, style,
                         {QPointF(x, y), savedAnchor(node, at), frame, scale, ctm});
@@ -685,7 +685,7 @@ void SvgReader::readText(const XmlNode& node, const Context& ctx, const Style& s
     // The baseline shift moves the glyphs away from x and y, as it does in SVG.
     const ai::RealPoint anchor{at.x(), at.y()};
     ai::TextOrientation orientation = ai::TextOrientation::Horizontal;
-    if (const std::string* wm = node.attribute("writing-mode"))
+    if (const std::string_view* wm = node.attribute("writing-mode"))
         if (wm->rfind("tb", 0) == 0)
             orientation = ai::TextOrientation::Vertical;
 

@@ -53,7 +53,7 @@ struct Context {
 };
 
 // The attribute as the nearest element of an href chain that has it gives it; null when none.
-const std::string* chainAttribute(const std::vector<const XmlNode*>& chain, const char* name);
+const std::string_view* chainAttribute(const std::vector<const XmlNode*>& chain, const char* name);
 
 // Where art names a filter: the user space (to artwork coordinates), its viewport, the art's
 // bounding box there and the paints FillPaint and StrokePaint stand for.
@@ -116,7 +116,7 @@ class SvgReader {
     using ElementRead = void (SvgReader::*)(const XmlNode&, const Context&, const Style&,
                                             const QTransform&);
     // The reader of an element that makes art; null for the others.
-    static ElementRead elementReader(const std::string& name);
+    static ElementRead elementReader(std::string_view name);
     // A group of a <g> or a <use>: made in the context's group, and the context its content is
     // read in. False when no more art may be made or the group could not be (reported).
     bool openGroup(const XmlNode& node, const Context& ctx, const Style& style,
@@ -246,9 +246,9 @@ class SvgReader {
     QTransform rootCtm_;
     QTransform elementCtm_; // of the element being read (its transform included)
     Viewport viewport_;
-    std::map<std::string, const XmlNode*> ownIds_;
+    std::map<std::string, const XmlNode*, std::less<>> ownIds_;
     // The file's ids: readers of content (patterns, clips, masks) share their outer reader's.
-    std::map<std::string, const XmlNode*>& ids_ = ownIds_;
+    std::map<std::string, const XmlNode*, std::less<>>& ids_ = ownIds_;
     std::vector<const XmlNode*> useStack_;
     // What <use> elements name (by their id), and where those of them that make art were
     // drawn: the art, and the transform and style of the element around it.
@@ -288,8 +288,8 @@ class SvgReader {
     std::map<std::string, ResourceHandle> uses_; // clips and masks by place of use
     // The ids of the definitions (paint servers and the elements their hrefs lead to, clips,
     // masks) that art uses: the outermost reader's, shared by the readers of pattern tiles.
-    std::set<std::string> ownUsed_;
-    std::set<std::string>* used_ = &ownUsed_;
+    std::set<std::string, std::less<>> ownUsed_;
+    std::set<std::string, std::less<>>* used_ = &ownUsed_;
     qint64 artCount_ = 0;
     // Layers.
     LayerHandle initialLayer_;

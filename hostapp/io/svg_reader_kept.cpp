@@ -109,9 +109,9 @@ void SvgReader::noteKeptProperties(const KeptMarkup& kept) {
 
 void SvgReader::noteNotDrawn(const XmlNode& node) {
     notes_.add(QStringLiteral("<%1> elements (%2)")
-                   .arg(QString::fromStdString(node.name), isKeptElement(node)
-                                                               ? QStringLiteral("kept, not drawn")
-                                                               : QStringLiteral("left out")));
+                   .arg(QString::fromUtf8(node.name), isKeptElement(node)
+                                                          ? QStringLiteral("kept, not drawn")
+                                                          : QStringLiteral("left out")));
 }
 
 } // namespace rvhost::svg

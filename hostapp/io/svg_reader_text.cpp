@@ -85,13 +85,13 @@ std::vector<KeptAttribute> keptOf(const XmlNode& node, bool link) {
                          [&](const char* n) { return a.name == n; }));
         if (known)
             out.push_back({a.ns == Ns::XLink ? std::string(namespaceUri(a.ns)) : std::string(),
-                           a.prefix(), a.name, a.value});
+                           a.prefix(), std::string(a.name), std::string(a.value)});
     }
     return out;
 }
 
-const std::string* hrefOf(const XmlNode& node) {
-    const std::string* href = node.attribute(Ns::XLink, "href");
+const std::string_view* hrefOf(const XmlNode& node) {
+    const std::string_view* href = node.attribute(Ns::XLink, "href");
     return href != nullptr ? href : node.attribute("href");
 }
 
@@ -124,8 +124,8 @@ ai::Justification alignOf(TextAnchor anchor) {
 // Walks a text element's content into `g`: each element a leaf of its own.
 class TextWalk {
   public:
-    TextWalk(const std::map<std::string, const XmlNode*>& ids, const Viewport& viewport,
-             Notes& notes, Gathered& g)
+    TextWalk(const std::map<std::string, const XmlNode*, std::less<>>& ids,
+             const Viewport& viewport, Notes& notes, Gathered& g)
         : ids_(ids), viewport_(viewport), notes_(notes), g_(g) {}
 
     std::vector<const XmlNode*> paths; // the textPath elements, by index
@@ -181,7 +181,7 @@ class TextWalk {
         if (!inner.style.display)
             return;
         inner.shift = leaf.shift + inner.style.baselineShift;
-        if (const std::string* role = child.attribute(Ns::Sodipodi, "role");
+        if (const std::string_view* role = child.attribute(Ns::Sodipodi, "role");
             role != nullptr && *role == "line")
             inner.line = ++lines_;
         if (child.name == "a") {
@@ -195,13 +195,13 @@ class TextWalk {
             paths.push_back(&child);
         }
         Space innerSpace = space;
-        if (const std::string* s = child.attribute(Ns::Xml, "space"))
+        if (const std::string_view* s = child.attribute(Ns::Xml, "space"))
             innerSpace = *s == "preserve" ? Space::Preserve : Space::Default;
         element(child, inner, innerSpace, depth + 1);
     }
 
     void tref(const XmlNode& node, size_t leaf, Space space) {
-        const std::string* href = hrefOf(node);
+        const std::string_view* href = hrefOf(node);
         const auto it = href != nullptr && href->size() > 1 && (*href)[0] == '#'
                             ? ids_.find(href->substr(1))
                             : ids_.end();
@@ -223,7 +223,7 @@ class TextWalk {
                                                                       {"dy", &out.dy},
                                                                       {"rotate", &out.rotate}};
         for (const auto& [name, list] : names) {
-            const std::string* v = node.attribute(name);
+            const std::string_view* v = node.attribute(name);
             if (v == nullptr)
                 continue;
             const Axis axis = name[std::strlen(name) - 1] == 'x' ? Axis::X : Axis::Y;
@@ -251,7 +251,7 @@ class TextWalk {
         return out;
     }
 
-    const std::map<std::string, const XmlNode*>& ids_;
+    const std::map<std::string, const XmlNode*, std::less<>>& ids_;
     const Viewport& viewport_;
     Notes& notes_;
     Gathered& g_;
@@ -260,7 +260,7 @@ class TextWalk {
 
 // The path a textPath follows, in the text's frame; false when it names none.
 bool SvgReader::textPathShape(const XmlNode& textPath, const TextOrigin& origin, TextPath& out) {
-    const std::string* href = hrefOf(textPath);
+    const std::string_view* href = hrefOf(textPath);
     const auto it = href != nullptr && href->size() > 1 && (*href)[0] == '#'
                         ? ids_.find(href->substr(1))
                         : ids_.end();
@@ -272,7 +272,7 @@ bool SvgReader::textPathShape(const XmlNode& textPath, const TextOrigin& origin,
     const XmlNode& path = *it->second;
     out.href = href->substr(1);
     QTransform toFrame;
-    if (const std::string* t = path.attribute("transform"))
+    if (const std::string_view* t = path.attribute("transform"))
         if (const auto m = parseTransform(*t))
             toFrame = *m;
     const double s = origin.scale;
@@ -282,7 +282,7 @@ bool SvgReader::textPathShape(const XmlNode& textPath, const TextOrigin& origin,
     for (const Subpath& sub : data.subpaths)
         shape.addPath(painterPath(sub.segments, sub.closed));
     out.shape = toFrame.map(shape);
-    if (const std::string* v = textPath.attribute("startOffset")) {
+    if (const std::string_view* v = textPath.attribute("startOffset")) {
         const std::string_view text = trimmed(*v);
         double value = 0;
         if (!text.empty() && text.back() == '%' &&
@@ -293,9 +293,9 @@ bool SvgReader::textPathShape(const XmlNode& textPath, const TextOrigin& origin,
             out.startOffset = std::clamp(value * s, -kMaxCoordinate, kMaxCoordinate);
         }
     }
-    const std::string* side = textPath.attribute("side");
+    const std::string_view* side = textPath.attribute("side");
     out.rightSide = side != nullptr && *side == "right";
-    const std::string* method = textPath.attribute("method");
+    const std::string_view* method = textPath.attribute("method");
     out.stretch = method != nullptr && *method == "stretch";
     if (out.stretch)
         notes_.add(QStringLiteral("texts stretched along a path (set as they are)"));
@@ -307,7 +307,7 @@ void SvgReader::readTypeset(const XmlNode& node, const Context& ctx, const Style
     typesetTexts_ = true;
     Gathered g;
     TextWalk walk(ids_, viewport_, notes_, g);
-    const std::string* space = node.attribute(Ns::Xml, "space");
+    const std::string_view* space = node.attribute(Ns::Xml, "space");
     walk.element(node, Leaf{style, style.baselineShift, -1, -1, {}, {}},
                  space != nullptr && *space == "preserve" ? Space::Preserve : Space::Default, 0);
     if (g.tooLong)

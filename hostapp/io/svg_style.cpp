@@ -697,7 +697,7 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
     s.isolate = false;
     s.stopColour = Style().stopColour;
     s.stopOpacity = 1;
-    const std::string* css = nullptr;
+    const std::string_view* css = nullptr;
     for (const auto& a : node.attributes) {
         if (a.ns != Ns::None)
             continue;
@@ -709,7 +709,7 @@ Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& vie
     const std::vector<CssDeclaration> own =
         css != nullptr ? parseDeclarations(*css) : std::vector<CssDeclaration>{};
     for (const bool important : {false, true}) {
-        for (const auto& block : node.sheetRules)
+        for (const auto& block : node.sheetRules())
             for (const CssDeclaration& d : block->declarations)
                 if (d.important == important)
                     applyProperty(s, parent, d.name, d.value, viewport, notes);

@@ -43,23 +43,23 @@ bool featureSupported(const QString& feature) {
 // language; *byEnglish tells when English alone made it hold (other programs take only the
 // user's language).
 bool conditionsHold(const XmlNode& node, bool* byEnglish) {
-    if (const std::string* extensions = node.attribute("requiredExtensions"))
+    if (const std::string_view* extensions = node.attribute("requiredExtensions"))
         if (!extensions->empty())
             return false;
-    if (const std::string* features = node.attribute("requiredFeatures")) {
+    if (const std::string_view* features = node.attribute("requiredFeatures")) {
         const QStringList list =
-            QString::fromStdString(*features).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+            QString::fromUtf8(*features).split(QLatin1Char(' '), Qt::SkipEmptyParts);
         if (list.isEmpty())
             return false;
         for (const QString& feature : list)
             if (!featureSupported(feature))
                 return false;
     }
-    const std::string* languages = node.attribute("systemLanguage");
+    const std::string_view* languages = node.attribute("systemLanguage");
     if (languages == nullptr)
         return true;
     const QString user = QLocale().name().section(QLatin1Char('_'), 0, 0);
-    for (QString language : QString::fromStdString(*languages).split(QLatin1Char(','))) {
+    for (QString language : QString::fromUtf8(*languages).split(QLatin1Char(','))) {
         language = language.trimmed().section(QLatin1Char('-'), 0, 0);
         if (language.compare(user, Qt::CaseInsensitive) == 0)
             return true;

@@ -7,8 +7,8 @@
 
 namespace rvhost::svg {
 
-std::optional<ViewBox> parseViewBox(const std::string& text) {
-    std::string s = text;
+std::optional<ViewBox> parseViewBox(std::string_view text) {
+    std::string s(text);
     std::replace(s.begin(), s.end(), ',', ' ');
     const auto n = decodeNumbers(s);
     if (!n || n->size() != 4 || !((*n)[2] > 0) || !((*n)[3] > 0))
@@ -17,11 +17,11 @@ std::optional<ViewBox> parseViewBox(const std::string& text) {
 }
 
 QTransform viewBoxTransform(const ViewBox& box, double width, double height,
-                            const std::string* preserveAspectRatio) {
+                            std::string_view preserveAspectRatio) {
     double sx = width / box.width, sy = height / box.height;
     std::string align = "xMidYMid", fit = "meet";
-    if (preserveAspectRatio != nullptr) {
-        std::istringstream words(*preserveAspectRatio);
+    if (!preserveAspectRatio.empty()) {
+        std::istringstream words{std::string(preserveAspectRatio)};
         std::string word;
         words >> word;
         if (word == "defer")

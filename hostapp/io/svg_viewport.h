@@ -5,6 +5,7 @@
 #include <QTransform>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace rvhost::svg {
 
@@ -13,10 +14,11 @@ struct ViewBox {
 };
 
 // No value when the text is not four numbers with a positive width and height.
-std::optional<ViewBox> parseViewBox(const std::string& text);
+std::optional<ViewBox> parseViewBox(std::string_view text);
 
-// Maps the viewBox's user units into a viewport of width x height (from its own origin).
+// Maps the viewBox's user units into a viewport of width x height (from its own origin); an
+// empty preserveAspectRatio is the default one.
 QTransform viewBoxTransform(const ViewBox& box, double width, double height,
-                            const std::string* preserveAspectRatio);
+                            std::string_view preserveAspectRatio);
 
 } // namespace rvhost::svg

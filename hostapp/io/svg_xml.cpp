@@ -14,6 +14,14 @@
 
 namespace rvhost::svg {
 
+struct XmlStorage {
+    QByteArray bytes; // parsed in place: the names and values are in it
+    // The document pugixml made when it had to convert the text to another buffer of its own
+    // (an encoding it detected without a declaration), whose strings the views then point into.
+    std::unique_ptr<pugi::xml_document> converted;
+    std::deque<XmlSpelling> spellings; // stable addresses
+};
+
 namespace {
 
 Ns namespaceOf(std::string_view uri) {
@@ -78,6 +86,7 @@ struct Scope {
         std::string_view prefix; // empty: the default namespace
         std::string_view uri;
         Ns ns;
+        const XmlSpelling* spelling; // of the names spelt with the prefix
     };
     std::vector<Binding> bindings;
 
@@ -91,12 +100,12 @@ struct Scope {
 };
 
 // How the file spelt a name: null for a name without a prefix in a known namespace.
-std::shared_ptr<const XmlSpelling> spellingOf(Ns ns, std::string_view prefix,
-                                              std::string_view uri) {
+const XmlSpelling* spellingOf(Ns ns, std::string_view prefix, std::string_view uri,
+                              std::deque<XmlSpelling>& spellings) {
     if (prefix.empty() && ns != Ns::Other)
         return nullptr;
-    return std::make_shared<const XmlSpelling>(
-        XmlSpelling{std::string(prefix), ns == Ns::Other ? std::string(uri) : std::string()});
+    spellings.push_back({std::string(prefix), ns == Ns::Other ? std::string(uri) : std::string()});
+    return &spellings.back();
 }
 
 bool isNamespaceDeclaration(std::string_view name) {
@@ -113,9 +122,13 @@ std::string_view localName(std::string_view qualified) {
 // elements copied and resolved on every core.
 class TreeBuilder {
   public:
-    TreeBuilder(const char* buffer, const Lines& lines, const XmlLimits& limits)
-        : buffer_(buffer), lines_(lines), limits_(limits) {
-        scopes_.push_back({nullptr, {{"xml", "http://www.w3.org/XML/1998/namespace", Ns::Xml}}});
+    TreeBuilder(const char* buffer, const Lines& lines, const XmlLimits& limits,
+                XmlStorage& storage)
+        : buffer_(buffer), lines_(lines), limits_(limits), storage_(storage) {
+        constexpr std::string_view kXml = "http://www.w3.org/XML/1998/namespace";
+        scopes_.push_back(
+            {nullptr,
+             {{"xml", kXml, Ns::Xml, spellingOf(Ns::Xml, "xml", kXml, storage_.spellings)}}});
     }
     std::unique_ptr<XmlNode> build(const pugi::xml_document& doc);
     const QString& error() const { return error_; }
@@ -153,6 +166,7 @@ class TreeBuilder {
     const char* buffer_;
     const Lines& lines_;
     const XmlLimits& limits_;
+    XmlStorage& storage_;
     QString error_;
     qint64 errorLine_ = 0;
     bool failedOnLast_ = false;
@@ -164,10 +178,14 @@ const Scope* TreeBuilder::scopeOf(const pugi::xml_node& element, const Scope* pa
     Scope own{parent, {}};
     for (const pugi::xml_attribute& a : element.attributes()) {
         const std::string_view name = a.name();
-        if (name == "xmlns")
-            own.bindings.push_back({"", a.value(), namespaceOf(a.value())});
-        else if (name.size() > 6 && name.compare(0, 6, "xmlns:") == 0)
-            own.bindings.push_back({name.substr(6), a.value(), namespaceOf(a.value())});
+        std::string_view prefix;
+        if (name.size() > 6 && name.compare(0, 6, "xmlns:") == 0)
+            prefix = name.substr(6);
+        else if (name != "xmlns")
+            continue;
+        const std::string_view uri = a.value();
+        const Ns ns = namespaceOf(uri);
+        own.bindings.push_back({prefix, uri, ns, spellingOf(ns, prefix, uri, storage_.spellings)});
     }
     if (own.bindings.empty())
         return parent;
@@ -201,8 +219,8 @@ QString TreeBuilder::fill(const Pending& p) const {
         return at(node.line, QStringLiteral("Namespace prefix '%1' not declared")
                                  .arg(QString::fromUtf8(prefix.data(), qsizetype(prefix.size()))));
     node.ns = b != nullptr ? b->ns : Ns::None;
-    node.name = std::string(localName(qname));
-    node.spelling = spellingOf(node.ns, prefix, b != nullptr ? b->uri : std::string_view());
+    node.name = localName(qname);
+    node.spelling = b != nullptr ? b->spelling : nullptr;
     size_t count = 0;
     for (const pugi::xml_attribute& a : element.attributes())
         count += isNamespaceDeclaration(a.name()) ? 0 : 1;
@@ -210,23 +228,22 @@ QString TreeBuilder::fill(const Pending& p) const {
     for (const pugi::xml_attribute& a : element.attributes()) {
         const std::string_view name = a.name();
         if (isNamespaceDeclaration(name)) {
-            node.namespaces.emplace_back(name.size() > 6 ? name.substr(6) : std::string_view(),
-                                         a.value());
+            node.ownExtras().namespaces.emplace_back(
+                name.size() > 6 ? name.substr(6) : std::string_view(), a.value());
             continue;
         }
         const size_t c = name.find(':');
         Ns ns = Ns::None;
-        std::shared_ptr<const XmlSpelling> spelling;
+        const XmlSpelling* spelling = nullptr;
         if (c != std::string_view::npos) {
             const Scope::Binding* ab = p.scope->lookup(name.substr(0, c));
             if (ab == nullptr)
                 return at(node.line, QStringLiteral("Namespace prefix '%1' not declared")
                                          .arg(QString::fromUtf8(name.data(), qsizetype(c))));
             ns = ab->ns;
-            spelling = spellingOf(ns, name.substr(0, c), ab->uri);
+            spelling = ab->spelling;
         }
-        node.attributes.push_back(
-            {ns, std::string(localName(name)), std::string(a.value()), std::move(spelling)});
+        node.attributes.push_back({ns, localName(name), a.value(), spelling});
     }
     return duplicates(element, node);
 }
@@ -259,9 +276,9 @@ QString TreeBuilder::duplicates(const pugi::xml_node& element, const XmlNode& no
     }
     if (twice == nullptr)
         return {};
-    return failure(
-        element.name(),
-        QStringLiteral("Attribute '%1' redefined.").arg(QString::fromStdString(twice->name)));
+    return failure(element.name(),
+                   QStringLiteral("Attribute '%1' redefined.")
+                       .arg(QString::fromUtf8(twice->name.data(), qsizetype(twice->name.size()))));
 }
 
 std::unique_ptr<XmlNode> TreeBuilder::textNode(const pugi::xml_node& data,
@@ -340,7 +357,7 @@ bool TreeBuilder::makeNodes(const pugi::xml_node& rootSource, XmlNode& root) {
         }
         if (child.type() == pugi::node_comment) {
             // Kept apart from the children (see XmlNode::comments).
-            parent->comments.emplace_back(parent->children.size(), child.value());
+            parent->ownExtras().comments.emplace_back(parent->children.size(), child.value());
             continue;
         }
         if (child.type() != pugi::node_element)
@@ -559,14 +576,14 @@ QString parseError(const pugi::xml_parse_result& parsed, const Extent& extent, q
 
 } // namespace
 
-const std::string& prefixOf(const std::shared_ptr<const XmlSpelling>& spelling) {
+const std::string& prefixOf(const XmlSpelling* spelling) {
     static const std::string none;
-    return spelling ? spelling->prefix : none;
+    return spelling != nullptr ? spelling->prefix : none;
 }
 
-const std::string& otherUriOf(const std::shared_ptr<const XmlSpelling>& spelling) {
+const std::string& otherUriOf(const XmlSpelling* spelling) {
     static const std::string none;
-    return spelling ? spelling->uri : none;
+    return spelling != nullptr ? spelling->uri : none;
 }
 
 const char* namespaceUri(Ns ns) {
@@ -590,7 +607,29 @@ const char* namespaceUri(Ns ns) {
     return "";
 }
 
-const std::string* XmlNode::attribute(Ns n, std::string_view local) const {
+namespace {
+const XmlNodeExtras kNoExtras;
+} // namespace
+
+const std::vector<std::pair<size_t, std::string_view>>& XmlNode::comments() const {
+    return (extras ? *extras : kNoExtras).comments;
+}
+
+const std::vector<std::pair<std::string_view, std::string_view>>& XmlNode::namespaces() const {
+    return (extras ? *extras : kNoExtras).namespaces;
+}
+
+const std::vector<std::shared_ptr<const CssBlock>>& XmlNode::sheetRules() const {
+    return (extras ? *extras : kNoExtras).sheetRules;
+}
+
+XmlNodeExtras& XmlNode::ownExtras() {
+    if (!extras)
+        extras = std::make_unique<XmlNodeExtras>();
+    return *extras;
+}
+
+const std::string_view* XmlNode::attribute(Ns n, std::string_view local) const {
     for (const auto& a : attributes)
         if (a.ns == n && a.name == local)
             return &a.value;
@@ -626,19 +665,22 @@ XmlResult readXml(QByteArray data, const XmlLimits& limits) {
         return result;
     }
     const Extent extent(data);
-    pugi::xml_document doc;
-    // In place: element names and values stay in the file's own bytes until they are copied.
-    char* bytes = data.data();
+    auto storage = std::make_shared<XmlStorage>();
+    storage->bytes = std::move(data);
+    auto document = std::make_unique<pugi::xml_document>();
+    pugi::xml_document& doc = *document;
+    // In place: the tree's names and values are views into the file's own bytes.
+    char* bytes = storage->bytes.data();
+    const qsizetype size = storage->bytes.size();
     const unsigned options = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
                              pugi::parse_eol | pugi::parse_ws_pcdata | pugi::parse_comments;
-    const pugi::xml_parse_result parsed =
-        doc.load_buffer_inplace(bytes, size_t(data.size()), options,
-                                transcoded ? pugi::encoding_utf8 : pugi::encoding_auto);
-    TreeBuilder builder(bytes, lines, limits);
+    const pugi::xml_parse_result parsed = doc.load_buffer_inplace(
+        bytes, size_t(size), options, transcoded ? pugi::encoding_utf8 : pugi::encoding_auto);
+    TreeBuilder builder(bytes, lines, limits, *storage);
     if (!parsed) {
         // What came before the error may hold an earlier one (a prefix never declared, the
         // depth), which a reader that streams would have met first.
-        result.error = parseError(parsed, extent, data.size(), lines);
+        result.error = parseError(parsed, extent, size, lines);
         // The element whose start tag was cut short was never complete: it has no faults yet.
         const bool cutInTag = parsed.status == pugi::status_bad_start_element ||
                               parsed.status == pugi::status_bad_attribute;
@@ -660,6 +702,9 @@ XmlResult readXml(QByteArray data, const XmlLimits& limits) {
         if (n.type() == pugi::node_comment)
             result.prolog.emplace_back(n.value());
     }
+    if (parsed.encoding != pugi::encoding_utf8)
+        storage->converted = std::move(document);
+    result.storage = std::move(storage);
     return result;
 }
 

@@ -45,7 +45,7 @@ Style styleOf(const Sheeted& s, const std::string& id) {
                                                                   const Style& parent) {
         Notes notes;
         const Style own = computeStyle(n, parent, vp, notes);
-        const std::string* nid = n.attribute("id");
+        const std::string_view* nid = n.attribute("id");
         if (nid != nullptr && *nid == id) {
             found = own;
             haveIt = true;

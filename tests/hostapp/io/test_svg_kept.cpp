@@ -60,19 +60,20 @@ std::string uriOf(Ns ns, const std::string& other) {
 // attribute of the element itself.
 std::string canonical(const XmlNode& n, const char* skip = nullptr) {
     if (n.isText())
-        return "'" + n.text + "'";
+        return "'" + std::string(n.text) + "'";
     std::vector<std::string> attributes;
     for (const auto& a : n.attributes)
         if (skip == nullptr || a.ns != Ns::None || a.name != skip)
-            attributes.push_back(uriOf(a.ns, a.uri()) + "|" + a.name + "=" + a.value);
+            attributes.push_back(uriOf(a.ns, a.uri()) + "|" + std::string(a.name) + "=" +
+                                 std::string(a.value));
     std::sort(attributes.begin(), attributes.end());
-    std::string out = uriOf(n.ns, n.uri()) + "|" + n.name + "[";
+    std::string out = uriOf(n.ns, n.uri()) + "|" + std::string(n.name) + "[";
     for (const auto& a : attributes)
         out += a + " ";
     out += "]{";
     for (size_t i = 0, comment = 0; i <= n.children.size(); ++i) {
-        for (; comment < n.comments.size() && n.comments[comment].first <= i; ++comment)
-            out += "<!--" + n.comments[comment].second + "-->";
+        for (; comment < n.comments().size() && n.comments()[comment].first <= i; ++comment)
+            out += "<!--" + std::string(n.comments()[comment].second) + "-->";
         if (i < n.children.size())
             out += canonical(*n.children[i]);
     }
@@ -94,7 +95,7 @@ const XmlNode* named(const XmlNode& root, const char* name) {
 
 const XmlNode* withId(const XmlNode& root, const char* id) {
     return find(root, [&](const XmlNode& n) {
-        const std::string* v = n.attribute("id");
+        const std::string_view* v = n.attribute("id");
         return v != nullptr && *v == id;
     });
 }
@@ -104,7 +105,7 @@ std::string attributeOf(const XmlNode* n, const std::string& uri, const char* na
         return "(no element)";
     for (const auto& a : n->attributes)
         if (uriOf(a.ns, a.uri()) == uri && a.name == name)
-            return a.value;
+            return std::string(a.value);
     return "(none)";
 }
 
@@ -138,8 +139,8 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
         // Kept ids and the writer's own (layers, definitions) never meet.
         std::vector<std::string> ids;
         find(root, [&](const XmlNode& n) {
-            if (const std::string* id = n.attribute("id"))
-                ids.push_back(*id);
+            if (const std::string_view* id = n.attribute("id"))
+                ids.emplace_back(*id);
             return false;
         });
         std::sort(ids.begin(), ids.end());
@@ -189,7 +190,8 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
         std::vector<std::string> order;
         for (const auto& c : withId(root, "parts")->children)
             if (c->name != "defs") // the writer's own: the gradient
-                order.push_back(c->name + (c->attribute("id") ? "#" + *c->attribute("id") : ""));
+                order.push_back(std::string(c->name) +
+                                (c->attribute("id") ? "#" + std::string(*c->attribute("id")) : ""));
         EXPECT_EQ(order, (std::vector<std::string>{"path#a", "foreignObject", "path#b"}));
         EXPECT_TRUE(named(*a, "desc") != nullptr && named(*a, "animate") != nullptr);
         // A link stays a link; a switch keeps the children it did not choose, in place.

@@ -49,7 +49,8 @@ TEST(SvgXml, NamespacesTextAndLines) {
     const XmlNode& text = element(svg, 2);
     std::string joined;
     for (const auto& c : text.children)
-        joined += c->isText() ? c->text : "[" + c->children.at(0)->text + "]";
+        joined +=
+            c->isText() ? std::string(c->text) : "[" + std::string(c->children.at(0)->text) + "]";
     EXPECT_EQ(joined, "  a & [ ]A<b>");
     const XmlNode& g = element(svg, 3);
     EXPECT_TRUE(g.is(Ns::Other, "g"));
