@@ -5,6 +5,10 @@
 # package.
 
 inkscape_examples=${FIDELITY_INKSCAPE_EXAMPLES:-/usr/share/inkscape/examples}
+# Open Clip Art's drawings (Debian's openclipart-svg: about 7 000 illustrations made with many
+# programs); a fixed sample of them, source `clipart`, feature `clipart`.
+openclipart=${FIDELITY_OPENCLIPART:-/usr/share/openclipart/svg}
+clipart_every=${FIDELITY_CLIPART_EVERY:-30}
 
 # The feature a file belongs to, from its name: the W3C suite's chapter prefixes, the prefixes
 # of our own files (named like the features), and keywords for librsvg's own test files.
@@ -12,6 +16,7 @@ feature_of() {
   local source=$1 name=${2#ignore-}
   [[ $source == adwaita ]] && { echo icons; return; }
   [[ $source == inkscape ]] && { echo drawings; return; }
+  [[ $source == clipart ]] && { echo clipart; return; }
   case $name in
     shapes-*) echo shapes ;;
     paths-*) echo paths ;;
@@ -61,4 +66,18 @@ list_inputs() {
         "$(cd "$(dirname "$f")" && pwd)/$(basename "$f")"
     done
   done
+  list_clipart
+}
+
+# Every clipart_every-th of Open Clip Art's drawings, by file name (a name the package has in
+# several folders counts once, in the first folder by path).
+list_clipart() {
+  [[ -d $openclipart ]] || return 0
+  find "$openclipart" -name '*.svg' -type f | LC_ALL=C sort |
+    awk -F/ '{ name = $NF; sub(/\.svg$/, "", name); if (!(name in seen)) { seen[name] = 1; print name "\t" $0 } }' |
+    LC_ALL=C sort | awk -v every="$clipart_every" 'NR % every == 1' |
+    while IFS=$'\t' read -r name f; do
+      [[ -n $pattern && ! "clipart/$name" =~ $pattern ]] && continue
+      printf 'clipart\t%s\tclipart\t%s\n' "$name" "$f"
+    done
 }

@@ -82,6 +82,13 @@ PatternImage renderPatternTile(const Pattern& p, const QTransform& placement,
 
 namespace {
 
+bool opacitiesDiffer(const Gradient& g) {
+    for (size_t i = 1; i < g.stops.size(); ++i)
+        if (g.stops[i].opacity != g.stops[i - 1].opacity)
+            return true;
+    return false;
+}
+
 QGradientStops stopsOf(const Gradient& g, double opacity) {
     QGradientStops stops;
     double last = 0;
@@ -91,8 +98,16 @@ QGradientStops stopsOf(const Gradient& g, double opacity) {
         // Qt keeps one colour per offset: a stop at the offset of the one before it starts a
         // sharp change just after it.
         double at = std::clamp(std::max(s.offset, last), 0.0, 1.0);
-        if (!stops.isEmpty() && at <= stops.back().first)
-            at = std::min(1.0, stops.back().first + 1e-9);
+        if (!stops.isEmpty() && at <= stops.back().first) {
+            if (stops.back().first < 1) {
+                at = std::min(1.0, stops.back().first + 1e-9);
+            } else {
+                // At the end there is no room after it: the stop before moves back instead.
+                const double before = stops.size() > 1 ? stops[stops.size() - 2].first : 0;
+                stops.back().first = std::max(before, 1 - 1e-9);
+                at = 1;
+            }
+        }
         stops.append({at, colour});
         last = at;
     }
@@ -136,6 +151,11 @@ QBrush gradientBrush(const Gradient& g, const QTransform& place, const QPainterP
     }
     gradient.setStops(stopsOf(g, opacity));
     gradient.setSpread(spreadOf(g.spread));
+    // Between stops of different opacities the colours blend as they are, each weighted by its
+    // own opacity only in the alpha (a colour fading out keeps its hue, as other SVG programs
+    // draw it); the painter's usual blend weights the colours by their opacities.
+    if (opacitiesDiffer(g))
+        gradient.setInterpolationMode(QGradient::ComponentInterpolation);
     QBrush brush(gradient);
     brush.setTransform(toQt(g.matrix) * units * place);
     return brush;

@@ -54,15 +54,6 @@ void readStops(const XmlNode& node, const Style& style, const Viewport& viewport
     }
 }
 
-// Stops whose opacities differ, some below one: the colours between them are blended with
-// their opacities, which drawing programs do in different ways.
-bool partlyTransparent(const std::vector<GradientStop>& stops) {
-    for (size_t i = 1; i < stops.size(); ++i)
-        if (stops[i].opacity != stops[i - 1].opacity && stops[i].colour != stops[i - 1].colour)
-            return true;
-    return false;
-}
-
 } // namespace
 
 std::vector<const XmlNode*> SvgReader::hrefChain(const XmlNode& first,
@@ -135,9 +126,6 @@ std::shared_ptr<const Gradient> SvgReader::readGradient(const XmlNode& first) {
     }
     for (const XmlNode* n : chain) {
         readStops(*n, computeStyle(*n, styleAround(*n), viewport_, notes_), viewport_, notes_, *g);
-        if (partlyTransparent(g->stops))
-            notes_.add(QStringLiteral("gradients between stops of different opacities (blended "
-                                      "as the drawing library does, which may differ slightly)"));
         if (!g->stops.empty())
             break;
     }

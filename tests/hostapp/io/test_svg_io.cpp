@@ -349,6 +349,61 @@ TEST(Gradients, AreSharedDrawnAndSurviveASave) {
                 << x << "," << y;
 }
 
+// Between stops of different opacities each colour keeps its own hue: red fading out towards a
+// transparent white is pink halfway (white over the page), as other SVG programs draw it, not a
+// paler red; on one painter and in bands, and through a save.
+TEST(Gradients, AColourFadingOutKeepsItsHue) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100pt"
+        height="10pt" viewBox="0 0 100 10"><linearGradient id="g">
+        <stop offset="0" stop-color="#ff0000"/>
+        <stop offset="1" stop-color="#ffffff" stop-opacity="0"/></linearGradient>
+      <rect width="100" height="10" fill="#ff0000"/>
+      <rect width="100" height="10" fill="url(#g)"/></svg>)svg";
+    Document d;
+    const IoResult r = readSvg(svg, d);
+    ASSERT_TRUE(r.ok());
+    EXPECT_TRUE(r.notes.isEmpty()) << r.notes.join("; ").toStdString();
+    QTemporaryDir dir;
+    ASSERT_TRUE(saveSvg(d, dir.filePath("g.svg")).ok());
+    Document reopened;
+    ASSERT_TRUE(openInto(dir.filePath("g.svg"), reopened).ok());
+    for (const Document* doc : {&d, &reopened}) {
+        // Halfway: white at half its opacity over the red beneath.
+        const QColor c = renderToImage(*doc, 1).pixelColor(50, 5);
+        EXPECT_NEAR(c.red(), 255, 3);
+        EXPECT_NEAR(c.green(), 64, 8);
+        EXPECT_NEAR(c.blue(), 64, 8);
+    }
+}
+
+// Stops at one offset change the colour sharply there, the last offset too: the colours run
+// up to the end and only what lies beyond it takes the last stop (Inkscape ends gradients so).
+TEST(Gradients, StopsAtOneOffsetChangeSharply) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100pt"
+        height="10pt" viewBox="0 0 100 10"><linearGradient id="g" gradientUnits="userSpaceOnUse"
+        x1="0" x2="80"><stop offset="0" stop-color="#ff0000"/>
+        <stop offset="0.5" stop-color="#ff0000"/><stop offset="0.5" stop-color="#0000ff"/>
+        <stop offset="1" stop-color="#0000ff"/><stop offset="1" stop-color="#fff" stop-opacity="0"/>
+      </linearGradient><rect width="100" height="10" fill="url(#g)"/></svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(svg, d).ok());
+    // Drawn over white.
+    const QImage image = renderToImage(d, 1);
+    const struct {
+        int x;
+        QRgb colour;
+    } probes[] = {{38, qRgb(255, 0, 0)},
+                  {42, qRgb(0, 0, 255)},
+                  {78, qRgb(0, 0, 255)},
+                  {90, qRgb(255, 255, 255)}};
+    for (const auto& p : probes) {
+        const QColor c = image.pixelColor(p.x, 5);
+        EXPECT_NEAR(c.red(), qRed(p.colour), 3) << p.x;
+        EXPECT_NEAR(c.green(), qGreen(p.colour), 3) << p.x;
+        EXPECT_NEAR(c.blue(), qBlue(p.colour), 3) << p.x;
+    }
+}
+
 // Stop colours and opacities go through the style cascade like any property: inherit takes the
 // gradient's own (set on it or on the elements around it), currentColor the stop's colour, a
 // sheet's rule counts, and a stop that sets nothing is opaque black.
@@ -555,7 +610,7 @@ TEST(SvgOpen, SwitchDrawsTheFirstChildWhoseConditionsHold) {
 }
 
 // What is drawn differently from other programs says so: the root's own opacity, a switch
-// child chosen for English alone, gradients between stops of different opacities.
+// child chosen for English alone.
 TEST(SvgOpen, WhatIsDrawnDifferentlyIsNoted) {
     const QString svg = QStringLiteral("<svg xmlns='http://www.w3.org/2000/svg' %1>%2</svg>");
     const struct {
@@ -565,10 +620,6 @@ TEST(SvgOpen, WhatIsDrawnDifferentlyIsNoted) {
         {"opacity='0.5'", "<rect width='1' height='1'/>", "on the root element"},
         {"", "<switch><rect systemLanguage='en' width='1' height='1'/></switch>",
          "chosen for English"},
-        {"",
-         "<linearGradient id='g'><stop stop-color='#f00'/><stop offset='1' stop-color='#00f' "
-         "stop-opacity='0.5'/></linearGradient><rect width='1' height='1' fill='url(#g)'/>",
-         "stops of different opacities"},
     };
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a user who is not English
