@@ -55,8 +55,7 @@ class ArtWalk {
         doc_.artProps(art, &props);
         if (props.blend != BlendMode::Normal)
             return true;
-        const std::shared_ptr<const ArtBody> body = doc_.artBody(art);
-        return !isolates(props) && body && body->container() && blendsWithin(art);
+        return !isolates(props) && blendsWithin(art); // a leaf has no children to look at
     }
 
   private:
