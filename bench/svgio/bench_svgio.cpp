@@ -220,6 +220,30 @@ void BM_OpenAndExportFiltered(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndExportFiltered)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// Compositing as drawings use it: 400 overlapping cards over a gradient backdrop, bare (argument
+// 0), each multiplying (1: a separable mode, the painter's), each blending by luminosity (2: a
+// non-separable mode, mixed from the pixels beneath), or bare with wide strokes under their fill
+// (3: paint-order). Opened from memory and exported to PNG at 144 dpi.
+std::string blendedCards(int kind) {
+    static const char* const extra[] = {
+        "", " style=\"mix-blend-mode:multiply\"", " style=\"mix-blend-mode:luminosity\"",
+        " stroke=\"#246\" stroke-width=\"8\" paint-order=\"stroke\""};
+    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"750pt\" height=\"750pt\" "
+                    "viewBox=\"0 0 1000 1000\"><linearGradient id=\"g\"><stop offset=\"0\" "
+                    "stop-color=\"#fd4\"/><stop offset=\"1\" stop-color=\"#28c\"/>"
+                    "</linearGradient><rect width=\"1000\" height=\"1000\" fill=\"url(#g)\"/>\n";
+    for (int i = 0; i < 400; ++i)
+        s += "<rect x=\"" + std::to_string((i % 20) * 48 + 5) + "\" y=\"" +
+             std::to_string((i / 20) * 48 + 5) + "\" width=\"60\" height=\"60\" rx=\"6\" " +
+             "fill=\"#c47\"" + extra[kind] + "/>\n";
+    return s + "</svg>\n";
+}
+
+void BM_OpenAndExportBlended(benchmark::State& state) {
+    openAndExport(state, blendedCards(int(state.range(0))));
+}
+BENCHMARK(BM_OpenAndExportBlended)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -243,6 +267,16 @@ int main(int argc, char** argv) {
                         QStringLiteral("/filtered-%1.svg").arg(kind));
                 if (f.open(QIODevice::WriteOnly))
                     f.write(QByteArray::fromStdString(filteredCards(kind)));
+            }
+            argv[i] = argv[--argc];
+            --i;
+        } else if (arg.rfind("--blends-out=", 0) == 0) {
+            // The blended drawings as files, blended-0.svg to blended-3.svg in that folder.
+            for (int kind = 0; kind < 4; ++kind) {
+                QFile f(QString::fromStdString(arg.substr(13)) +
+                        QStringLiteral("/blended-%1.svg").arg(kind));
+                if (f.open(QIODevice::WriteOnly))
+                    f.write(QByteArray::fromStdString(blendedCards(kind)));
             }
             argv[i] = argv[--argc];
             --i;

@@ -105,7 +105,9 @@ class ArtWalk {
     // layer holds everything the art draws.
     void drawApart(ArtHandle art, std::shared_ptr<const ArtBody> body, const ArtProps& props,
                    const ClipPath* clip, const Mask* mask, std::shared_ptr<const Filter> filter) {
-        if (!reaches(art, kLayerMargin))
+        // A leaf's layer holds what the leaf paints; a group's, whatever its art paints.
+        const ArtDrawer* drawer = body->container() ? nullptr : drawers().find(body->type());
+        if (!reaches(art, drawer != nullptr ? leafMargin(*drawer, *body) : kLayerMargin))
             return;
         const QTransform place = toQt(props.placement);
         std::shared_ptr<const FilterDrawing> filtered;
@@ -212,10 +214,7 @@ class ArtWalk {
         const ArtDrawer* drawer = drawers().find(body->type());
         if (drawer == nullptr)
             return;
-        const double margin =
-            std::max(drawer->reachMargin(*body),
-                     body->resourceMargin([this](ResourceHandle h) { return doc_.resource(h); }));
-        if (!reaches(art, margin))
+        if (!reaches(art, leafMargin(*drawer, *body)))
             return;
         item_.step = DrawnArt::Step::Draw;
         item_.type = body->type();
@@ -232,6 +231,12 @@ class ArtWalk {
             item_.reach = QRectF();
         if (drawer->prepare(doc_, item_))
             draw_(item_);
+    }
+
+    // How far a leaf paints beyond its bounds: its strokes and its markers.
+    double leafMargin(const ArtDrawer& drawer, const ArtBody& body) const {
+        return std::max(drawer.reachMargin(body),
+                        body.resourceMargin([this](ResourceHandle h) { return doc_.resource(h); }));
     }
 
     // The art's bounds grown by margin, null when it has none; false when they miss the area.
