@@ -6,6 +6,9 @@
 #include <cstring>
 #include <new>
 
+// The fields of flags are read a run at a time as little-endian words.
+static_assert(std::endian::native == std::endian::little);
+
 namespace rvhost {
 
 namespace {
@@ -77,10 +80,10 @@ size_t AnchorList::Layout::valueIndex(size_t i) const {
     const size_t block = i / kBlock, within = i % kBlock;
     const uint64_t before = within == 0 ? 0 : (uint64_t(1) << within) - 1;
     const auto handles =
-        size_t(std::popcount(in[block] & before) + std::popcount(out[block] & before));
-    const auto shared =
-        size_t(std::popcount(sameX[block] & before) + std::popcount(sameY[block] & before));
-    return starts[block] + 2 * (within + handles) - shared;
+        size_t(std::popcount(word(in, block) & before) + std::popcount(word(out, block) & before));
+    const auto shared = size_t(std::popcount(word(sameX, block) & before) +
+                               std::popcount(word(sameY, block) & before));
+    return start(block) + 2 * (within + handles) - shared;
 }
 
 // A coordinate the anchor shares with the one before comes from the last anchor of its run that
@@ -88,8 +91,8 @@ size_t AnchorList::Layout::valueIndex(size_t i) const {
 ai::RealPoint AnchorList::Layout::pointAt(size_t i) const {
     const size_t block = i / kBlock, within = i % kBlock;
     const uint64_t upTo = within == kBlock - 1 ? ~uint64_t(0) : (uint64_t(2) << within) - 1;
-    auto owner = [&](const uint64_t* same) {
-        const uint64_t stored = ~same[block] & upTo;
+    auto owner = [&](const unsigned char* same) {
+        const uint64_t stored = ~word(same, block) & upTo;
         return block * kBlock + size_t(63 - std::countl_zero(stored));
     };
     const size_t xAt = owner(sameX), yAt = owner(sameY);
@@ -109,8 +112,8 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
         release();
         return;
     }
-    // Six coordinates an anchor at most, counted in 32 bits.
-    if (count > UINT32_MAX / 6)
+    // Six coordinates an anchor at most, counted in 31 bits.
+    if (count > (UINT32_MAX >> 1) / 6)
         throw std::bad_alloc();
     // The shapes are worked out once, in a buffer each thread keeps for its next lists.
     static thread_local std::vector<Shape> shapes;
@@ -123,37 +126,38 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
         values += shape.values();
         wide = wide || !shape.narrow;
     }
+    const uint32_t stored = uint32_t(values) | (wide ? kWide : 0);
     // A list of the same layout is written over (a transform of whole numbers, say): no second
     // block beside the first while the new anchors are made.
-    const bool reuse =
-        rep_ != nullptr && rep_->count == count && rep_->values == values && rep_->wide == wide;
+    const bool reuse = rep_ != nullptr && rep_->count == count && rep_->values == stored;
     auto* rep = reuse ? rep_ : static_cast<Rep*>(::operator new(bytesFor(count, values, wide)));
-    std::memset(static_cast<void*>(rep), 0, coordinatesAt(count));
+    std::memset(static_cast<void*>(rep), 0, coordinatesAt(count, wide));
     rep->count = uint32_t(count);
-    rep->values = uint32_t(values);
-    rep->wide = wide;
-    char* base = reinterpret_cast<char*>(rep);
-    const size_t blocks = blocksOf(count);
-    auto* in = reinterpret_cast<uint64_t*>(base + kHeader);
-    uint64_t* out = in + blocks;
-    uint64_t* corner = in + 2 * blocks;
-    uint64_t* sameX = in + 3 * blocks;
-    uint64_t* sameY = in + 4 * blocks;
-    auto* start = reinterpret_cast<uint32_t*>(in + kFlagWords * blocks);
-    void* coordinates = base + coordinatesAt(count);
+    rep->values = stored;
+    auto* base = reinterpret_cast<unsigned char*>(rep);
+    const size_t field = fieldBytes(count);
+    unsigned char* in = base + kHeader;
+    unsigned char* out = in + field;
+    unsigned char* corner = in + 2 * field;
+    unsigned char* sameX = in + 3 * field;
+    unsigned char* sameY = in + 4 * field;
+    unsigned char* starts = in + kFields * field;
+    void* coordinates = base + coordinatesAt(count, wide);
     size_t k = 0;
     for (size_t i = 0; i < count; ++i) {
         const ai::PathSegment& s = anchors[i];
         const Shape shape = shapes[i];
-        const size_t block = i / kBlock;
-        const uint64_t mask = uint64_t(1) << (i % kBlock);
-        if (i % kBlock == 0)
-            start[block] = uint32_t(k);
-        in[block] |= shape.in ? mask : 0;
-        out[block] |= shape.out ? mask : 0;
-        corner[block] |= s.corner ? mask : 0;
-        sameX[block] |= shape.sameX ? mask : 0;
-        sameY[block] |= shape.sameY ? mask : 0;
+        const size_t byte = i / 8;
+        const auto mask = static_cast<unsigned char>(1u << (i % 8));
+        if (i % kBlock == 0 && i > 0) {
+            const auto start = uint32_t(k);
+            std::memcpy(starts + (i / kBlock - 1) * sizeof(uint32_t), &start, sizeof start);
+        }
+        in[byte] |= shape.in ? mask : 0;
+        out[byte] |= shape.out ? mask : 0;
+        corner[byte] |= s.corner ? mask : 0;
+        sameX[byte] |= shape.sameX ? mask : 0;
+        sameY[byte] |= shape.sameY ? mask : 0;
         putAnchor(coordinates, wide, k, s, shape);
         k += shape.values();
     }
@@ -182,14 +186,15 @@ void AnchorList::set(size_t i, const ai::PathSegment& anchor) {
         assign(all.data(), all.size());
         return;
     }
-    auto* corner = const_cast<uint64_t*>(l.corner);
-    const uint64_t mask = uint64_t(1) << (i % kBlock);
-    corner[i / kBlock] = anchor.corner ? corner[i / kBlock] | mask : corner[i / kBlock] & ~mask;
+    auto* corner = const_cast<unsigned char*>(l.corner);
+    const auto mask = static_cast<unsigned char>(1u << (i % 8));
+    corner[i / 8] =
+        static_cast<unsigned char>(anchor.corner ? corner[i / 8] | mask : corner[i / 8] & ~mask);
     putAnchor(const_cast<void*>(l.coordinates), l.wide, l.valueIndex(i), anchor, shape);
 }
 
 size_t AnchorList::bytes() const {
-    return rep_ == nullptr ? 0 : bytesFor(rep_->count, rep_->values, rep_->wide);
+    return rep_ == nullptr ? 0 : bytesFor(rep_->count, rep_->values & ~kWide, wide());
 }
 
 AnchorList::AnchorList(const AnchorList& other) {

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <initializer_list>
 #include <iterator>
 #include <vector>
@@ -58,40 +59,62 @@ class AnchorList {
     ai::PathSegment back() const { return (*this)[size() - 1]; }
 
   private:
-    static constexpr size_t kBlock = 64; // anchors a block of flags
-    // The block: the header, then for each run of kBlock anchors a word of "has an incoming
-    // handle" bits, one of "has an outgoing handle" bits, one of corner bits and two of "x (y)
-    // is the anchor before's" bits (never on the first anchor of a run), then for each run the
-    // number of coordinates before it, then the coordinates.
+    static constexpr size_t kBlock = 64; // anchors a word of flags
+    // The block: the header, then five bit fields of one bit an anchor: "has an incoming
+    // handle", "has an outgoing handle", "corner", "x (y) is the anchor before's" (never on
+    // the first anchor of a run of kBlock), then for each run after the first the number of
+    // coordinates before it, then the coordinates. A field of a short list (kBlock anchors at
+    // most, most outlines) takes the bytes its anchors need; one of a longer list is whole
+    // 64-bit words. Bit i of a field is bit i % 8 of its byte i / 8, so a field's run of
+    // kBlock anchors reads as one little-endian word; the bits of such a word past the last
+    // anchor are those of what follows and are never looked at.
     struct Rep {
         uint32_t count;
-        uint32_t values;
-        bool wide; // doubles, else floats
+        uint32_t values; // the coordinates, with kWide
     };
-    static constexpr size_t kHeader = 16;
-    static constexpr size_t kFlagWords = 5; // in, out, corner, same x, same y
+    static constexpr uint32_t kWide = uint32_t(1) << 31; // doubles, else floats
+    static constexpr size_t kHeader = sizeof(Rep);
+    static constexpr size_t kFields = 5; // in, out, corner, same x, same y
     static size_t blocksOf(size_t count) { return (count + kBlock - 1) / kBlock; }
-    static size_t coordinatesAt(size_t count) {
+    static size_t fieldBytes(size_t count) {
+        return count <= kBlock ? (count + 7) / 8 : blocksOf(count) * sizeof(uint64_t);
+    }
+    static size_t coordinatesAt(size_t count, bool wide) {
         const size_t end =
-            kHeader + blocksOf(count) * (kFlagWords * sizeof(uint64_t) + sizeof(uint32_t));
-        return (end + 7) & ~size_t(7);
+            kHeader + kFields * fieldBytes(count) + (blocksOf(count) - 1) * sizeof(uint32_t);
+        const size_t align = wide ? sizeof(double) : sizeof(float);
+        return (end + align - 1) & ~(align - 1);
     }
     static size_t bytesFor(size_t count, size_t values, bool wide) {
-        return coordinatesAt(count) + values * (wide ? sizeof(double) : sizeof(float));
+        return coordinatesAt(count, wide) + values * (wide ? sizeof(double) : sizeof(float));
     }
+    bool wide() const { return (rep_->values & kWide) != 0; }
     // Where the parts of a block lie, worked out once for a run of reads.
     struct Layout {
-        const uint64_t* in = nullptr;
-        const uint64_t* out = nullptr;
-        const uint64_t* corner = nullptr;
-        const uint64_t* sameX = nullptr;
-        const uint64_t* sameY = nullptr;
-        const uint32_t* starts = nullptr;
+        const unsigned char* in = nullptr;
+        const unsigned char* out = nullptr;
+        const unsigned char* corner = nullptr;
+        const unsigned char* sameX = nullptr;
+        const unsigned char* sameY = nullptr;
+        const unsigned char* starts = nullptr; // of the runs after the first
         const void* coordinates = nullptr;
         bool wide = false;
 
-        static bool bit(const uint64_t* bits, size_t i) {
-            return (bits[i / kBlock] >> (i % kBlock)) & 1;
+        // The flags of the run `block` of a field.
+        static uint64_t word(const unsigned char* bits, size_t block) {
+            uint64_t w;
+            std::memcpy(&w, bits + block * sizeof(uint64_t), sizeof w);
+            return w;
+        }
+        static bool bit(const unsigned char* bits, size_t i) {
+            return (bits[i / 8] >> (i % 8)) & 1;
+        }
+        size_t start(size_t block) const {
+            if (block == 0)
+                return 0;
+            uint32_t k;
+            std::memcpy(&k, starts + (block - 1) * sizeof(uint32_t), sizeof k);
+            return k;
         }
         double coordinate(size_t k) const {
             return wide ? static_cast<const double*>(coordinates)[k]
@@ -138,16 +161,16 @@ class AnchorList {
         Layout l;
         if (rep_ == nullptr)
             return l;
-        const size_t blocks = blocksOf(rep_->count);
-        const char* base = reinterpret_cast<const char*>(rep_);
-        l.in = reinterpret_cast<const uint64_t*>(base + kHeader);
-        l.out = l.in + blocks;
-        l.corner = l.in + 2 * blocks;
-        l.sameX = l.in + 3 * blocks;
-        l.sameY = l.in + 4 * blocks;
-        l.starts = reinterpret_cast<const uint32_t*>(l.in + kFlagWords * blocks);
-        l.coordinates = base + coordinatesAt(rep_->count);
-        l.wide = rep_->wide;
+        const size_t count = rep_->count, field = fieldBytes(count);
+        const auto* base = reinterpret_cast<const unsigned char*>(rep_);
+        l.in = base + kHeader;
+        l.out = l.in + field;
+        l.corner = l.in + 2 * field;
+        l.sameX = l.in + 3 * field;
+        l.sameY = l.in + 4 * field;
+        l.starts = l.in + kFields * field;
+        l.wide = wide();
+        l.coordinates = base + coordinatesAt(count, l.wide);
         return l;
     }
 

@@ -77,7 +77,7 @@ ai::Err Document::artProps(ArtHandle art, ArtProps* props) const {
     if (props == nullptr)
         return ai::kBadParameterErr;
     const Node& n = d_->node(slot);
-    *props = n.props ? *n.props : ArtProps();
+    *props = n.props() ? *n.props() : ArtProps();
     return ai::kNoErr;
 }
 
@@ -88,9 +88,9 @@ ai::Err Document::setArtProps(ArtHandle art, const ArtProps& props) {
     if (!(props.opacity >= 0 && props.opacity <= 1))
         return ai::kBadParameterErr;
     const Node& n = d_->node(slot);
-    if ((n.props ? *n.props : ArtProps()) == props)
+    if ((n.props() ? *n.props() : ArtProps()) == props)
         return ai::kNoErr;
-    d_->mut(slot).props = props.isDefault() ? nullptr : std::make_shared<const ArtProps>(props);
+    d_->mut(slot).setProps(props);
     d_->changed();
     ai::RealRect area;
     if (d_->paintArea(slot, &area))

@@ -24,6 +24,16 @@ struct ArtLabels {
     std::map<std::string, std::string> tags;
 };
 
+// What most art of a drawing leaves empty or at the defaults: its labels, and its opacity,
+// clip, mask and filter.
+struct ArtExtras {
+    ArtLabels labels;
+    ArtProps props;
+    bool isDefault() const {
+        return labels.name.empty() && labels.tags.empty() && props.isDefault();
+    }
+};
+
 // One art slot. generation 0 marks a free slot. What differs between kinds of art is in the
 // body; the node holds the art's place in the tree and what every kind has.
 struct Node {
@@ -32,11 +42,9 @@ struct Node {
     int64_t order = 0;      // sibling order key: smaller is nearer the top
     uint32_t layer = kNone; // for a layer's art group: the layer slot
     uint32_t attr = 0;
-    // Name and tags; null while the art has neither (most art of a drawing), shared with
-    // snapshots until they change.
-    std::shared_ptr<const ArtLabels> labels;
-    // Opacity, clip and mask; null while they are the defaults.
-    std::shared_ptr<const ArtProps> props;
+    // Name, tags, opacity, clip, mask and filter; null while all are empty or the defaults
+    // (most art of a drawing), shared with snapshots until they change.
+    std::shared_ptr<const ArtExtras> extras;
     // Shared with undo snapshots until it changes (edit() copies it then).
     std::shared_ptr<ArtBody> body;
     // Leaves: the geometric bounds, kept current with every change.
@@ -46,21 +54,29 @@ struct Node {
     ai::ArtType type() const { return body ? body->type() : ai::ArtType::Unknown; }
     const std::string& name() const {
         static const std::string none;
-        return labels ? labels->name : none;
+        return extras ? extras->labels.name : none;
     }
     const std::map<std::string, std::string>& tags() const {
         static const std::map<std::string, std::string> none;
-        return labels ? labels->tags : none;
+        return extras ? extras->labels.tags : none;
     }
-    // The labels to change: a copy of their own (snapshots keep theirs); dropped again when
+    // Opacity, clip, mask and filter; null when the art has none of its extras (the defaults).
+    const ArtProps* props() const { return extras ? &extras->props : nullptr; }
+    // The extras to change: a copy of their own (snapshots keep theirs); dropped again when
     // they end up empty.
-    template <typename F> void editLabels(F&& change) {
-        auto edited = labels ? std::make_shared<ArtLabels>(*labels) : std::make_shared<ArtLabels>();
+    template <typename F> void editExtras(F&& change) {
+        auto edited = extras ? std::make_shared<ArtExtras>(*extras) : std::make_shared<ArtExtras>();
         change(*edited);
-        if (edited->name.empty() && edited->tags.empty())
-            labels.reset();
+        if (edited->isDefault())
+            extras.reset();
         else
-            labels = std::move(edited);
+            extras = std::move(edited);
+    }
+    template <typename F> void editLabels(F&& change) {
+        editExtras([&](ArtExtras& e) { change(e.labels); });
+    }
+    void setProps(const ArtProps& props) {
+        editExtras([&](ArtExtras& e) { e.props = props; });
     }
     bool container() const { return body && body->container(); }
     // The body to change: a copy of its own when an undo snapshot still holds it.

@@ -12,12 +12,13 @@ namespace rvhost {
 
 bool Document::Impl::uniteFilterAreas(uint32_t slot, ai::RealRect* r, bool any) const {
     auto add = [&](const Node& n) {
-        if (!n.props || !n.props->filter)
+        const ArtProps* props = n.props();
+        if (!props || !props->filter)
             return;
-        const auto filter = std::dynamic_pointer_cast<const Filter>(resource(n.props->filter));
+        const auto filter = std::dynamic_pointer_cast<const Filter>(resource(props->filter));
         if (!filter || filter->region.isEmpty())
             return;
-        const QRectF m = (filter->space * toQt(n.props->placement)).mapRect(filter->region);
+        const QRectF m = (filter->space * toQt(props->placement)).mapRect(filter->region);
         const ai::RealRect b = {m.left() - 1, m.bottom() + 1, m.right() + 1, m.top() - 1};
         *r = any ? unite(*r, b) : b;
         any = true;

@@ -30,6 +30,9 @@ class Gradient : public Resource {
     double x1 = 0, y1 = 0, x2 = 1, y2 = 0;
     // Radial: the circle (cx, cy, r) and the focal circle (fx, fy, fr).
     double cx = 0.5, cy = 0.5, r = 0.5, fx = 0.5, fy = 0.5, fr = 0;
+    // Other vocabularies' attributes and elements the file's gradient held (an editor's own
+    // stops, say): written back with it; null for none.
+    std::shared_ptr<const KeptMarkup> kept;
 
     ResourceKind kind() const override {
         return radial ? ResourceKind::RadialGradient : ResourceKind::LinearGradient;

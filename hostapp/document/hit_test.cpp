@@ -43,16 +43,17 @@ bool shownNear(const Document& doc, const Document::Impl& d, uint32_t slot,
     const QRectF near(point.h - reach, point.v - reach, 2 * reach, 2 * reach);
     for (uint32_t p = slot; p != kNone; p = d.node(p).parent) {
         const Node& n = d.node(p);
-        if (!n.props)
+        const ArtProps* props = n.props();
+        if (!props)
             continue;
-        for (const ResourceHandle h : {n.props->clip, n.props->mask}) {
+        for (const ResourceHandle h : {props->clip, props->mask}) {
             if (!h)
                 continue;
             const std::shared_ptr<const Resource> r = doc.resource(h);
             const QPainterPath* area = visibleArea(r.get());
             if (area == nullptr)
                 continue;
-            if (!areaMeets(*area, toQt(n.props->placement), near))
+            if (!areaMeets(*area, toQt(props->placement), near))
                 return false;
         }
     }

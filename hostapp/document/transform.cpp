@@ -17,11 +17,12 @@ bool finiteMatrix(const ai::RealMatrix& m) {
 // Clips, masks and filters of the art and of everything inside it follow the art.
 void movePlacements(Document::Impl& d, uint32_t slot, const QTransform& by) {
     const Node& n = d.node(slot);
-    if (n.props && (n.props->clip || n.props->mask || n.props->filter)) {
-        auto props = std::make_shared<ArtProps>(*n.props);
-        const QTransform m = toQt(props->placement) * by;
-        props->placement = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
-        d.mut(slot).props = std::move(props);
+    const ArtProps* props = n.props();
+    if (props && (props->clip || props->mask || props->filter)) {
+        ArtProps moved = *props;
+        const QTransform m = toQt(moved.placement) * by;
+        moved.placement = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
+        d.mut(slot).setProps(moved);
     }
     if (n.container())
         for (uint32_t c = n.first; c != kNone; c = d.node(c).next)

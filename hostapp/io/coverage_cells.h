@@ -144,6 +144,33 @@ class Cells {
         }
     }
 
+    // Whether the coverage added up passes a whole pixel anywhere: the outline covers some of the
+    // image more than once (it crosses itself), where the added areas overstate what a pixel
+    // partly covered twice shows.
+    bool coversMoreThanOnce() const {
+        for (int row = 0; row < box_.height(); ++row) {
+            const auto [first, last] = touched_[row];
+            const float* cell = cells_.data() + size_t(row) * stride_;
+            float sum = 0;
+            for (int x = first; x <= last; ++x) {
+                sum += cell[x];
+                if (std::abs(sum) > 1.0001f)
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    // Clears the cells for the next path without laying anything.
+    void clear() {
+        for (int row = 0; row < box_.height(); ++row) {
+            const auto [first, last] = touched_[row];
+            float* cell = cells_.data() + size_t(row) * stride_;
+            for (int x = first; x <= last; ++x)
+                cell[x] = 0;
+        }
+    }
+
   private:
     static std::vector<float>& store() {
         thread_local std::vector<float> cells;
@@ -285,6 +312,16 @@ struct Polygons {
         }
     }
 };
+
+// Lays `colour` (premultiplied) over the pixels of `box` inside `polygons` (image pixels) by the
+// part of each pixel they cover, overlaps counted once: each pixel row sampled on fifteen lines
+// across it, the spans inside the polygons on each line exact to the pixel's width
+// (coverage_union.cpp). Slower than the cells; for outlines that cover pixels more than once.
+void layUnion(QImage& image, const Polygons& polygons, const QRect& box, QRgb colour,
+              Qt::FillRule rule);
+// Whether two pieces of the polylines that are not neighbours cross (a line that crosses
+// itself, or two that cross each other); true also for lines too long to look at every pair.
+bool crossesItself(const Polygons& lines);
 
 // The subpaths of `path` mapped by t and flattened within `tolerance`, into `out` (cleared).
 void flattenPath(const QPainterPath& path, const QTransform& t, double tolerance, Polygons& out);

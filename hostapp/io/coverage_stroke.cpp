@@ -202,7 +202,16 @@ bool strokeOnImage(QPainter& painter, const QPainterPath& path, const QPen& pen)
         return false;
     Cells cells(box);
     loops.forEachEdge([&cells](QPointF a, QPointF b) { cells.edge(a, b); });
-    cells.lay(image, qPremultiply(pen.color().rgba()), Qt::WindingFill);
+    const QRgb colour = qPremultiply(pen.color().rgba());
+    // A line thinner than a pixel covers every pixel it passes in part: where it crosses
+    // itself, the added areas would darken them by all that it covers twice (a star of hairlines
+    // turns grey where they meet).
+    if (shape.half < 0.5 && (cells.coversMoreThanOnce() || crossesItself(lines))) {
+        cells.clear();
+        layUnion(image, loops, box, colour, Qt::WindingFill);
+        return true;
+    }
+    cells.lay(image, colour, Qt::WindingFill);
     return true;
 }
 

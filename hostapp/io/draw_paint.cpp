@@ -72,6 +72,8 @@ PatternImage renderPatternTile(const Pattern& p, const QTransform& placement,
     out.image.fill(Qt::transparent);
     {
         QPainter painter(&out.image);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.setTransform(t.contentToTile * QTransform::fromScale(sx, sy));
         renderDocument(painter, *p.content, QRectF());
     }

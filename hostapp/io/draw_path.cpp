@@ -321,25 +321,34 @@ void drawPlainOnVectors(QPainter& painter, const QPainterPath& path, const QBrus
     painter.setBrush(Qt::NoBrush);
 }
 
+// Fills with a gradient's or a pattern's brush. A pattern's tile is a picture drawn finer than
+// the page's pixels: sampled smoothly, its edges stay as smooth as the art's own.
+void fillWithServer(QPainter& painter, const QPainterPath& outline, const QBrush& brush) {
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.fillPath(outline, brush);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+}
+
 // The fill and the stroke of a path that has an outline with a length; the brush its stroke was
 // painted with (none when it has none), which the caps of its outlines of no length take.
 QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath& path,
                     const Resource* fillServer, const Resource* strokeServer,
                     const PatternImage* fillTile, const PatternImage* strokeTile, PathParts parts) {
     const ai::PathStyle& style = body.style;
-    const bool fills = style.fillPaint && body.fillOpacity > 0 && parts != PathParts::Stroke;
-    const bool strokes =
-        style.strokePaint && style.width > 0 && body.strokeOpacity > 0 && parts != PathParts::Fill;
+    const bool fills = style.fillPaint && body.fillOpacity() > 0 && parts != PathParts::Stroke;
+    const bool strokes = style.strokePaint && style.width > 0 && body.strokeOpacity() > 0 &&
+                         parts != PathParts::Fill;
     QPen pen(Qt::NoPen);
     if (strokes) {
         pen = strokePen(style);
         QColor colour = pen.color();
-        colour.setAlphaF(float(body.strokeOpacity));
+        colour.setAlphaF(float(body.strokeOpacity()));
         pen.setColor(colour);
     }
     const QBrush plainStroke = strokes ? QBrush(pen.color()) : QBrush(Qt::NoBrush);
     QColor fill = screenColour(style.fill);
-    fill.setAlphaF(float(body.fillOpacity));
+    fill.setAlphaF(float(body.fillOpacity()));
     const QPaintEngine* engine = painter.paintEngine();
     const bool onVectors = engine != nullptr && engine->type() != QPaintEngine::Raster;
     // Only outlines of no length: their caps alone (the painter's PDF writer would draw an
@@ -352,8 +361,9 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
     }
     if (fills) {
         if (fillServer != nullptr)
-            painter.fillPath(path, serverBrush(*fillServer, body.fillPlacement(), path,
-                                               body.fillOpacity, fill, fillTile));
+            fillWithServer(painter, path,
+                           serverBrush(*fillServer, body.fillPlacement(), path, body.fillOpacity(),
+                                       fill, fillTile));
         else
             fillSolid(painter, path, fill);
     }
@@ -362,9 +372,9 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
     if (strokeServer != nullptr) {
         // A stroke painted by a server is filled as its outline.
         const QBrush brush = serverBrush(*strokeServer, body.strokePlacement(), path,
-                                         body.strokeOpacity, pen.color(), strokeTile);
+                                         body.strokeOpacity(), pen.color(), strokeTile);
         if (brush.style() != Qt::NoBrush)
-            painter.fillPath(QPainterPathStroker(pen).createStroke(path), brush);
+            fillWithServer(painter, QPainterPathStroker(pen).createStroke(path), brush);
         return brush;
     }
     if (!strokeOnImage(painter, path, pen)) {
@@ -381,7 +391,7 @@ QBrush drawOutlines(QPainter& painter, const PathBody& body, const QPainterPath&
 void drawPath(QPainter& painter, const PathBody& body, const Resource* fillServer,
               const Resource* strokeServer, const PatternImage* fillTile,
               const PatternImage* strokeTile, PathParts parts) {
-    if (body.segments.size() < 2 && !body.closed && body.subpaths.empty())
+    if (body.segments.size() < 2 && !body.closed && body.subpaths().empty())
         return;
     const QPainterPath path = painterPath(body);
     fillDots(

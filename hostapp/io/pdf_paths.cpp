@@ -20,11 +20,11 @@ const PathBody& pathOf(const DrawnArt& art) {
 }
 
 bool fills(const PathBody& body) {
-    return body.style.fillPaint && body.fillOpacity > 0;
+    return body.style.fillPaint && body.fillOpacity() > 0;
 }
 
 bool strokes(const PathBody& body) {
-    return body.style.strokePaint && body.style.width > 0 && body.strokeOpacity > 0;
+    return body.style.strokePaint && body.style.width > 0 && body.strokeOpacity() > 0;
 }
 
 // Numbers with at most `decimals` decimals and no trailing zeros: a thousandth of a point is far
@@ -199,7 +199,8 @@ bool plainPathOnPdf(const DrawnArt& art) {
     if (body.fillServer() || body.strokeServer() || art.fillServer || art.strokeServer ||
         art.markers || art.content || art.paintOrder.before(PaintLayer::Stroke, PaintLayer::Fill))
         return false; // one fill-and-stroke operator paints the fill first
-    return (!fills(body) || body.fillOpacity >= 1) && (!strokes(body) || body.strokeOpacity >= 1);
+    return (!fills(body) || body.fillOpacity() >= 1) &&
+           (!strokes(body) || body.strokeOpacity() >= 1);
 }
 
 std::vector<QByteArray> plainPathsContent(const std::vector<DrawnArt>& paths,

@@ -43,6 +43,8 @@ class ArtWriter {
     // Kept attributes on the element being started inside art (a text's span), with the
     // prefixes the file gave them.
     virtual void writeKeptAttributes(const std::vector<KeptAttribute>& attributes) = 0;
+    // The kept elements (and text) of `kept`, inside the element being written.
+    virtual void writeKeptNodes(const KeptMarkup& kept) = 0;
     // Artwork coordinates (y upwards) to SVG's (y downwards).
     virtual ai::RealPoint flip(ai::RealPoint p) const = 0;
     // The id a resource is written under; *first is true the first time it is asked for (the

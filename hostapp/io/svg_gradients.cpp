@@ -8,6 +8,7 @@
 
 #include "document/gradient.h"
 #include "svg_colour.h"
+#include "svg_kept.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_transform.h"
@@ -129,6 +130,13 @@ std::shared_ptr<const Gradient> SvgReader::readGradient(const XmlNode& first) {
         if (!g->stops.empty())
             break;
     }
+    // What other programs wrote in it: on the element named, or on the one it refers to (our
+    // own files name a placed copy of the gradient that holds it).
+    for (const XmlNode* n : chain)
+        if (KeptMarkup kept = keptForeignContent(*n); !kept.empty()) {
+            g->kept = std::make_shared<const KeptMarkup>(std::move(kept));
+            break;
+        }
     return g;
 }
 

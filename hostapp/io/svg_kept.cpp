@@ -361,6 +361,17 @@ void dropUsedDefinitions(KeptMarkup& kept, const std::function<bool(const std::s
                   [&](KeptMarkup::Placed& p) { return !withoutUsedDefinitions(p.node, used); });
 }
 
+KeptMarkup keptForeignContent(const XmlNode& element) {
+    KeptMarkup kept;
+    for (const XmlAttribute& a : element.attributes)
+        if (a.ns == Ns::Other || a.ns == Ns::Inkscape || a.ns == Ns::Sodipodi)
+            kept.attributes.push_back(keptAttribute(a));
+    for (const auto& c : element.children)
+        if (!c->isText() && c->ns != Ns::Svg)
+            kept.children.push_back({UINT32_MAX, copyOf(*c)});
+    return kept;
+}
+
 void keepAttributes(const XmlNode& element, KeptId id, KeptMarkup& kept) {
     for (const XmlAttribute& a : element.attributes) {
         if (a.ns == Ns::None && a.name == "style") {

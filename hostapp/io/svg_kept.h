@@ -32,6 +32,11 @@ std::optional<KeptNode> keptCopy(const XmlNode& element,
 // leave the kept markup, since the writer writes them again.
 void dropUsedDefinitions(KeptMarkup& kept, const std::function<bool(const std::string&)>& used);
 
+// What a definition the document models (a gradient) holds of other vocabularies: their
+// attributes, and their elements among its children, in order (placed after the children the
+// writer writes).
+KeptMarkup keptForeignContent(const XmlNode& element);
+
 enum class KeptId { Keep, Drop };
 
 // Adds to `kept` the attributes of `element` that nothing reads (the writer writes the others

@@ -125,7 +125,7 @@ void SvgReader::useMarkers(const XmlNode& node, const Style& style, const QTrans
     // Only the middle vertices depend on where the vertices are.
     if (m.mid)
         m.outlines = std::move(vertices);
-    body.markers = std::make_shared<const PathMarkers>(std::move(m));
+    body.setMarkers(std::move(m));
 }
 
 } // namespace rvhost::svg

@@ -384,7 +384,7 @@ void SvgReader::usePaintServers(const Style& style, const QTransform& ctm, PathB
         use(style.stroke, body.style.strokePaint, body.style.stroke, servers.stroke,
             servers.strokePlacement);
     if (!(servers == PathServers()))
-        body.servers = std::make_shared<const PathServers>(servers);
+        body.editServers([&](PathServers& s) { s = servers; });
 }
 
 // One path, with all its outlines: a path of several subpaths is one compound path.
@@ -394,12 +394,12 @@ void SvgReader::makePath(const XmlNode& node, const Context& ctx, const Style& s
     auto body = std::make_shared<PathBody>();
     body->style = ps;
     body->fillRule = clipContent_ ? style.clipRule : style.fillRule;
-    body->fillOpacity = std::clamp(paintOpacity(style, PaintRole::Fill), 0.0, 1.0);
-    body->strokeOpacity = std::clamp(paintOpacity(style, PaintRole::Stroke), 0.0, 1.0);
+    body->setOpacities(std::clamp(paintOpacity(style, PaintRole::Fill), 0.0, 1.0),
+                       std::clamp(paintOpacity(style, PaintRole::Stroke), 0.0, 1.0));
     body->closed = subpaths.front().closed;
     body->segments = std::move(subpaths.front().segments);
-    body->subpaths.assign(std::make_move_iterator(subpaths.begin() + 1),
-                          std::make_move_iterator(subpaths.end()));
+    body->setSubpaths(
+        {std::make_move_iterator(subpaths.begin() + 1), std::make_move_iterator(subpaths.end())});
     usePaintServers(style, ctm, *body);
     useMarkers(node, style, ctm, std::move(vertices), *body);
     ArtHandle path;

@@ -59,6 +59,8 @@ void writeBase(ArtWriter& w, const Gradient& g, const std::string& id) {
     if (g.spread != Gradient::Spread::Pad)
         w.attr("spreadMethod", spreadName(g.spread));
     writeGeometry(w, g);
+    if (g.kept)
+        w.writeKeptAttributes(g.kept->attributes);
     for (const GradientStop& s : g.stops) {
         w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("stop"));
         w.attr("offset", formatNumber(s.offset));
@@ -67,6 +69,8 @@ void writeBase(ArtWriter& w, const Gradient& g, const std::string& id) {
             w.attr("stop-opacity", formatNumber(s.opacity));
         w.xml().writeEndElement();
     }
+    if (g.kept)
+        w.writeKeptNodes(*g.kept);
     w.xml().writeEndElement();
 }
 

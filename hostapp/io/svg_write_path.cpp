@@ -102,7 +102,8 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
         d += outline;
     });
     // Definitions go before the path that uses them.
-    const QPainterPath shape = body->servers ? painterPath(*body) : QPainterPath();
+    const QPainterPath shape =
+        body->fillServer() || body->strokeServer() ? painterPath(*body) : QPainterPath();
     const std::string fillServer =
         body->style.fillPaint && body->fillServer()
             ? writePaintServer(w, body->fillServer(), body->fillPlacement(), shape)
@@ -118,14 +119,14 @@ void writePathArt(ArtWriter& w, ArtHandle art) {
     w.rv("segments", encodeSegments(body->segments));
     if (body->closed)
         w.rv("closed", "true");
-    if (!body->subpaths.empty())
-        w.rv("subpaths", encodeSubpaths(body->subpaths));
+    if (!body->subpaths().empty())
+        w.rv("subpaths", encodeSubpaths(body->subpaths()));
     writePathStyle(w, body->style, fillServer, strokeServer);
     const bool all = w.explicitStyle();
-    if (body->fillOpacity < 1 || all)
-        w.attr("fill-opacity", formatNumber(body->fillOpacity));
-    if (body->strokeOpacity < 1 || all)
-        w.attr("stroke-opacity", formatNumber(body->strokeOpacity));
+    if (body->fillOpacity() < 1 || all)
+        w.attr("fill-opacity", formatNumber(body->fillOpacity()));
+    if (body->strokeOpacity() < 1 || all)
+        w.attr("stroke-opacity", formatNumber(body->strokeOpacity()));
     if (body->fillRule == FillRule::EvenOdd || all)
         w.attr("fill-rule", body->fillRule == FillRule::EvenOdd ? "evenodd" : "nonzero");
     writeMarkerProperties(w, *body, markers);

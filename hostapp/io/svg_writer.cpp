@@ -247,6 +247,10 @@ class Writer : public ArtWriter {
         kept.attributes = attributes;
         kept_.attributes(&kept, [this](const KeptAttribute& a) { return repeatsId(a); });
     }
+    void writeKeptNodes(const KeptMarkup& kept) override {
+        size_t next = 0;
+        kept_.childrenUpTo(&kept, next, UINT32_MAX);
+    }
     void writeKeptChildren(ArtHandle art) override {
         endAttributes();
         ArtProps props;

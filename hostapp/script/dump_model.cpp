@@ -99,10 +99,10 @@ void addPath(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
     out["style"] = pathStyle(body->style);
     if (body->fillRule == FillRule::EvenOdd)
         out["fillRule"] = "evenodd";
-    if (body->fillOpacity < 1)
-        out["fillOpacity"] = body->fillOpacity;
-    if (body->strokeOpacity < 1)
-        out["strokeOpacity"] = body->strokeOpacity;
+    if (body->fillOpacity() < 1)
+        out["fillOpacity"] = body->fillOpacity();
+    if (body->strokeOpacity() < 1)
+        out["strokeOpacity"] = body->strokeOpacity();
     const PathMarkers& markers = body->markerSet();
     if (markers.any()) {
         QJsonArray where;
@@ -112,10 +112,10 @@ void addPath(const Document& doc, ai::ArtHandle art, QJsonObject& out) {
                 where.append(name);
         out["markers"] = where;
     }
-    if (body->subpaths.empty())
+    if (body->subpaths().empty())
         return;
     QJsonArray more;
-    for (const Subpath& s : body->subpaths)
+    for (const Subpath& s : body->subpaths())
         more.append(QJsonObject{{"closed", s.closed}, {"segments", segmentList(s.segments)}});
     out["subpaths"] = more;
 }

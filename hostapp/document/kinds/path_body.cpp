@@ -131,8 +131,9 @@ bool PathBody::validStyle(const ai::PathStyle& style) {
 }
 
 bool PathBody::acceptable() const {
-    bool ok = validStyle(style) && fillOpacity >= 0 && fillOpacity <= 1 && strokeOpacity >= 0 &&
-              strokeOpacity <= 1 && subpaths.size() < kWholeIndexPart / kOutlineParts - 1;
+    bool ok = validStyle(style) && fillOpacity() >= 0 && fillOpacity() <= 1 &&
+              strokeOpacity() >= 0 && strokeOpacity() <= 1 &&
+              subpaths().size() < kWholeIndexPart / kOutlineParts - 1;
     const ai::RealMatrix& m = markerSet().placement;
     for (double v : {m.a, m.b, m.c, m.d, m.tx, m.ty})
         ok = ok && std::isfinite(v);
@@ -180,9 +181,17 @@ double PathBody::paintMargin() const {
 
 // Part k * kOutlineParts + i is the run of curves from curve i of outline k (0: the first); a
 // one-point first outline is its anchor's part; the inside is the whole part.
+// A path of one closed outline whose curves make one run (most shapes of a drawing) takes a
+// single entry for its curves and its insides: the box of the run holds the path's bounds.
+bool PathBody::oneIndexEntry() const {
+    return subpaths().empty() && closed && segments.size() > 1 &&
+           curveCountOf(segments, closed) <= kCurvesPerEntry;
+}
+
 void PathBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) const {
     if (segments.size() == 1)
         sink(pointRect(segments[0].p), kAnchorIndexPart);
+    const bool one = oneIndexEntry();
     uint32_t outline = 0;
     bool shut = false;
     forEachOutline([&](const AnchorList& s, bool isClosed) {
@@ -197,14 +206,31 @@ void PathBody::indexEntries(const ai::RealRect& bounds, const IndexSink& sink) c
             for (const ai::RealPoint& p : {b.p1, b.p2, b.p3})
                 box = unite(box, pointRect(p));
             if (i % run == run - 1 || i == curves - 1)
-                sink(box, outline * kOutlineParts + static_cast<uint32_t>(i - i % run));
+                sink(box, one ? kWholeIndexPart
+                              : outline * kOutlineParts + static_cast<uint32_t>(i - i % run));
         });
         shut = shut || (isClosed && s.size() > 1);
         ++outline;
     });
     // A compound path is filled inside its open outlines too.
-    if (shut || (!subpaths.empty() && segments.size() > 1))
+    if (!one && (shut || (!subpaths().empty() && segments.size() > 1)))
         sink(bounds, kWholeIndexPart);
+}
+
+void PathBody::hitRun(HitProbe& probe, uint32_t outline, int32_t first) const {
+    if (outline > subpaths().size())
+        return;
+    const AnchorList& s = outline == 0 ? segments : subpaths()[outline - 1].segments;
+    const bool shut = outline == 0 ? closed : subpaths()[outline - 1].closed;
+    const int32_t curves = curveCountOf(s, shut);
+    const int32_t end = std::min(curves, first + runLength(curves));
+    const auto count = static_cast<int32_t>(s.size());
+    auto it = s.at(static_cast<size_t>(first));
+    for (int32_t curve = first; curve < end; ++curve) {
+        const ai::PathSegment a = *it;
+        const ai::PathSegment b = ++it == s.end() ? s.front() : *it;
+        testCurve(probe, a, b, count, shut, curve);
+    }
 }
 
 void PathBody::hit(HitProbe& probe, uint32_t part, const ai::RealRect&) const {
@@ -213,23 +239,11 @@ void PathBody::hit(HitProbe& probe, uint32_t part, const ai::RealRect&) const {
         return;
     }
     if (part != kWholeIndexPart) {
-        const uint32_t outline = part / kOutlineParts;
-        const int32_t first = static_cast<int32_t>(part % kOutlineParts);
-        if (outline > subpaths.size())
-            return;
-        const AnchorList& s = outline == 0 ? segments : subpaths[outline - 1].segments;
-        const bool shut = outline == 0 ? closed : subpaths[outline - 1].closed;
-        const int32_t curves = curveCountOf(s, shut);
-        const int32_t end = std::min(curves, first + runLength(curves));
-        const auto count = static_cast<int32_t>(s.size());
-        auto it = s.at(static_cast<size_t>(first));
-        for (int32_t curve = first; curve < end; ++curve) {
-            const ai::PathSegment a = *it;
-            const ai::PathSegment b = ++it == s.end() ? s.front() : *it;
-            testCurve(probe, a, b, count, shut, curve);
-        }
+        hitRun(probe, part / kOutlineParts, static_cast<int32_t>(part % kOutlineParts));
         return;
     }
+    if (oneIndexEntry())
+        hitRun(probe, 0, 0);
     if (!probe.insides() || !style.fillPaint || !fillContains(*this, probe.point()))
         return;
     ai::HitData h;
@@ -250,30 +264,27 @@ bool PathBody::staysFinite(const ai::RealMatrix& m) const {
 
 void PathBody::remapResources(const std::function<ResourceHandle(ResourceHandle)>& map) {
     auto remap = [&map](ResourceHandle& h) { h = h ? map(h) : ResourceHandle(); };
-    if (servers)
-        editServers([&](PathServers& s) {
-            remap(s.fill);
-            remap(s.stroke);
-        });
-    if (!markers)
+    if (!usesResources())
         return;
-    auto copy = std::make_shared<PathMarkers>(*markers);
-    for (ResourceHandle* h : {&copy->start, &copy->mid, &copy->end})
-        remap(*h);
-    markers = std::move(copy);
+    editExtras([&](PathExtras& e) {
+        for (ResourceHandle* h :
+             {&e.servers.fill, &e.servers.stroke, &e.markers.start, &e.markers.mid, &e.markers.end})
+            remap(*h);
+    });
 }
 
 // Markers scale with the path's space, and with its stroke width when counted in it.
 double PathBody::resourceMargin(const ResourceLookup& lookup) const {
-    if (!markerSet().any())
+    const PathMarkers& markers = markerSet();
+    if (!markers.any())
         return 0;
-    const ai::RealMatrix& m = markers->placement;
+    const ai::RealMatrix& m = markers.placement;
     const double determinant = std::fabs(m.a * m.d - m.b * m.c);
     // The largest stretch of the placement, and its mean scale (which the stroke width has).
     const double stretch = std::sqrt(m.a * m.a + m.b * m.b + m.c * m.c + m.d * m.d);
     const double userWidth = determinant > 0 ? style.width / std::sqrt(determinant) : 0;
     double reach = 0;
-    for (ResourceHandle h : {markers->start, markers->mid, markers->end}) {
+    for (ResourceHandle h : {markers.start, markers.mid, markers.end}) {
         const auto* marker = h ? dynamic_cast<const Marker*>(lookup(h).get()) : nullptr;
         if (marker == nullptr)
             continue;
@@ -281,15 +292,6 @@ double PathBody::resourceMargin(const ResourceLookup& lookup) const {
         reach = std::max(reach, marker->reach * units * stretch);
     }
     return std::isfinite(reach) ? reach : 0;
-}
-
-// The markers' space moves with the points.
-void PathBody::moveMarkers(const ai::RealMatrix& m) {
-    if (!markers)
-        return;
-    auto moved = std::make_shared<PathMarkers>(*markers);
-    moved->placement = concat(markers->placement, m);
-    markers = std::move(moved);
 }
 
 void PathBody::transform(const TransformRequest& r) {
@@ -304,16 +306,18 @@ void PathBody::transform(const TransformRequest& r) {
     };
     if (r.objects) {
         move(segments);
-        for (Subpath& s : subpaths)
-            move(s.segments);
-        moveMarkers(r.matrix);
-        // Gradients and patterns placed in the art's user space go with it.
-        if (fillServer() || strokeServer())
-            editServers([&](PathServers& s) {
-                if (s.fill)
-                    s.fillPlacement = concat(s.fillPlacement, r.matrix);
-                if (s.stroke)
-                    s.strokePlacement = concat(s.strokePlacement, r.matrix);
+        if (extras_)
+            editExtras([&](PathExtras& e) {
+                for (Subpath& s : e.subpaths)
+                    move(s.segments);
+                // The markers' space, and gradients and patterns placed in the art's user
+                // space, go with the points.
+                if (!(e.markers == PathMarkers()))
+                    e.markers.placement = concat(e.markers.placement, r.matrix);
+                if (e.servers.fill)
+                    e.servers.fillPlacement = concat(e.servers.fillPlacement, r.matrix);
+                if (e.servers.stroke)
+                    e.servers.strokePlacement = concat(e.servers.strokePlacement, r.matrix);
             });
     }
     if (r.lines)

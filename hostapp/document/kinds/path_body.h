@@ -31,46 +31,58 @@ struct PathServers {
     bool operator==(const PathServers&) const = default;
 };
 
+// What most paths leave at its defaults: one outline, opacities of 1, no gradients or patterns
+// and no markers. A path holds these only when one differs, in one part shared by the copies of
+// its body.
+struct PathExtras {
+    std::vector<Subpath> subpaths;             // the outlines after the first
+    double fillOpacity = 1, strokeOpacity = 1; // 0..1
+    PathServers servers;
+    PathMarkers markers;
+    bool operator==(const PathExtras&) const = default;
+};
+
 class PathBody : public ArtBody {
   public:
     // The first outline: the one the path suites read and write.
     AnchorList segments;
     bool closed = false;
-    // The outlines after the first: a path with any is a compound path, one art with its holes.
-    std::vector<Subpath> subpaths;
     FillRule fillRule = FillRule::NonZero;
     // Fill and stroke: style.fillPaint / strokePaint say whether there is one, its colour is
     // the style's, or the server's when there is one (a gradient or a pattern; the colour is
     // then its fallback).
     ai::PathStyle style;
-    double fillOpacity = 1, strokeOpacity = 1; // 0..1
-    // Null while there are no servers and their placements are the identity; shared by the
-    // copies of the body.
-    std::shared_ptr<const PathServers> servers;
-    const PathServers& serverSet() const {
-        static const PathServers none;
-        return servers ? *servers : none;
+
+    // The outlines after the first: a path with any is a compound path, one art with its holes.
+    const std::vector<Subpath>& subpaths() const { return extraSet().subpaths; }
+    void setSubpaths(std::vector<Subpath> subpaths) {
+        if (subpaths.empty() && extraSet().subpaths.empty())
+            return;
+        editExtras([&](PathExtras& e) { e.subpaths = std::move(subpaths); });
     }
+    double fillOpacity() const { return extraSet().fillOpacity; }
+    double strokeOpacity() const { return extraSet().strokeOpacity; }
+    void setOpacities(double fill, double stroke) {
+        if (fill == fillOpacity() && stroke == strokeOpacity())
+            return;
+        editExtras([&](PathExtras& e) {
+            e.fillOpacity = fill;
+            e.strokeOpacity = stroke;
+        });
+    }
+    const PathServers& serverSet() const { return extraSet().servers; }
     ResourceHandle fillServer() const { return serverSet().fill; }
     ResourceHandle strokeServer() const { return serverSet().stroke; }
     const ai::RealMatrix& fillPlacement() const { return serverSet().fillPlacement; }
     const ai::RealMatrix& strokePlacement() const { return serverSet().strokePlacement; }
     // Changes the servers in a copy of their own (dropped again when back to the defaults).
     template <class F> void editServers(F&& change) {
-        auto edited = std::make_shared<PathServers>(serverSet());
-        change(*edited);
-        if (*edited == PathServers())
-            servers.reset();
-        else
-            servers = std::move(edited);
+        editExtras([&](PathExtras& e) { change(e.servers); });
     }
-    // The markers drawn at its vertices, kept apart from the outlines and shared by the copies
-    // of the body; null without any, as most paths are.
-    std::shared_ptr<const PathMarkers> markers;
-    // Its markers, or none.
-    const PathMarkers& markerSet() const {
-        static const PathMarkers none;
-        return markers ? *markers : none;
+    // The markers drawn at its vertices (and the arcs among its curves), or none.
+    const PathMarkers& markerSet() const { return extraSet().markers; }
+    void setMarkers(PathMarkers markers) {
+        editExtras([&](PathExtras& e) { e.markers = std::move(markers); });
     }
 
     // Segment counts stay within what the path suite's 16-bit counts can address.
@@ -81,7 +93,7 @@ class PathBody : public ArtBody {
     static bool validStyle(const ai::PathStyle& style);
 
     ai::ArtType type() const override {
-        return subpaths.empty() ? ai::ArtType::Path : ai::ArtType::CompoundPath;
+        return subpaths().empty() ? ai::ArtType::Path : ai::ArtType::CompoundPath;
     }
     bool acceptable() const override;
     std::unique_ptr<ArtBody> clone() const override { return std::make_unique<PathBody>(*this); }
@@ -104,12 +116,29 @@ class PathBody : public ArtBody {
     // Every outline, the first one included: f(segments, closed).
     template <class F> void forEachOutline(F&& f) const {
         f(segments, closed);
-        for (const Subpath& s : subpaths)
+        for (const Subpath& s : subpaths())
             f(s.segments, s.closed);
     }
 
   private:
-    void moveMarkers(const ai::RealMatrix& matrix);
+    bool oneIndexEntry() const;
+    // Tests the run of curves of outline `outline` (0 the first) from curve `first`.
+    void hitRun(HitProbe& probe, uint32_t outline, int32_t first) const;
+    const PathExtras& extraSet() const {
+        static const PathExtras none;
+        return extras_ ? *extras_ : none;
+    }
+    // Changes the extras in a copy of their own, dropped again when back to the defaults.
+    template <class F> void editExtras(F&& change) {
+        auto edited = std::make_shared<PathExtras>(extraSet());
+        change(*edited);
+        if (*edited == PathExtras())
+            extras_.reset();
+        else
+            extras_ = std::move(edited);
+    }
+
+    std::shared_ptr<const PathExtras> extras_;
 };
 
 } // namespace rvhost

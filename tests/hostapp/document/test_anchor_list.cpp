@@ -77,6 +77,10 @@ TEST(AnchorList, ReadsBackEveryBitInOrderAndByIndex) {
         {"the smallest double", {{{tiny, 1}, {1, 1}, {1, 1}, true}}, false},
         {"beyond the float range", {{{1e300, 1}, {1, 1}, {1, 1}, true}}, false},
         {"exactly 64 anchors", mixed(64, 1), true},
+        {"four curves of decimals (flags of one byte)", mixed(4, 0.1), false},
+        {"nine anchors (flags of two bytes)", mixed(9, 0.5), true},
+        {"63 steps", staircase(63, 0.1), false},
+        {"65 anchors: a second run", mixed(65, 0.1), false},
         {"horizontal and vertical steps", staircase(300, 1), true},
         {"steps of decimals", staircase(150, 0.1), false},
     };
@@ -97,6 +101,23 @@ TEST(AnchorList, ReadsBackEveryBitInOrderAndByIndex) {
     EXPECT_EQ(AnchorList().bytes(), 0u);
 }
 
+// A short list keeps a small header and flags of the bytes its anchors need beside its
+// coordinates: a drawing of many small shapes holds mostly these.
+TEST(AnchorList, ShortListsTakeLittleBeyondTheirCoordinates) {
+    for (size_t count : {1, 4, 8, 9, 40, 64}) {
+        SCOPED_TRACE(count);
+        std::vector<ai::PathSegment> curves;
+        for (size_t i = 0; i < count; ++i) {
+            const double x = 0.1 * double(i + 1);
+            curves.push_back({{x, -x}, {x + 0.3, x}, {x - 0.7, x}, false});
+        }
+        const AnchorList list(curves);
+        expectSame(list, curves);
+        const size_t coordinates = count * 6 * sizeof(double);
+        EXPECT_LE(list.bytes(), coordinates + 8 + 5 * ((count + 7) / 8) + 7);
+    }
+}
+
 TEST(AnchorList, LinesKeepOnlyTheirPoints) {
     std::vector<ai::PathSegment> lines;
     for (int i = 0; i < 32000; ++i)
@@ -110,7 +131,8 @@ TEST(AnchorList, LinesKeepOnlyTheirPoints) {
 }
 
 TEST(AnchorList, SetChangesOneAnchorWhateverItsLayout) {
-    const std::vector<ai::PathSegment> start = mixed(150, 1), steps = staircase(150, 1);
+    const std::vector<ai::PathSegment> start = mixed(150, 1), steps = staircase(150, 1),
+                                       shortSteps = staircase(12, 1);
     struct Case {
         const char* what;
         const std::vector<ai::PathSegment>& list;
@@ -130,6 +152,11 @@ TEST(AnchorList, SetChangesOneAnchorWhateverItsLayout) {
          71,
          {steps[71].p, steps[71].p, steps[71].p, false}},
         {"shares again, first of a run", steps, 64, {steps[63].p, steps[63].p, steps[63].p, true}},
+        {"short list, corner in place",
+         shortSteps,
+         9,
+         {shortSteps[9].p, shortSteps[9].p, shortSteps[9].p, !shortSteps[9].corner}},
+        {"short list, gains a handle", shortSteps, 10, {{2, 2}, {1, 2}, {2, 2}, true}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

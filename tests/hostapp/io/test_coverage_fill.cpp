@@ -231,3 +231,42 @@ TEST(CoverageFill, StrokesCarryThePaintersInk) {
         }
     }
 }
+
+// Hairlines that cross themselves count the pixels they cover twice once: an X of hairlines drawn
+// eight times over carries the ink of one X, the ink of its two lines less where they meet; a
+// hairline that never crosses itself keeps the cells' exact ink.
+TEST(CoverageFill, HairlinesCrossingThemselvesCountOverlapsOnce) {
+    const auto inkOf = [](const QPainterPath& path, double width) {
+        QImage image(160, 120, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        p.setRenderHint(QPainter::Antialiasing);
+        EXPECT_TRUE(strokeOnImage(p, path, QPen(Qt::black, width)));
+        p.end();
+        double ink = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                ink += (255 - qGray(image.pixel(x, y))) / 255.0;
+        return ink;
+    };
+    const auto addX = [](QPainterPath& path) {
+        path.moveTo(20.3, 10.2);
+        path.lineTo(140.7, 110.1);
+        path.moveTo(20.3, 110.1);
+        path.lineTo(140.7, 10.2);
+    };
+    QPainterPath once, eightTimes, zigzag;
+    addX(once);
+    for (int i = 0; i < 8; ++i)
+        addX(eightTimes);
+    const double width = 0.2, length = std::hypot(120.4, 99.9);
+    EXPECT_NEAR(inkOf(once, width) / (2 * length * width), 1, 0.03);
+    EXPECT_NEAR(inkOf(eightTimes, width) / inkOf(once, width), 1, 0.03);
+    zigzag.moveTo(10, 60);
+    for (int i = 1; i <= 14; ++i)
+        zigzag.lineTo(10 + 10 * i, i % 2 ? 20.5 : 100.5);
+    double zigzagLength = 0;
+    for (int i = 1; i < zigzag.elementCount(); ++i)
+        zigzagLength += QLineF(zigzag.elementAt(i - 1), zigzag.elementAt(i)).length();
+    EXPECT_NEAR(inkOf(zigzag, width) / (zigzagLength * width), 1, 0.02);
+}

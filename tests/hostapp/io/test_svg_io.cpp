@@ -291,7 +291,7 @@ TEST(Opacity, GroupIsCompositedOnceAndPathOpacitiesTintTheirPaint) {
     const ArtHandle tinted = square(layerGroup, 55, 55);
     ASSERT_EQ(d.editArtBody(tinted,
                             [](ArtBody& b) {
-                                static_cast<PathBody&>(b).fillOpacity = 0.5;
+                                static_cast<PathBody&>(b).setOpacities(0.5, 1);
                                 return ai::kNoErr;
                             }),
               ai::kNoErr);
@@ -531,6 +531,21 @@ TEST(Patterns, TileDrawAndSurviveASave) {
         for (const Probe& p : probes)
             EXPECT_EQ(image.pixelColor(p.x, p.y), p.colour) << p.x << "," << p.y;
     }
+}
+
+// A pattern's tile, drawn finer than the page's pixels, is sampled smoothly: an edge of its
+// content that passes through a pixel gives the pixel some of its colour, not all or nothing.
+TEST(Patterns, EdgesOfTheirContentStaySmooth) {
+    const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100pt"
+        height="100pt" viewBox="0 0 100 100"><pattern id="p" width="10" height="10"
+        patternUnits="userSpaceOnUse"><rect width="10" height="2.25"/></pattern>
+        <rect width="100" height="100" fill="url(#p)"/></svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(svg, d).ok());
+    // At 1.5 pixels a point, row 3 spans 2 to 2.67: three eighths of it are black.
+    const QImage image = renderToImage(d, 1.5);
+    for (const int x : {10, 40, 77})
+        EXPECT_NEAR(image.pixelColor(x, 3).red(), 159, 25) << x;
 }
 
 // A tile whose content is mapped by a view box, on a page in pixels (the saved file is in
@@ -1111,5 +1126,5 @@ TEST(SvgOpen, StyleSheetInDefsStylesTheArt) {
     const auto tyreBody =
         std::static_pointer_cast<const PathBody>(reopened.artBody(findNamed(reopened, "tyre")));
     ASSERT_TRUE(tyreBody);
-    EXPECT_DOUBLE_EQ(tyreBody->strokeOpacity, 0.5);
+    EXPECT_DOUBLE_EQ(tyreBody->strokeOpacity(), 0.5);
 }

@@ -28,7 +28,7 @@ constexpr char kFile[] = R"svg(<?xml version="1.0"?>
   <title>Plan</title>
   <metadata><!-- who made it --><rdf:RDF xmlns:rdf="http://www.w3.org/1999/02/22-rdf-syntax-ns#"><dc:title>Meta</dc:title></rdf:RDF></metadata>
   <defs>
-    <linearGradient id="g"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/></linearGradient>
+    <linearGradient id="g" foo:editor="1"><stop offset="0" stop-color="red"/><stop offset="1" stop-color="blue"/><foo:midpoint at="0.5"/></linearGradient>
     <filter id="blur" x="-10%"><feGaussianBlur stdDeviation="2"/></filter>
     <linearGradient id="swatch" foo:paint="solid"><stop stop-color="#123"/></linearGradient>
     <clipPath id="spare"><rect width="1" height="1"/></clipPath>
@@ -160,6 +160,13 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
             EXPECT_EQ(canonical(*withId(root, id)), canonical(*withId(*original.root, id)));
         }
         EXPECT_EQ(withId(root, "g"), nullptr);
+        // It keeps what another program wrote in it.
+        const XmlNode* gradient = find(root, [](const XmlNode& n) {
+            return n.is(Ns::Svg, "linearGradient") && n.attribute(Ns::Other, "editor");
+        });
+        ASSERT_TRUE(gradient != nullptr);
+        EXPECT_EQ(attributeOf(gradient, "urn:example:foo", "editor"), "1");
+        EXPECT_TRUE(named(*gradient, "midpoint") != nullptr);
         EXPECT_EQ(attributeOf(&root, "urn:example:foo", "root"), "yes");
         EXPECT_EQ(attributeOf(&root, "", "data-x"), "1");
         EXPECT_EQ(attributeOf(withId(root, "parts"), "urn:example:foo", "bar"), "baz");

@@ -165,10 +165,10 @@ TEST(Markers, VerticesOfPathData) {
         PathBody body;
         body.closed = data.subpaths.front().closed;
         body.segments = data.subpaths.front().segments;
-        body.subpaths.assign(data.subpaths.begin() + 1, data.subpaths.end());
-        auto markers = std::make_shared<PathMarkers>();
-        markers->outlines = data.vertices;
-        body.markers = markers;
+        body.setSubpaths({data.subpaths.begin() + 1, data.subpaths.end()});
+        PathMarkers markers;
+        markers.outlines = data.vertices;
+        body.setMarkers(markers);
         const std::vector<MarkerVertex> vertices = markerVertices(body);
         ASSERT_EQ(vertices.size(), c.degrees.size()) << d;
         for (size_t i = 0; i < vertices.size(); ++i) {
