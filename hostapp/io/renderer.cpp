@@ -96,9 +96,13 @@ class ArtWalk {
     }
 
     // Whether a group keeps the blending of its art inside (see drawApart).
-    static bool isolates(const ArtProps& props) {
-        return props.isolate || props.opacity < 1 || props.clip || props.mask || props.filter;
+    bool isolates(const ArtProps& props) const {
+        return props.isolate || props.opacity < 1 || props.mask || props.filter ||
+               isolatingClip(dynamic_cast<const ClipPath*>(doc_.resource(props.clip).get()));
     }
+
+    // A clip the file named isolates; a nested viewport's own clip does not.
+    static bool isolatingClip(const ClipPath* clip) { return clip != nullptr && !clip->viewport; }
 
     // Art with an opacity, a clip, a mask or a filter: drawn inside its clip, into a layer
     // filtered, then composited through its mask and with its opacity. Culled as a whole: the
@@ -134,7 +138,7 @@ class ArtWalk {
         const bool blendsInside = body->container() && blendsWithin(art);
         const bool layer = props.opacity < 1 || mask != nullptr || filtered ||
                            props.blend != BlendMode::Normal ||
-                           ((props.isolate || clip != nullptr) && blendsInside);
+                           ((props.isolate || isolatingClip(clip)) && blendsInside);
         if (layer) {
             DrawnArt begin;
             begin.step = DrawnArt::Step::BeginLayer;
@@ -147,6 +151,9 @@ class ArtWalk {
                 begin.reach &= place.map(mask->region).boundingRect();
             if (clip != nullptr && !begin.reach.isNull())
                 begin.reach &= shown.boundingRect();
+            // Nor outside the area drawn (a device that records has no extent to cut it to).
+            if (!area_.isNull() && !begin.reach.isNull())
+                begin.reach &= area_;
             if (mask != nullptr)
                 begin.mask = maskDrawing(*mask, place);
             begin.filter = filtered;
