@@ -244,6 +244,17 @@ void BM_OpenAndExportBlended(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndExportBlended)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// The drawings of one generator as files NAME-0.svg, NAME-1.svg ... in `folder`.
+void writeDrawings(const std::string& folder, const char* name, int count,
+                   std::string (*drawing)(int kind)) {
+    for (int kind = 0; kind < count; ++kind) {
+        QFile f(QString::fromStdString(folder) +
+                QStringLiteral("/%1-%2.svg").arg(QLatin1String(name)).arg(kind));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray::fromStdString(drawing(kind)));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -262,22 +273,12 @@ int main(int argc, char** argv) {
             --i;
         } else if (arg.rfind("--filters-out=", 0) == 0) {
             // The filtered drawings as files, filtered-0.svg to filtered-2.svg in that folder.
-            for (int kind = 0; kind < 3; ++kind) {
-                QFile f(QString::fromStdString(arg.substr(14)) +
-                        QStringLiteral("/filtered-%1.svg").arg(kind));
-                if (f.open(QIODevice::WriteOnly))
-                    f.write(QByteArray::fromStdString(filteredCards(kind)));
-            }
+            writeDrawings(arg.substr(14), "filtered", 3, &filteredCards);
             argv[i] = argv[--argc];
             --i;
         } else if (arg.rfind("--blends-out=", 0) == 0) {
             // The blended drawings as files, blended-0.svg to blended-3.svg in that folder.
-            for (int kind = 0; kind < 4; ++kind) {
-                QFile f(QString::fromStdString(arg.substr(13)) +
-                        QStringLiteral("/blended-%1.svg").arg(kind));
-                if (f.open(QIODevice::WriteOnly))
-                    f.write(QByteArray::fromStdString(blendedCards(kind)));
-            }
+            writeDrawings(arg.substr(13), "blended", 4, &blendedCards);
             argv[i] = argv[--argc];
             --i;
         }
