@@ -5,10 +5,10 @@
 # package.
 
 inkscape_examples=${FIDELITY_INKSCAPE_EXAMPLES:-/usr/share/inkscape/examples}
-# Open Clip Art's drawings (Debian's openclipart-svg: about 7 000 illustrations made with many
-# programs); a fixed sample of them, source `clipart`, feature `clipart`.
+# Open Clip Art's drawings (Debian's openclipart-svg: about 6 800 illustrations made with many
+# programs); a fixed sample of them (every 10th name), source `clipart`, feature `clipart`.
 openclipart=${FIDELITY_OPENCLIPART:-/usr/share/openclipart/svg}
-clipart_every=${FIDELITY_CLIPART_EVERY:-30}
+clipart_every=${FIDELITY_CLIPART_EVERY:-10}
 
 # The feature a file belongs to, from its name: the W3C suite's chapter prefixes, the prefixes
 # of our own files (named like the features), and keywords for librsvg's own test files.

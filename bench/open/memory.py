@@ -97,6 +97,10 @@ def main():
         runs = [measure(rovavu, work, svg) for _ in range(max(1, args.runs))]
         rss = statistics.median(r[0] for r in runs)
         peak = statistics.median(r[1] for r in runs)
+        if len(runs) > 1:
+            print('%d runs: after opening %s MB, peak %s MB' % (
+                len(runs), ' '.join('%.0f' % r[0] for r in runs),
+                ' '.join('%.0f' % r[1] for r in runs)))
         shapes = args.kind == 'shapes'
         count = args.paths if shapes else args.paths * args.anchors
         unit = 'object' if shapes else 'anchor'

@@ -126,17 +126,22 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
         values += shape.values();
         wide = wide || !shape.narrow;
     }
-    const uint32_t stored = uint32_t(values) | (wide ? kWide : 0);
     // A list of the same layout is written over (a transform of whole numbers, say): no second
     // block beside the first while the new anchors are made.
-    const bool reuse = rep_ != nullptr && rep_->count == count && rep_->values == stored;
-    auto* rep = reuse ? rep_ : static_cast<Rep*>(::operator new(bytesFor(count, values, wide)));
-    std::memset(static_cast<void*>(rep), 0, coordinatesAt(count, wide));
-    rep->count = uint32_t(count);
-    rep->values = stored;
-    auto* base = reinterpret_cast<unsigned char*>(rep);
+    const bool reuse =
+        rep_ != nullptr && size() == count && this->wide() == wide && storedValues() == values;
+    unsigned char* base =
+        reuse ? rep_ : static_cast<unsigned char*>(::operator new(bytesFor(count, values, wide)));
+    std::memset(base, 0, coordinatesAt(count, wide));
+    if (count <= kBlock) {
+        base[0] = static_cast<unsigned char>(count | (wide ? kShortWide : 0));
+    } else {
+        const auto stored = uint32_t(values) | (wide ? kWide : 0), number = uint32_t(count);
+        std::memcpy(base + kCountAt, &number, sizeof number);
+        std::memcpy(base + kValuesAt, &stored, sizeof stored);
+    }
     const size_t field = fieldBytes(count);
-    unsigned char* in = base + kHeader;
+    unsigned char* in = base + headerOf(count);
     unsigned char* out = in + field;
     unsigned char* corner = in + 2 * field;
     unsigned char* sameX = in + 3 * field;
@@ -164,7 +169,7 @@ void AnchorList::assign(const ai::PathSegment* anchors, size_t count) {
     if (reuse)
         return;
     release();
-    rep_ = rep;
+    rep_ = base;
 }
 
 void AnchorList::set(size_t i, const ai::PathSegment& anchor) {
@@ -193,16 +198,28 @@ void AnchorList::set(size_t i, const ai::PathSegment& anchor) {
     putAnchor(const_cast<void*>(l.coordinates), l.wide, l.valueIndex(i), anchor, shape);
 }
 
+size_t AnchorList::storedValues() const {
+    const size_t count = size();
+    if (count > kBlock)
+        return longField(kValuesAt) & ~kWide;
+    const Layout l = layout();
+    const uint64_t mask = count == kBlock ? ~uint64_t(0) : (uint64_t(1) << count) - 1;
+    auto bits = [&](const unsigned char* field) {
+        return size_t(std::popcount(Layout::word(field, 0) & mask));
+    };
+    return 2 * count - bits(l.sameX) - bits(l.sameY) + 2 * (bits(l.in) + bits(l.out));
+}
+
 size_t AnchorList::bytes() const {
-    return rep_ == nullptr ? 0 : bytesFor(rep_->count, rep_->values & ~kWide, wide());
+    return rep_ == nullptr ? 0 : bytesFor(size(), storedValues(), wide());
 }
 
 AnchorList::AnchorList(const AnchorList& other) {
     if (other.rep_ == nullptr)
         return;
     const size_t n = other.bytes();
-    rep_ = static_cast<Rep*>(::operator new(n));
-    std::memcpy(static_cast<void*>(rep_), other.rep_, n);
+    rep_ = static_cast<unsigned char*>(::operator new(n));
+    std::memcpy(rep_, other.rep_, n);
 }
 
 AnchorList& AnchorList::operator=(const AnchorList& other) {

@@ -46,7 +46,11 @@ class AnchorList {
     }
     ~AnchorList() { release(); }
 
-    size_t size() const { return rep_ == nullptr ? 0 : rep_->count; }
+    size_t size() const {
+        if (rep_ == nullptr)
+            return 0;
+        return rep_[0] != 0 ? size_t(rep_[0] & ~kShortWide) : size_t(longField(kCountAt));
+    }
     bool empty() const { return size() == 0; }
     // Anchor i (i < size()).
     ai::PathSegment operator[](size_t i) const {
@@ -59,7 +63,6 @@ class AnchorList {
     ai::PathSegment back() const { return (*this)[size() - 1]; }
 
   private:
-    static constexpr size_t kBlock = 64; // anchors a word of flags
     // The block: the header, then five bit fields of one bit an anchor: "has an incoming
     // handle", "has an outgoing handle", "corner", "x (y) is the anchor before's" (never on
     // the first anchor of a run of kBlock), then for each run after the first the number of
@@ -68,27 +71,40 @@ class AnchorList {
     // 64-bit words. Bit i of a field is bit i % 8 of its byte i / 8, so a field's run of
     // kBlock anchors reads as one little-endian word; the bits of such a word past the last
     // anchor are those of what follows and are never looked at.
-    struct Rep {
-        uint32_t count;
-        uint32_t values; // the coordinates, with kWide
-    };
-    static constexpr uint32_t kWide = uint32_t(1) << 31; // doubles, else floats
-    static constexpr size_t kHeader = sizeof(Rep);
+    //
+    // The header of a short list is one byte: its count, with kShortWide for doubles. That of
+    // a longer one starts with a zero byte, then the count and the number of coordinates (with
+    // kWide for doubles) as 32-bit numbers at kCountAt and kValuesAt. A short list's number of
+    // coordinates follows from its flags.
+    static constexpr size_t kBlock = 64; // anchors a word of flags
+    static constexpr unsigned char kShortWide = 0x80;
+    static constexpr uint32_t kWide = uint32_t(1) << 31;
+    static constexpr size_t kCountAt = 4, kValuesAt = 8, kLongHeader = 16;
     static constexpr size_t kFields = 5; // in, out, corner, same x, same y
     static size_t blocksOf(size_t count) { return (count + kBlock - 1) / kBlock; }
+    static size_t headerOf(size_t count) { return count <= kBlock ? 1 : kLongHeader; }
     static size_t fieldBytes(size_t count) {
         return count <= kBlock ? (count + 7) / 8 : blocksOf(count) * sizeof(uint64_t);
     }
     static size_t coordinatesAt(size_t count, bool wide) {
-        const size_t end =
-            kHeader + kFields * fieldBytes(count) + (blocksOf(count) - 1) * sizeof(uint32_t);
+        const size_t end = headerOf(count) + kFields * fieldBytes(count) +
+                           (blocksOf(count) - 1) * sizeof(uint32_t);
         const size_t align = wide ? sizeof(double) : sizeof(float);
         return (end + align - 1) & ~(align - 1);
     }
     static size_t bytesFor(size_t count, size_t values, bool wide) {
         return coordinatesAt(count, wide) + values * (wide ? sizeof(double) : sizeof(float));
     }
-    bool wide() const { return (rep_->values & kWide) != 0; }
+    uint32_t longField(size_t at) const {
+        uint32_t v;
+        std::memcpy(&v, rep_ + at, sizeof v);
+        return v;
+    }
+    bool wide() const {
+        return rep_[0] != 0 ? (rep_[0] & kShortWide) != 0 : (longField(kValuesAt) & kWide) != 0;
+    }
+    // The number of coordinates the block holds.
+    size_t storedValues() const;
     // Where the parts of a block lie, worked out once for a run of reads.
     struct Layout {
         const unsigned char* in = nullptr;
@@ -161,9 +177,9 @@ class AnchorList {
         Layout l;
         if (rep_ == nullptr)
             return l;
-        const size_t count = rep_->count, field = fieldBytes(count);
-        const auto* base = reinterpret_cast<const unsigned char*>(rep_);
-        l.in = base + kHeader;
+        const size_t count = size(), field = fieldBytes(count);
+        const unsigned char* base = rep_;
+        l.in = base + headerOf(count);
         l.out = l.in + field;
         l.corner = l.in + 2 * field;
         l.sameX = l.in + 3 * field;
@@ -238,7 +254,7 @@ class AnchorList {
   private:
     void release();
 
-    Rep* rep_ = nullptr;
+    unsigned char* rep_ = nullptr;
 };
 
 template <class MapX, class MapY> bool AnchorList::mapAxes(MapX&& mapX, MapY&& mapY, double limit) {
@@ -248,7 +264,7 @@ template <class MapX, class MapY> bool AnchorList::mapAxes(MapX&& mapX, MapY&& m
     // Which axis each stored coordinate is on: the point's stored ones, then the handles'.
     auto forEachValue = [&](auto&& f) {
         size_t k = 0;
-        for (size_t i = 0; i < rep_->count; ++i) {
+        for (size_t i = 0, count = size(); i < count; ++i) {
             if (!Layout::bit(l.sameX, i))
                 f(k++, true);
             if (!Layout::bit(l.sameY, i))

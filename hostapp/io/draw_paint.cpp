@@ -92,26 +92,34 @@ bool opacitiesDiffer(const Gradient& g) {
 }
 
 QGradientStops stopsOf(const Gradient& g, double opacity) {
-    QGradientStops stops;
+    // Where stops share an offset the colour changes at once, from the first of them to the
+    // last; those between take no room.
+    std::vector<std::pair<double, const GradientStop*>> placed;
     double last = 0;
     for (const GradientStop& s : g.stops) {
-        QColor colour = screenColour(s.colour);
-        colour.setAlphaF(float(std::clamp(s.opacity * opacity, 0.0, 1.0)));
-        // Qt keeps one colour per offset: a stop at the offset of the one before it starts a
-        // sharp change just after it.
-        double at = std::clamp(std::max(s.offset, last), 0.0, 1.0);
-        if (!stops.isEmpty() && at <= stops.back().first) {
-            if (stops.back().first < 1) {
-                at = std::min(1.0, stops.back().first + 1e-9);
-            } else {
-                // At the end there is no room after it: the stop before moves back instead.
-                const double before = stops.size() > 1 ? stops[stops.size() - 2].first : 0;
-                stops.back().first = std::max(before, 1 - 1e-9);
-                at = 1;
-            }
-        }
-        stops.append({at, colour});
+        const double at = std::clamp(std::max(s.offset, last), 0.0, 1.0);
         last = at;
+        const size_t n = placed.size();
+        if (n >= 2 && placed[n - 1].first == at && placed[n - 2].first == at)
+            placed.back().second = &s;
+        else
+            placed.emplace_back(at, &s);
+    }
+    // Qt keeps one colour per offset: the second of two starts just after the first, or at the
+    // end, where there is no room after it, the first moves back.
+    for (size_t i = 1; i < placed.size(); ++i) {
+        if (placed[i].first != placed[i - 1].first)
+            continue;
+        if (placed[i].first < 1)
+            placed[i].first = std::min(1.0, placed[i].first + 1e-9);
+        else
+            placed[i - 1].first = 1 - 1e-9;
+    }
+    QGradientStops stops;
+    for (const auto& [at, s] : placed) {
+        QColor colour = screenColour(s->colour);
+        colour.setAlphaF(float(std::clamp(s->opacity * opacity, 0.0, 1.0)));
+        stops.append({at, colour});
     }
     return stops;
 }

@@ -10,6 +10,7 @@
 #include "document/clip_mask.h"
 #include "io/art_copy.h"
 #include "io/renderer.h"
+#include "svg_kept.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_shapes.h"
@@ -275,6 +276,7 @@ std::shared_ptr<const ClipPath> SvgReader::readClipPath(const XmlNode& node, con
         return nullptr;
     const std::string* viewport = node.attribute(Ns::Rovavu, "viewport");
     clip->viewport = native_ && viewport != nullptr && *viewport == "true";
+    clip->kept = foreignContentOf(node);
     clip->area = coveredArea(*clip->content);
     // A clip path may be clipped itself, in the same user space.
     if (!own.clipPath.empty()) {
@@ -318,6 +320,7 @@ std::shared_ptr<const Mask> SvgReader::readMask(const XmlNode& node, const QTran
     const Style own = computeStyle(node, Style{}, viewport_, notes_);
     mask->type = own.maskAlpha ? Mask::Type::Alpha : Mask::Type::Luminance;
     mask->content = readDefinition(node, space, false);
+    mask->kept = foreignContentOf(node);
     if (!mask->content)
         return nullptr;
     const QRectF bounds = contentBounds(*mask->content);

@@ -16,15 +16,15 @@ bool among(std::string_view name, std::initializer_list<std::string_view> names)
 }
 
 // Definitions that the document holds as parts of the art that uses them and the writer writes
-// again. Paint servers, clip paths and masks are kept as they are unless art uses them
+// again. Paint servers, clip paths, masks and markers are kept as they are unless art uses them
 // (dropUsedDefinitions).
 bool isModelledDefinition(const XmlNode& element) {
-    return element.ns == Ns::Svg && among(element.name, {"marker", "image"});
+    return element.ns == Ns::Svg && among(element.name, {"image"});
 }
 
 bool isResourceDefinition(const KeptNode& node) {
-    return node.uri == kSvgNs &&
-           among(node.name, {"linearGradient", "radialGradient", "pattern", "clipPath", "mask"});
+    return node.uri == kSvgNs && among(node.name, {"linearGradient", "radialGradient", "pattern",
+                                                   "clipPath", "mask", "marker"});
 }
 
 const std::string* idOf(const KeptNode& node) {
@@ -370,6 +370,11 @@ KeptMarkup keptForeignContent(const XmlNode& element) {
         if (!c->isText() && c->ns != Ns::Svg)
             kept.children.push_back({UINT32_MAX, copyOf(*c)});
     return kept;
+}
+
+std::shared_ptr<const KeptMarkup> foreignContentOf(const XmlNode& element) {
+    KeptMarkup kept = keptForeignContent(element);
+    return kept.empty() ? nullptr : std::make_shared<const KeptMarkup>(std::move(kept));
 }
 
 void keepAttributes(const XmlNode& element, KeptId id, KeptMarkup& kept) {

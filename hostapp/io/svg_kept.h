@@ -15,9 +15,9 @@ namespace rvhost::svg {
 
 // True for an element that the reader does not turn into document content and that is kept as
 // it is: descriptions, metadata, filters, animation, foreignObject, scripts, style sheets,
-// symbols, definitions, elements of other vocabularies, unknown elements. The art elements and
-// the definitions the document models (paint servers, clip paths, masks, markers, pictures) are
-// not.
+// symbols, definitions, elements of other vocabularies, unknown elements, and the definitions
+// the document models until art uses them (paint servers, clip paths, masks, markers: see
+// dropUsedDefinitions). The art elements and pictures are not.
 bool isKeptElement(const XmlNode& element);
 
 // A copy of a kept element: <defs> without the definitions the document models, nothing when
@@ -36,6 +36,8 @@ void dropUsedDefinitions(KeptMarkup& kept, const std::function<bool(const std::s
 // attributes, and their elements among its children, in order (placed after the children the
 // writer writes).
 KeptMarkup keptForeignContent(const XmlNode& element);
+// The same, shared; null when there is none.
+std::shared_ptr<const KeptMarkup> foreignContentOf(const XmlNode& element);
 
 enum class KeptId { Keep, Drop };
 

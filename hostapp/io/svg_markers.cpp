@@ -96,9 +96,10 @@ ResourceHandle SvgReader::markerResource(const std::string& id) {
     ResourceHandle handle;
     const auto node = ids_.find(id);
     if (node != ids_.end() && node->second->is(Ns::Svg, "marker") && !inContentOf(*node->second)) {
-        if (auto m = readMarker(*node->second))
+        if (auto m = readMarker(*node->second)) {
             handle = doc_.addResource(std::move(m));
-        else
+            used_->insert(id); // written again from the document, not kept
+        } else
             notes_.add(QStringLiteral("markers that cannot be read or nest too deep (left out)"));
     }
     markers_.emplace(id, handle);

@@ -8,6 +8,7 @@
 #include "document/kinds/path_body.h"
 #include "document/kinds/text_body.h"
 #include "svg_exact.h"
+#include "svg_kept.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_shapes.h"
@@ -426,8 +427,14 @@ void SvgReader::readShape(const XmlNode& node, const Context& ctx, const Style& 
             node.attribute("d")->empty())
             subpaths.push_back(Subpath{}); // an empty path of our own stays an empty path
     }
-    if (subpaths.empty())
+    if (subpaths.empty()) {
+        // Nothing to draw (a lone move, a rectangle of no width): the element stays in the file
+        // as it was.
+        if (useStack_.empty())
+            if (std::optional<KeptNode> copy = keptCopy(node))
+                keepNode(std::move(*copy), ctx, false);
         return;
+    }
     makePath(node, ctx, style, ctm, subpaths, std::move(vertices), pathStyle(node, style, ctm));
 }
 

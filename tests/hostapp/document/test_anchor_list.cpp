@@ -101,8 +101,8 @@ TEST(AnchorList, ReadsBackEveryBitInOrderAndByIndex) {
     EXPECT_EQ(AnchorList().bytes(), 0u);
 }
 
-// A short list keeps a small header and flags of the bytes its anchors need beside its
-// coordinates: a drawing of many small shapes holds mostly these.
+// A short list keeps a header of one byte and flags of the bytes its anchors need beside its
+// coordinates (aligned for doubles): a drawing of many small shapes holds mostly these.
 TEST(AnchorList, ShortListsTakeLittleBeyondTheirCoordinates) {
     for (size_t count : {1, 4, 8, 9, 40, 64}) {
         SCOPED_TRACE(count);
@@ -114,7 +114,7 @@ TEST(AnchorList, ShortListsTakeLittleBeyondTheirCoordinates) {
         const AnchorList list(curves);
         expectSame(list, curves);
         const size_t coordinates = count * 6 * sizeof(double);
-        EXPECT_LE(list.bytes(), coordinates + 8 + 5 * ((count + 7) / 8) + 7);
+        EXPECT_LE(list.bytes(), coordinates + 1 + 5 * ((count + 7) / 8) + 7);
     }
 }
 

@@ -376,14 +376,17 @@ TEST(Gradients, AColourFadingOutKeepsItsHue) {
     }
 }
 
-// Stops at one offset change the colour sharply there, the last offset too: the colours run
-// up to the end and only what lies beyond it takes the last stop (Inkscape ends gradients so).
+// Stops at one offset change the colour sharply there, from the first of them to the last (those
+// between take no room), the last offset too: the colours run up to the end and only what lies
+// beyond it takes the last stop (Inkscape and Illustrator end gradients so).
 TEST(Gradients, StopsAtOneOffsetChangeSharply) {
     const QByteArray svg = R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="100pt"
         height="10pt" viewBox="0 0 100 10"><linearGradient id="g" gradientUnits="userSpaceOnUse"
         x1="0" x2="80"><stop offset="0" stop-color="#ff0000"/>
-        <stop offset="0.5" stop-color="#ff0000"/><stop offset="0.5" stop-color="#0000ff"/>
-        <stop offset="1" stop-color="#0000ff"/><stop offset="1" stop-color="#fff" stop-opacity="0"/>
+        <stop offset="0.5" stop-color="#ff0000"/><stop offset="0.5" stop-color="#00ff00"/>
+        <stop offset="0.5" stop-color="#0000ff"/><stop offset="1" stop-color="#0000ff"/>
+        <stop offset="1" stop-color="#00ff00"/><stop offset="1" stop-color="#00ff00"/>
+        <stop offset="1" stop-color="#fff" stop-opacity="0"/>
       </linearGradient><rect width="100" height="10" fill="url(#g)"/></svg>)svg";
     Document d;
     ASSERT_TRUE(readSvg(svg, d).ok());

@@ -32,6 +32,7 @@ constexpr char kFile[] = R"svg(<?xml version="1.0"?>
     <filter id="blur" x="-10%"><feGaussianBlur stdDeviation="2"/></filter>
     <linearGradient id="swatch" foo:paint="solid"><stop stop-color="#123"/></linearGradient>
     <clipPath id="spare"><rect width="1" height="1"/></clipPath>
+    <marker id="spareMarker" orient="auto"><path d="M0 0 L4 2 L0 4 Z" foo:nodes="ccc"/></marker>
   </defs>
   <g id="parts" foo:bar="baz">
     <rect id="a" width="10" height="10" fill="url(#g)" filter="url(#blur)" onclick="go()"
@@ -42,6 +43,7 @@ constexpr char kFile[] = R"svg(<?xml version="1.0"?>
     <circle id="b" r="5" foo:x="1" xml:lang="fr"/>
   </g>
   <foo:thing a="1"><foo:inner>t</foo:inner></foo:thing>
+  <g id="empty"><path id="nothing" d="M5 5" foo:n="1"/><rect id="flat" width="0" height="5"/></g>
   <a id="link" xlink:href="https://example.org/" target="_top"><rect width="5" height="5"/></a>
   <switch id="choice">
     <foreignObject requiredExtensions="urn:example:app" width="5" height="5"><p xmlns="http://www.w3.org/1999/xhtml">x</p></foreignObject>
@@ -155,9 +157,15 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
         EXPECT_EQ(attributeOf(named(root, "foreignObject"), "", "transform"), pixels);
         // Definitions nothing uses stay as they were; the gradient in use is the document's,
         // written once under an id of the writer.
-        for (const char* id : {"swatch", "spare"}) {
+        for (const char* id : {"swatch", "spare", "spareMarker"}) {
             ASSERT_TRUE(withId(root, id) != nullptr) << id;
             EXPECT_EQ(canonical(*withId(root, id)), canonical(*withId(*original.root, id)));
+        }
+        // So do shapes that draw nothing, in the user space the file gave them.
+        for (const char* id : {"nothing", "flat"}) {
+            ASSERT_TRUE(withId(root, id) != nullptr) << id;
+            EXPECT_EQ(canonical(*withId(root, id), "transform"),
+                      canonical(*withId(*original.root, id)));
         }
         EXPECT_EQ(withId(root, "g"), nullptr);
         // It keeps what another program wrote in it.
@@ -203,11 +211,41 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
     }
 }
 
+// Clip paths and masks in use are written again by the document, with what other programs wrote
+// in them (Illustrator's attributes and elements), through two saves.
+TEST(SvgKept, ClipsAndMasksKeepOtherVocabularies) {
+    const QByteArray file = R"svg(<svg xmlns="http://www.w3.org/2000/svg"
+        xmlns:foo="urn:example:foo" width="100" height="100">
+      <clipPath id="c" foo:clip="1"><rect width="50" height="50"/><foo:note>c</foo:note></clipPath>
+      <mask id="m" foo:invert="yes"><rect width="80" height="80" fill="white"/><foo:note>m</foo:note></mask>
+      <rect width="90" height="90" clip-path="url(#c)"/><rect width="90" height="90" mask="url(#m)"/>
+    </svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(file, d, quiet()).ok());
+    QByteArray saved = svgOf(d);
+    for (int trip = 1; trip <= 2; ++trip) {
+        SCOPED_TRACE(trip);
+        const svg::XmlResult xml = svg::readXml(saved);
+        ASSERT_TRUE(xml.root);
+        const XmlNode* clip = named(*xml.root, "clipPath");
+        const XmlNode* mask = named(*xml.root, "mask");
+        ASSERT_TRUE(clip != nullptr && mask != nullptr);
+        EXPECT_EQ(attributeOf(clip, "urn:example:foo", "clip"), "1");
+        EXPECT_EQ(attributeOf(mask, "urn:example:foo", "invert"), "yes");
+        EXPECT_TRUE(named(*clip, "note") != nullptr);
+        EXPECT_TRUE(named(*mask, "note") != nullptr);
+        Document reopened;
+        ASSERT_TRUE(readSvg(saved, reopened, quiet()).ok());
+        saved = svgOf(reopened);
+    }
+}
+
 TEST(SvgKept, KeptMarkupFollowsItsArtThroughCopiesAndUndo) {
     Document d;
     ASSERT_TRUE(readSvg(kFile, d, quiet()).ok());
     const std::vector<ArtHandle> top = allObjects(d, false);
-    ASSERT_EQ(top.size(), 4u); // the parts, the link, the switch and a rectangle
+    // The parts, a group of shapes that draw nothing, the link, the switch and a rectangle.
+    ASSERT_EQ(top.size(), 5u);
     ArtHandle b;
     d.firstChild(top[0], &b); // the topmost of the parts: the circle
     ArtProps props;
