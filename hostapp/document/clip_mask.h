@@ -25,6 +25,9 @@ class ClipPath : public Resource {
     std::shared_ptr<const Document> content;
     // The clip of the clipping path itself; null when it has none.
     std::shared_ptr<const ClipPath> clip;
+    // A nested viewport's own clip (not one the file named): it keeps art that blends from
+    // blending beyond it no more than a plain group does.
+    bool viewport = false;
     // Other vocabularies' attributes and elements the file's clipPath held; null for none.
     std::shared_ptr<const KeptMarkup> kept;
 

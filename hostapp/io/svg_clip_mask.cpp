@@ -101,6 +101,7 @@ QRectF contentBounds(const Document& doc) {
 std::shared_ptr<const ClipPath> cutBy(const ClipPath& clip, std::shared_ptr<const ClipPath> more) {
     auto out = std::make_shared<ClipPath>(clip);
     out->area = clip.area.intersected(more->area);
+    out->viewport = clip.viewport && more->viewport;
     out->clip = clip.clip ? cutBy(*clip.clip, std::move(more)) : std::move(more);
     return out;
 }
@@ -273,6 +274,8 @@ std::shared_ptr<const ClipPath> SvgReader::readClipPath(const XmlNode& node, con
     clip->content = readDefinition(node, space, true);
     if (!clip->content)
         return nullptr;
+    const std::string* viewport = node.attribute(Ns::Rovavu, "viewport");
+    clip->viewport = native_ && viewport != nullptr && *viewport == "true";
     clip->kept = foreignContentOf(node);
     clip->area = coveredArea(*clip->content);
     // A clip path may be clipped itself, in the same user space.
@@ -361,6 +364,7 @@ void SvgReader::clipToViewport(const Style& element, ArtHandle group, const QRec
     body->closed = true;
     body->segments = corners;
     auto clip = std::make_shared<ClipPath>();
+    clip->viewport = true;
     clip->area = painterPath(*body);
     Plan plan;
     plan.setPageSize(doc_.pageWidth(), doc_.pageHeight());

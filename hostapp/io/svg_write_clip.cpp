@@ -23,6 +23,8 @@ std::string writeClip(ArtWriter& w, const ClipPath& clip, const QTransform& plac
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("clipPath"));
     w.attr("id", id);
     w.attr("clipPathUnits", "userSpaceOnUse");
+    if (clip.viewport)
+        w.rv("viewport", "true"); // our own files say which clips are viewports' (no isolation)
     if (!inner.empty())
         w.attr("clip-path", "url(#" + inner + ")");
     if (clip.kept)
