@@ -274,7 +274,7 @@ std::shared_ptr<const ClipPath> SvgReader::readClipPath(const XmlNode& node, con
     clip->content = readDefinition(node, space, true);
     if (!clip->content)
         return nullptr;
-    const std::string* viewport = node.attribute(Ns::Rovavu, "viewport");
+    const std::string_view* viewport = node.attribute(Ns::Rovavu, "viewport");
     clip->viewport = native_ && viewport != nullptr && *viewport == "true";
     clip->kept = foreignContentOf(node);
     clip->area = coveredArea(*clip->content);
