@@ -27,6 +27,7 @@ feature_of() {
     pservers-pattern* | patterns-*) echo patterns ;;
     color-* | colours-*) echo colours ;;
     masking-opacity* | opacity-*) echo opacity ;;
+    compositing-*) echo compositing ;;
     masking-mask* | masks-*) echo masks ;;
     masking-filter* | filters-* | filter-*) echo filters ;;
     masking-* | clipping-*) echo clipping ;;

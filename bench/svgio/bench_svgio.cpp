@@ -220,6 +220,41 @@ void BM_OpenAndExportFiltered(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndExportFiltered)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
+// Compositing as drawings use it: 400 overlapping cards over a gradient backdrop, bare (argument
+// 0), each multiplying (1: a separable mode, the painter's), each blending by luminosity (2: a
+// non-separable mode, mixed from the pixels beneath), or bare with wide strokes under their fill
+// (3: paint-order). Opened from memory and exported to PNG at 144 dpi.
+std::string blendedCards(int kind) {
+    static const char* const extra[] = {
+        "", " style=\"mix-blend-mode:multiply\"", " style=\"mix-blend-mode:luminosity\"",
+        " stroke=\"#246\" stroke-width=\"8\" paint-order=\"stroke\""};
+    std::string s = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"750pt\" height=\"750pt\" "
+                    "viewBox=\"0 0 1000 1000\"><linearGradient id=\"g\"><stop offset=\"0\" "
+                    "stop-color=\"#fd4\"/><stop offset=\"1\" stop-color=\"#28c\"/>"
+                    "</linearGradient><rect width=\"1000\" height=\"1000\" fill=\"url(#g)\"/>\n";
+    for (int i = 0; i < 400; ++i)
+        s += "<rect x=\"" + std::to_string((i % 20) * 48 + 5) + "\" y=\"" +
+             std::to_string((i / 20) * 48 + 5) + "\" width=\"60\" height=\"60\" rx=\"6\" " +
+             "fill=\"#c47\"" + extra[kind] + "/>\n";
+    return s + "</svg>\n";
+}
+
+void BM_OpenAndExportBlended(benchmark::State& state) {
+    openAndExport(state, blendedCards(int(state.range(0))));
+}
+BENCHMARK(BM_OpenAndExportBlended)->Arg(0)->Arg(1)->Arg(2)->Arg(3)->Unit(benchmark::kMillisecond);
+
+// The drawings of one generator as files NAME-0.svg, NAME-1.svg ... in `folder`.
+void writeDrawings(const std::string& folder, const char* name, int count,
+                   std::string (*drawing)(int kind)) {
+    for (int kind = 0; kind < count; ++kind) {
+        QFile f(QString::fromStdString(folder) +
+                QStringLiteral("/%1-%2.svg").arg(QLatin1String(name)).arg(kind));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray::fromStdString(drawing(kind)));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -238,12 +273,12 @@ int main(int argc, char** argv) {
             --i;
         } else if (arg.rfind("--filters-out=", 0) == 0) {
             // The filtered drawings as files, filtered-0.svg to filtered-2.svg in that folder.
-            for (int kind = 0; kind < 3; ++kind) {
-                QFile f(QString::fromStdString(arg.substr(14)) +
-                        QStringLiteral("/filtered-%1.svg").arg(kind));
-                if (f.open(QIODevice::WriteOnly))
-                    f.write(QByteArray::fromStdString(filteredCards(kind)));
-            }
+            writeDrawings(arg.substr(14), "filtered", 3, &filteredCards);
+            argv[i] = argv[--argc];
+            --i;
+        } else if (arg.rfind("--blends-out=", 0) == 0) {
+            // The blended drawings as files, blended-0.svg to blended-3.svg in that folder.
+            writeDrawings(arg.substr(13), "blended", 4, &blendedCards);
             argv[i] = argv[--argc];
             --i;
         }

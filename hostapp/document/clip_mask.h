@@ -25,6 +25,11 @@ class ClipPath : public Resource {
     std::shared_ptr<const Document> content;
     // The clip of the clipping path itself; null when it has none.
     std::shared_ptr<const ClipPath> clip;
+    // A nested viewport's own clip (not one the file named): it keeps art that blends from
+    // blending beyond it no more than a plain group does.
+    bool viewport = false;
+    // Other vocabularies' attributes and elements the file's clipPath held; null for none.
+    std::shared_ptr<const KeptMarkup> kept;
 
     ResourceKind kind() const override { return ResourceKind::ClipPath; }
 };
@@ -39,6 +44,8 @@ class Mask : public Resource {
     // What may show at all: the region cut down to the content's bounds (for hit tests).
     QPainterPath area;
     std::shared_ptr<const Document> content;
+    // Other vocabularies' attributes and elements the file's mask held; null for none.
+    std::shared_ptr<const KeptMarkup> kept;
 
     ResourceKind kind() const override { return ResourceKind::Mask; }
 };

@@ -55,8 +55,7 @@ class ArtWalk {
         doc_.artProps(art, &props);
         if (props.blend != BlendMode::Normal)
             return true;
-        const std::shared_ptr<const ArtBody> body = doc_.artBody(art);
-        return !isolates(props) && body && body->container() && blendsWithin(art);
+        return !isolates(props) && blendsWithin(art); // a leaf has no children to look at
     }
 
   private:
@@ -97,16 +96,22 @@ class ArtWalk {
     }
 
     // Whether a group keeps the blending of its art inside (see drawApart).
-    static bool isolates(const ArtProps& props) {
-        return props.isolate || props.opacity < 1 || props.clip || props.mask || props.filter;
+    bool isolates(const ArtProps& props) const {
+        return props.isolate || props.opacity < 1 || props.mask || props.filter ||
+               isolatingClip(dynamic_cast<const ClipPath*>(doc_.resource(props.clip).get()));
     }
+
+    // A clip the file named isolates; a nested viewport's own clip does not.
+    static bool isolatingClip(const ClipPath* clip) { return clip != nullptr && !clip->viewport; }
 
     // Art with an opacity, a clip, a mask or a filter: drawn inside its clip, into a layer
     // filtered, then composited through its mask and with its opacity. Culled as a whole: the
     // layer holds everything the art draws.
     void drawApart(ArtHandle art, std::shared_ptr<const ArtBody> body, const ArtProps& props,
                    const ClipPath* clip, const Mask* mask, std::shared_ptr<const Filter> filter) {
-        if (!reaches(art, kLayerMargin))
+        // A leaf's layer holds what the leaf paints; a group's, whatever its art paints.
+        const ArtDrawer* drawer = body->container() ? nullptr : drawers().find(body->type());
+        if (!reaches(art, drawer != nullptr ? leafMargin(*drawer, *body) : kLayerMargin))
             return;
         const QTransform place = toQt(props.placement);
         std::shared_ptr<const FilterDrawing> filtered;
@@ -133,7 +138,7 @@ class ArtWalk {
         const bool blendsInside = body->container() && blendsWithin(art);
         const bool layer = props.opacity < 1 || mask != nullptr || filtered ||
                            props.blend != BlendMode::Normal ||
-                           ((props.isolate || clip != nullptr) && blendsInside);
+                           ((props.isolate || isolatingClip(clip)) && blendsInside);
         if (layer) {
             DrawnArt begin;
             begin.step = DrawnArt::Step::BeginLayer;
@@ -146,6 +151,9 @@ class ArtWalk {
                 begin.reach &= place.map(mask->region).boundingRect();
             if (clip != nullptr && !begin.reach.isNull())
                 begin.reach &= shown.boundingRect();
+            // Nor outside the area drawn (a device that records has no extent to cut it to).
+            if (!area_.isNull() && !begin.reach.isNull())
+                begin.reach &= area_;
             if (mask != nullptr)
                 begin.mask = maskDrawing(*mask, place);
             begin.filter = filtered;
@@ -213,10 +221,7 @@ class ArtWalk {
         const ArtDrawer* drawer = drawers().find(body->type());
         if (drawer == nullptr)
             return;
-        const double margin =
-            std::max(drawer->reachMargin(*body),
-                     body->resourceMargin([this](ResourceHandle h) { return doc_.resource(h); }));
-        if (!reaches(art, margin))
+        if (!reaches(art, leafMargin(*drawer, *body)))
             return;
         item_.step = DrawnArt::Step::Draw;
         item_.type = body->type();
@@ -233,6 +238,12 @@ class ArtWalk {
             item_.reach = QRectF();
         if (drawer->prepare(doc_, item_))
             draw_(item_);
+    }
+
+    // How far a leaf paints beyond its bounds: its strokes and its markers.
+    double leafMargin(const ArtDrawer& drawer, const ArtBody& body) const {
+        return std::max(drawer.reachMargin(body),
+                        body.resourceMargin([this](ResourceHandle h) { return doc_.resource(h); }));
     }
 
     // The art's bounds grown by margin, null when it has none; false when they miss the area.

@@ -10,6 +10,7 @@
 #include "document/clip_mask.h"
 #include "io/art_copy.h"
 #include "io/renderer.h"
+#include "svg_kept.h"
 #include "svg_number.h"
 #include "svg_reader_impl.h"
 #include "svg_shapes.h"
@@ -100,6 +101,7 @@ QRectF contentBounds(const Document& doc) {
 std::shared_ptr<const ClipPath> cutBy(const ClipPath& clip, std::shared_ptr<const ClipPath> more) {
     auto out = std::make_shared<ClipPath>(clip);
     out->area = clip.area.intersected(more->area);
+    out->viewport = clip.viewport && more->viewport;
     out->clip = clip.clip ? cutBy(*clip.clip, std::move(more)) : std::move(more);
     return out;
 }
@@ -272,6 +274,9 @@ std::shared_ptr<const ClipPath> SvgReader::readClipPath(const XmlNode& node, con
     clip->content = readDefinition(node, space, true);
     if (!clip->content)
         return nullptr;
+    const std::string_view* viewport = node.attribute(Ns::Rovavu, "viewport");
+    clip->viewport = native_ && viewport != nullptr && *viewport == "true";
+    clip->kept = foreignContentOf(node);
     clip->area = coveredArea(*clip->content);
     // A clip path may be clipped itself, in the same user space.
     if (!own.clipPath.empty()) {
@@ -315,6 +320,7 @@ std::shared_ptr<const Mask> SvgReader::readMask(const XmlNode& node, const QTran
     const Style own = computeStyle(node, Style{}, viewport_, notes_);
     mask->type = own.maskAlpha ? Mask::Type::Alpha : Mask::Type::Luminance;
     mask->content = readDefinition(node, space, false);
+    mask->kept = foreignContentOf(node);
     if (!mask->content)
         return nullptr;
     const QRectF bounds = contentBounds(*mask->content);
@@ -358,6 +364,7 @@ void SvgReader::clipToViewport(const Style& element, ArtHandle group, const QRec
     body->closed = true;
     body->segments = corners;
     auto clip = std::make_shared<ClipPath>();
+    clip->viewport = true;
     clip->area = painterPath(*body);
     Plan plan;
     plan.setPageSize(doc_.pageWidth(), doc_.pageHeight());

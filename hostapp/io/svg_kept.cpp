@@ -373,6 +373,11 @@ KeptMarkup keptForeignContent(const XmlNode& element) {
     return kept;
 }
 
+std::shared_ptr<const KeptMarkup> foreignContentOf(const XmlNode& element) {
+    KeptMarkup kept = keptForeignContent(element);
+    return kept.empty() ? nullptr : std::make_shared<const KeptMarkup>(std::move(kept));
+}
+
 void keepAttributes(const XmlNode& element, KeptId id, KeptMarkup& kept) {
     for (const XmlAttribute& a : element.attributes) {
         if (a.ns == Ns::None && a.name == "style") {

@@ -36,6 +36,8 @@ void dropUsedDefinitions(KeptMarkup& kept, const std::function<bool(const std::s
 // attributes, and their elements among its children, in order (placed after the children the
 // writer writes).
 KeptMarkup keptForeignContent(const XmlNode& element);
+// The same, shared; null when there is none.
+std::shared_ptr<const KeptMarkup> foreignContentOf(const XmlNode& element);
 
 enum class KeptId { Keep, Drop };
 

@@ -51,11 +51,14 @@ bool SvgReader::inClipOrMask() const {
 }
 
 void SvgReader::keepOwn(const XmlNode& node, ArtHandle art) {
-    if (inClipOrMask())
+    // A clip path holds outlines only. A mask's content is written again for each use: it keeps
+    // what its art refers to (a filter), not its ids.
+    if (!clipStack_.empty())
         return;
     KeptMarkup own;
     // Copies made for a <use> would repeat the original's id.
-    keepAttributes(node, useStack_.empty() ? KeptId::Keep : KeptId::Drop, own);
+    const bool once = useStack_.empty() && maskStack_.empty();
+    keepAttributes(node, once ? KeptId::Keep : KeptId::Drop, own);
     if (node.is(Ns::Svg, "a") || node.is(Ns::Svg, "switch"))
         own.element = node.name;
     const bool walked = node.is(Ns::Svg, "g") || node.is(Ns::Svg, "a") || node.is(Ns::Svg, "svg") ||

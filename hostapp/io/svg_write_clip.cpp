@@ -23,14 +23,20 @@ std::string writeClip(ArtWriter& w, const ClipPath& clip, const QTransform& plac
     w.xml().writeStartElement(QLatin1String(kSvgNs), QStringLiteral("clipPath"));
     w.attr("id", id);
     w.attr("clipPathUnits", "userSpaceOnUse");
+    if (clip.viewport)
+        w.rv("viewport", "true"); // our own files say which clips are viewports' (no isolation)
     if (!inner.empty())
         w.attr("clip-path", "url(#" + inner + ")");
+    if (clip.kept)
+        w.writeKeptAttributes(clip.kept->attributes);
     if (clip.content) {
         const QTransform toFile = contentToFile(w, *clip.content, placement);
         if (!toFile.isIdentity())
             w.attr("transform", matrixText(toFile));
         w.writeContentOf(*clip.content, true);
     }
+    if (clip.kept)
+        w.writeKeptNodes(*clip.kept);
     w.xml().writeEndElement();
     return id;
 }
@@ -50,6 +56,8 @@ std::string writeMask(ArtWriter& w, const Mask& mask, const QTransform& placemen
     w.attr("height", formatNumber(region.height()));
     if (mask.type == Mask::Type::Alpha)
         w.attr("mask-type", "alpha");
+    if (mask.kept)
+        w.writeKeptAttributes(mask.kept->attributes);
     if (!mask.content) {
         w.xml().writeEndElement();
         return id;
@@ -64,6 +72,8 @@ std::string writeMask(ArtWriter& w, const Mask& mask, const QTransform& placemen
     w.writeContentOf(*mask.content);
     if (!toFile.isIdentity())
         w.xml().writeEndElement();
+    if (mask.kept)
+        w.writeKeptNodes(*mask.kept);
     w.xml().writeEndElement();
     return id;
 }

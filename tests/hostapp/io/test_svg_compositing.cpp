@@ -105,6 +105,7 @@ TEST(BlendModes, AnIsolatedGroupKeepsTheBlendingInside) {
         const char* what;
         std::string open;
         QColor inside, beside;
+        const char* close = "</g>";
     };
     const Row rows[] = {
         {"not isolated", "<g>", onWhite, onGreen},
@@ -116,13 +117,17 @@ TEST(BlendModes, AnIsolatedGroupKeepsTheBlendingInside) {
         // Then the group's picture multiplies the green.
         {"a group that blends isolates its own art", R"svg(<g style="mix-blend-mode:multiply">)svg",
          QColor(8, 140, 32), QColor(24, 20, 32)},
+        // A viewport clips what lies outside it but keeps nothing inside.
+        {"a nested viewport does not isolate", R"svg(<svg width="100" height="100">)svg", onWhite,
+         onGreen, "</svg>"},
     };
     for (const Row& row : rows)
         expectDrawn({row.what,
                      R"svg(<rect width="100" height="100" fill="#20a040"/>)svg" + row.open +
                          R"svg(<rect x="10" y="10" width="40" height="80" fill="#ffffff"/>)svg"
                          R"svg(<rect x="30" y="30" width="60" height="40" fill="#c02080" )svg"
-                         R"svg(style="mix-blend-mode:difference"/></g>)svg",
+                         R"svg(style="mix-blend-mode:difference"/>)svg" +
+                         row.close,
                      {{40, 50, row.inside}, {70, 50, row.beside}, {5, 5, green}}});
 }
 

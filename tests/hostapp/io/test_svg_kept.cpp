@@ -213,6 +213,35 @@ TEST(SvgKept, SavingPutsBackWhatIsNotDrawnUnchanged) {
     }
 }
 
+// Clip paths and masks in use are written again by the document, with what other programs wrote
+// in them (Illustrator's attributes and elements), through two saves.
+TEST(SvgKept, ClipsAndMasksKeepOtherVocabularies) {
+    const QByteArray file = R"svg(<svg xmlns="http://www.w3.org/2000/svg"
+        xmlns:foo="urn:example:foo" width="100" height="100">
+      <clipPath id="c" foo:clip="1"><rect width="50" height="50"/><foo:note>c</foo:note></clipPath>
+      <mask id="m" foo:invert="yes"><rect width="80" height="80" fill="white"/><foo:note>m</foo:note></mask>
+      <rect width="90" height="90" clip-path="url(#c)"/><rect width="90" height="90" mask="url(#m)"/>
+    </svg>)svg";
+    Document d;
+    ASSERT_TRUE(readSvg(file, d, quiet()).ok());
+    QByteArray saved = svgOf(d);
+    for (int trip = 1; trip <= 2; ++trip) {
+        SCOPED_TRACE(trip);
+        const svg::XmlResult xml = svg::readXml(saved);
+        ASSERT_TRUE(xml.root);
+        const XmlNode* clip = named(*xml.root, "clipPath");
+        const XmlNode* mask = named(*xml.root, "mask");
+        ASSERT_TRUE(clip != nullptr && mask != nullptr);
+        EXPECT_EQ(attributeOf(clip, "urn:example:foo", "clip"), "1");
+        EXPECT_EQ(attributeOf(mask, "urn:example:foo", "invert"), "yes");
+        EXPECT_TRUE(named(*clip, "note") != nullptr);
+        EXPECT_TRUE(named(*mask, "note") != nullptr);
+        Document reopened;
+        ASSERT_TRUE(readSvg(saved, reopened, quiet()).ok());
+        saved = svgOf(reopened);
+    }
+}
+
 TEST(SvgKept, KeptMarkupFollowsItsArtThroughCopiesAndUndo) {
     Document d;
     ASSERT_TRUE(readSvg(kFile, d, quiet()).ok());
