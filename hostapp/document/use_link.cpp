@@ -65,10 +65,11 @@ bool sameArtTree(const ArtTreeState& a, const ArtTreeState& b) {
 }
 
 bool useLinkHolds(const Document& doc, ai::ArtHandle art, const UseLink& link) {
-    if (!doc.validArt(art) || !doc.validArt(link.original))
+    if (!doc.validArt(art) || (!link.symbol && !doc.validArt(link.original)))
         return false;
-    return sameArtTree(artTreeState(doc, art, false), link.copy) &&
-           sameArtTree(artTreeState(doc, link.original, true), link.originalState);
+    if (!sameArtTree(artTreeState(doc, art, false), link.copy))
+        return false;
+    return link.symbol || sameArtTree(artTreeState(doc, link.original, true), link.originalState);
 }
 
 } // namespace rvhost

@@ -37,12 +37,17 @@ bool sameArtTree(const ArtTreeState& a, const ArtTreeState& b);
 
 struct UseLink {
     ai::ArtHandle original;
-    // The original's page coordinates to the copy's (row vectors, as QTransform).
+    // The original's page coordinates to the copy's (row vectors, as QTransform); for a symbol,
+    // the reference's own user space to page coordinates.
     ai::RealMatrix placement;
     // The original's id in the file, which the reference names.
     std::string id;
     // The copy's content and the original's tree as read.
     ArtTreeState copy, originalState;
+    // A reference to a symbol, which the file keeps as it was (no original art): the viewport
+    // the reference gives it, in its own user space.
+    bool symbol = false;
+    double x = 0, y = 0, width = 0, height = 0;
 };
 
 // Whether the copy `art` linked by `link` and its original are as they were read, so that the

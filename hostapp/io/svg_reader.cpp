@@ -586,11 +586,13 @@ void SvgReader::readUse(const XmlNode& node, const Context& ctx, const Style& st
     viewport_ = outside;
     useStack_.pop_back();
     closeGroup(node, inner, style);
-    if (symbol)
-        clipToViewport(computeStyle(target, style, viewport_, notes_), inner.group,
-                       QRectF(x, y, w, h), ctm);
-    else
+    if (!symbol) {
         linkUse(target, inner.group, space * ctm, style, std::string(href->substr(1)));
+        return;
+    }
+    clipToViewport(computeStyle(target, style, viewport_, notes_), inner.group, QRectF(x, y, w, h),
+                   ctm);
+    linkSymbolUse(inner.group, ctm, style, QRectF(x, y, w, h), std::string(href->substr(1)));
 }
 
 } // namespace svg

@@ -87,6 +87,10 @@ class SvgReader {
         ArtHandle copy, original;
         QTransform placement; // the original's artwork coordinates to the copy's
         std::string id;       // the original's
+        // A symbol's: no original art, the placement is the reference's user space, `viewport`
+        // the reference's x, y, width and height.
+        bool symbol = false;
+        QRectF viewport;
     };
     const std::vector<UseCopy>& useCopies() const { return useCopies_; }
 
@@ -133,6 +137,8 @@ class SvgReader {
     void linkUse(const XmlNode& target, ArtHandle copy, const QTransform& space, const Style& style,
                  const std::string& id);
     void linkWaitingUses();
+    void linkSymbolUse(ArtHandle copy, const QTransform& ctm, const Style& style,
+                       const QRectF& viewport, const std::string& id);
     bool countArt(const XmlNode& node);
     void fail(const XmlNode& node, const QString& what);
 

@@ -78,7 +78,17 @@ void SvgReader::linkUse(const XmlNode& target, ArtHandle copy, const QTransform&
     if (!sameInherited(style, d.outerStyle) || viewport_.width != d.viewport.width ||
         viewport_.height != d.viewport.height || !d.outerCtm.isInvertible())
         return;
-    useCopies_.push_back({copy, d.art, d.outerCtm.inverted() * space, id});
+    useCopies_.push_back({copy, d.art, d.outerCtm.inverted() * space, id, false, QRectF()});
+}
+
+// A symbol is kept in the file as it was; the copy its <use> made is written back as the <use>
+// when nothing around the <use> passes a style on to the symbol's content (the writer's groups
+// pass none on).
+void SvgReader::linkSymbolUse(ArtHandle copy, const QTransform& ctm, const Style& style,
+                              const QRectF& viewport, const std::string& id) {
+    if (!linksUses() || !useStack_.empty() || !sameInherited(style, Style{}))
+        return;
+    useCopies_.push_back({copy, ArtHandle{}, ctm, id, true, viewport});
 }
 
 // The copies of elements drawn after their <use>, once the whole file was read.
@@ -104,10 +114,15 @@ void linkUseCopies(Document& doc, const std::vector<SvgReader::UseCopy>& copies,
         const ArtHandle copy = c.copy.index < made.size() ? made[c.copy.index] : ArtHandle{};
         const ArtHandle original =
             c.original.index < made.size() ? made[c.original.index] : ArtHandle{};
-        if (!copy || !original)
+        if (!copy || (!original && !c.symbol))
             continue;
         auto link = std::make_shared<UseLink>();
         link->original = original;
+        link->symbol = c.symbol;
+        link->x = c.viewport.x();
+        link->y = c.viewport.y();
+        link->width = c.viewport.width();
+        link->height = c.viewport.height();
         const QTransform& m = c.placement;
         link->placement = {m.m11(), m.m12(), m.m21(), m.m22(), m.dx(), m.dy()};
         link->id = c.id;
@@ -120,7 +135,8 @@ void linkUseCopies(Document& doc, const std::vector<SvgReader::UseCopy>& copies,
     // The states once every copy holds its link: a copy inside an original is part of its tree.
     for (auto& [copy, link] : links) {
         link->copy = artTreeState(doc, copy, false);
-        link->originalState = artTreeState(doc, link->original, true);
+        if (!link->symbol)
+            link->originalState = artTreeState(doc, link->original, true);
     }
 }
 

@@ -1,8 +1,10 @@
 // A copy read from a <use> that still draws what its original draws is written back as the
 // <use>: the reference to the original's id, placed by the transform between the two.
+#include "document/clip_mask.h"
 #include "document/matrix.h"
 #include "document/use_link.h"
 #include "svg_art_writer.h"
+#include "svg_number.h"
 #include "svg_xml.h"
 
 namespace rvhost::svg {
@@ -30,16 +32,27 @@ bool hasFilter(const ArtTreeState& tree) {
     return false;
 }
 
+// Whether the copy may be written as its reference. A clip, mask or filter would be in the
+// reference's user space, which its transform moves; only a symbol's clip to its viewport, which
+// the reference makes itself, goes. Style sheets might style a reference otherwise than the
+// group the copy was.
+bool referenceDrawsAlike(ArtWriter& w, ArtHandle art, const UseLink& link) {
+    ArtProps props;
+    w.doc().artProps(art, &props);
+    if (props.mask || props.filter)
+        return false;
+    if (!link.symbol)
+        return !props.clip && !hasFilter(link.originalState) && useLinkHolds(w.doc(), art, link) &&
+               writtenUnder(w.doc(), link.original, link.id);
+    const auto* clip = dynamic_cast<const ClipPath*>(w.doc().resource(props.clip).get());
+    return (!props.clip || (clip != nullptr && clip->viewport)) && !w.explicitStyle() &&
+           useLinkHolds(w.doc(), art, link);
+}
+
 } // namespace
 
 bool writeUseArt(ArtWriter& w, ArtHandle art, const UseLink& link) {
-    // A clip, mask or filter would be in the reference's user space, which its transform
-    // moves: the copy is written as it is then.
-    ArtProps props;
-    w.doc().artProps(art, &props);
-    if (props.clip || props.mask || props.filter || hasFilter(link.originalState))
-        return false;
-    if (!useLinkHolds(w.doc(), art, link) || !writtenUnder(w.doc(), link.original, link.id))
+    if (!referenceDrawsAlike(w, art, link))
         return false;
     // The saved file's coordinates are page points with y down: the placement, which maps
     // artwork coordinates, is seen through that flip.
@@ -48,7 +61,16 @@ bool writeUseArt(ArtWriter& w, ArtHandle art, const UseLink& link) {
     w.writeCommon(art);
     w.xml().writeAttribute(QLatin1String(kXLinkNs), QStringLiteral("href"),
                            QString::fromStdString("#" + link.id));
-    const QTransform placement = flip * toQt(link.placement) * flip;
+    // A symbol's reference keeps its viewport in its own user space, which the placement puts
+    // on the page; another reference moves its original to the copy.
+    const QTransform placement =
+        link.symbol ? toQt(link.placement) * flip : flip * toQt(link.placement) * flip;
+    if (link.symbol) {
+        w.attr("x", formatNumber(link.x));
+        w.attr("y", formatNumber(link.y));
+        w.attr("width", formatNumber(link.width));
+        w.attr("height", formatNumber(link.height));
+    }
     if (!placement.isIdentity())
         w.attr("transform", matrixText(placement));
     w.writeKeptChildren(art);

@@ -39,8 +39,6 @@ void writeGroupArt(ArtWriter& w, ArtHandle art) {
     // A link or a switch read as a group is written as what it was.
     ArtProps props;
     w.doc().artProps(art, &props);
-    if (props.use && writeUseArt(w, art, *props.use))
-        return;
     const bool own = props.kept && !props.kept->element.empty();
     w.xml().writeStartElement(QLatin1String(kSvgNs),
                               own ? q(props.kept->element) : QStringLiteral("g"));
@@ -354,6 +352,9 @@ class Writer : public ArtWriter {
         // The clip and mask are defined before the element that uses them.
         ArtProps props;
         doc_.artProps(art, &props);
+        // A copy written as its reference, before its clip: a symbol's reference clips itself.
+        if (props.use && type == ai::ArtType::Group && writeUseArt(*this, art, *props.use))
+            return;
         if (props.clip || props.mask) {
             pending_ = writeClipAndMask(*this, props);
             pendingArt_ = art;

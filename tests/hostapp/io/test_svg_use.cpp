@@ -145,3 +145,39 @@ TEST(SvgUse, UndoingAChangeBringsTheReferenceBack) {
 }
 
 } // namespace
+
+namespace {
+
+// A symbol drawn in its viewport three times: twice where nothing passes a style on to it, once
+// inside a group that gives it a stroke.
+constexpr char kSymbols[] = R"svg(<svg xmlns="http://www.w3.org/2000/svg"
+    xmlns:xlink="http://www.w3.org/1999/xlink" width="200" height="200">
+  <defs><symbol id="s" viewBox="0 0 10 10"><circle cx="5" cy="5" r="6" fill="teal"/></symbol></defs>
+  <g transform="translate(10 10)">
+    <use id="plain" xlink:href="#s" x="10" y="20" width="50" height="50"/>
+    <use id="turned" xlink:href="#s" x="100" y="20" width="30" height="60" transform="rotate(15)"/>
+  </g>
+  <g stroke="red"><use id="stroked" xlink:href="#s" y="140" width="40" height="40"/></g>
+</svg>)svg";
+
+TEST(SvgUse, ASymbolsReferenceStaysAReference) {
+    Document d;
+    ASSERT_TRUE(readSvg(kSymbols, d, quiet()).ok());
+    const QByteArray saved = svgOf(d);
+    EXPECT_EQ(uses(saved), 2) << saved.constData();
+    EXPECT_TRUE(saved.contains("<symbol id=\"s\"")) << saved.constData();
+    // The viewport clip a reference makes itself is not written: only the stroked copy's is.
+    EXPECT_EQ(saved.count("<clipPath"), 1) << saved.constData();
+    Document reopened;
+    ASSERT_TRUE(readSvg(saved, reopened, quiet()).ok());
+    EXPECT_EQ(rounded(reopened), rounded(d));
+    // A part of a copy moved: that copy is written as it now is, its clip with it.
+    ArtHandle part;
+    d.firstChild(named(d, "turned"), &part);
+    ASSERT_EQ(d.transformArt(part, {1, 0, 0, 1, 3, 0}, 1, 1), ai::kNoErr);
+    const QByteArray changed = svgOf(d);
+    EXPECT_EQ(uses(changed), 1);
+    EXPECT_EQ(changed.count("<clipPath"), 2);
+}
+
+} // namespace
