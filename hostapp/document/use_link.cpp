@@ -11,6 +11,9 @@ ArtTreeState::Entry entryOf(const Document& doc, ai::ArtHandle art) {
     e.body = doc.artBody(art);
     ArtProps props;
     doc.artProps(art, &props);
+    // Without its own link: a copy inside its original (a <use> of a group around it) would
+    // otherwise hold on to its link through it, and never be freed.
+    props.use.reset();
     if (!props.isDefault())
         e.props = std::make_shared<const ArtProps>(std::move(props));
     doc.artName(art, &e.name);
