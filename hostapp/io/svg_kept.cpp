@@ -253,6 +253,10 @@ Scope writerScope(const KeptMarkup* documentKept) {
 // An attribute as the file named it; an attribute of a namespace the scope does not hold gets
 // its declaration on the element first (attributes without a prefix have no namespace).
 void writeAttribute(QXmlStreamWriter& xml, Scope& scope, const KeptAttribute& a) {
+    // The stream writer drops a zero-width no-break space that begins what it writes: a name
+    // that begins with one would come out as another attribute's (a second "height").
+    if (a.prefix.empty() && a.name.compare(0, 3, "\xEF\xBB\xBF") == 0)
+        return;
     const QString value = QString::fromStdString(a.value);
     // A prefix the element already uses for another namespace (the writer's xlink, say) is not
     // taken over: the attribute gets a prefix made up for it, as one without a prefix does.
