@@ -19,9 +19,6 @@ ArtTreeState::Entry entryOf(const Document& doc, ai::ArtHandle art) {
     doc.artName(art, &e.name);
     doc.tags(art, &e.tags);
     doc.artAttributes(art, &e.attr);
-    ai::ArtHandle child;
-    for (doc.firstChild(art, &child); child; doc.nextSibling(child, &child))
-        ++e.children;
     return e;
 }
 
@@ -35,25 +32,17 @@ bool sameEntry(const ArtTreeState::Entry& a, const ArtTreeState::Entry& b) {
 
 ArtTreeState artTreeState(const Document& doc, ai::ArtHandle root, bool withRoot) {
     ArtTreeState state;
-    std::vector<ai::ArtHandle> todo;
-    if (withRoot) {
-        todo.push_back(root);
-    } else {
-        ai::ArtHandle child;
-        std::vector<ai::ArtHandle> children;
-        for (doc.firstChild(root, &child); child; doc.nextSibling(child, &child))
-            children.push_back(child);
-        todo.assign(children.rbegin(), children.rend());
-    }
+    std::vector<ai::ArtHandle> todo{root};
     while (!todo.empty()) {
         const ai::ArtHandle art = todo.back();
         todo.pop_back();
-        state.entries.push_back(entryOf(doc, art));
-        std::vector<ai::ArtHandle> children;
-        ai::ArtHandle child;
-        for (doc.firstChild(art, &child); child; doc.nextSibling(child, &child))
-            children.push_back(child);
-        todo.insert(todo.end(), children.rbegin(), children.rend());
+        const size_t before = todo.size();
+        doc.forEachChildBottomUp(art, [&todo](ai::ArtHandle child) { todo.push_back(child); });
+        if (art == root && !withRoot)
+            continue;
+        ArtTreeState::Entry e = entryOf(doc, art);
+        e.children = uint32_t(todo.size() - before);
+        state.entries.push_back(std::move(e));
     }
     return state;
 }

@@ -133,10 +133,8 @@ std::shared_ptr<const Gradient> SvgReader::readGradient(const XmlNode& first) {
     // What other programs wrote in it: on the element named, or on the one it refers to (our
     // own files name a placed copy of the gradient that holds it).
     for (const XmlNode* n : chain)
-        if (KeptMarkup kept = keptForeignContent(*n); !kept.empty()) {
-            g->kept = std::make_shared<const KeptMarkup>(std::move(kept));
+        if ((g->kept = foreignContentOf(*n)))
             break;
-        }
     return g;
 }
 

@@ -366,7 +366,7 @@ void dropUsedDefinitions(KeptMarkup& kept, const std::function<bool(const std::s
                   [&](KeptMarkup::Placed& p) { return !withoutUsedDefinitions(p.node, used); });
 }
 
-KeptMarkup keptForeignContent(const XmlNode& element) {
+std::shared_ptr<const KeptMarkup> foreignContentOf(const XmlNode& element) {
     KeptMarkup kept;
     for (const XmlAttribute& a : element.attributes)
         if (a.ns == Ns::Other || a.ns == Ns::Inkscape || a.ns == Ns::Sodipodi)
@@ -374,11 +374,6 @@ KeptMarkup keptForeignContent(const XmlNode& element) {
     for (const auto& c : element.children)
         if (!c->isText() && c->ns != Ns::Svg)
             kept.children.push_back({UINT32_MAX, copyOf(*c)});
-    return kept;
-}
-
-std::shared_ptr<const KeptMarkup> foreignContentOf(const XmlNode& element) {
-    KeptMarkup kept = keptForeignContent(element);
     return kept.empty() ? nullptr : std::make_shared<const KeptMarkup>(std::move(kept));
 }
 

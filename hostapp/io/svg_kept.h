@@ -32,11 +32,9 @@ std::optional<KeptNode> keptCopy(const XmlNode& element,
 // leave the kept markup, since the writer writes them again.
 void dropUsedDefinitions(KeptMarkup& kept, const std::function<bool(const std::string&)>& used);
 
-// What a definition the document models (a gradient) holds of other vocabularies: their
-// attributes, and their elements among its children, in order (placed after the children the
-// writer writes).
-KeptMarkup keptForeignContent(const XmlNode& element);
-// The same, shared; null when there is none.
+// What a definition the document models (a gradient, a clip path, a mask) holds of other
+// vocabularies: their attributes, and their elements among its children, in order (placed after
+// the children the writer writes); null when there is none.
 std::shared_ptr<const KeptMarkup> foreignContentOf(const XmlNode& element);
 
 enum class KeptId { Keep, Drop };

@@ -11,25 +11,6 @@ namespace rvhost::svg {
 
 namespace {
 
-// The style with its properties that are not inherited at their defaults: what an element's
-// content sees of it.
-Style inheritedPart(Style style) {
-    const Style defaults;
-    style.display = defaults.display;
-    style.baselineShift = defaults.baselineShift;
-    style.opacity = defaults.opacity;
-    style.clipPath = defaults.clipPath;
-    style.mask = defaults.mask;
-    style.filter = defaults.filter;
-    style.maskAlpha = defaults.maskAlpha;
-    style.overflowShown = defaults.overflowShown;
-    style.blend = defaults.blend;
-    style.isolate = defaults.isolate;
-    style.stopColour = defaults.stopColour;
-    style.stopOpacity = defaults.stopOpacity;
-    return style;
-}
-
 bool sameInherited(const Style& a, const Style& b) {
     return inheritedPart(a) == inheritedPart(b);
 }

@@ -682,21 +682,27 @@ void applyProperty(Style& style, const Style& parent, std::string_view name, std
         style = std::move(attempt); // an invalid value leaves the property as it was
 }
 
+Style inheritedPart(const Style& parent) {
+    const Style initial;
+    Style s = parent;
+    s.display = initial.display;
+    s.baselineShift = initial.baselineShift;
+    s.opacity = initial.opacity;
+    s.clipPath = initial.clipPath;
+    s.mask = initial.mask;
+    s.filter = initial.filter;
+    s.maskAlpha = initial.maskAlpha;
+    s.overflowShown = initial.overflowShown;
+    s.blend = initial.blend;
+    s.isolate = initial.isolate;
+    s.stopColour = initial.stopColour;
+    s.stopOpacity = initial.stopOpacity;
+    return s;
+}
+
 Style computeStyle(const XmlNode& node, const Style& parent, const Viewport& viewport,
                    Notes& notes) {
-    Style s = parent;
-    s.display = true;
-    s.baselineShift = 0;
-    s.opacity = 1;
-    s.clipPath.clear();
-    s.mask.clear();
-    s.filter.clear();
-    s.maskAlpha = false;
-    s.overflowShown = false;
-    s.blend = BlendMode::Normal;
-    s.isolate = false;
-    s.stopColour = Style().stopColour;
-    s.stopOpacity = 1;
+    Style s = inheritedPart(parent);
     const std::string_view* css = nullptr;
     for (const auto& a : node.attributes) {
         if (a.ns != Ns::None)

@@ -107,6 +107,10 @@ struct Style {
     friend bool operator==(const Style&, const Style&) = default;
 };
 
+// What an element inherits of `parent`: the style with the properties that are not inherited at
+// their initial values.
+Style inheritedPart(const Style& parent);
+
 // The style of an element whose parent has `parent`: the parent's inherited properties, then, each
 // winning over the ones before, the element's presentation attributes, the style sheet rules
 // that match it (XmlNode::sheetRules, see svg_css.h), its style attribute, the sheets' !important
