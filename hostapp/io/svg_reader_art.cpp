@@ -287,6 +287,8 @@ ai::PathStyle SvgReader::pathStyle(const XmlNode& node, const Style& style, cons
     if (stroke)
         ps.stroke = rgbColour(*stroke);
     ps.width = style.strokeWidth * scale;
+    if (ps.strokePaint && !keepsShapes(ctm))
+        notes_.add(QStringLiteral("strokes of stretched or skewed art (drawn with an even width)"));
     ps.cap = style.cap;
     ps.join = style.join;
     ps.miterLimit = style.miterLimit;

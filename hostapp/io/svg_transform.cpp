@@ -1,5 +1,6 @@
 #include "svg_transform.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -95,6 +96,15 @@ std::optional<QTransform> parseTransform(std::string_view text) {
 
 double meanScale(const QTransform& m) {
     return std::sqrt(std::fabs(m.m11() * m.m22() - m.m12() * m.m21()));
+}
+
+bool keepsShapes(const QTransform& m) {
+    // The images of the two unit vectors: as long as each other and at right angles.
+    const double xx = m.m11() * m.m11() + m.m12() * m.m12();
+    const double yy = m.m21() * m.m21() + m.m22() * m.m22();
+    const double xy = m.m11() * m.m21() + m.m12() * m.m22();
+    const double size = std::max(xx, yy);
+    return size == 0 || (std::fabs(xx - yy) <= 0.02 * size && std::fabs(xy) <= 0.01 * size);
 }
 
 } // namespace rvhost::svg

@@ -14,5 +14,8 @@ std::optional<QTransform> parseTransform(std::string_view text);
 
 // The mean scale of a matrix, the factor stroke widths take: sqrt(|det|).
 double meanScale(const QTransform& m);
+// Whether the matrix scales every direction alike (turns, mirrors, moves and even scales only),
+// within a part in a hundred: a stroke keeps an even width through it.
+bool keepsShapes(const QTransform& m);
 
 } // namespace rvhost::svg

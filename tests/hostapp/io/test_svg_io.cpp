@@ -638,6 +638,8 @@ TEST(SvgOpen, WhatIsDrawnDifferentlyIsNoted) {
         {"opacity='0.5'", "<rect width='1' height='1'/>", "on the root element"},
         {"", "<switch><rect systemLanguage='en' width='1' height='1'/></switch>",
          "chosen for English"},
+        {"", "<rect width='1' height='1' stroke='black' transform='scale(2 1)'/>",
+         "strokes of stretched or skewed art"},
     };
     const QLocale before;
     QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany)); // a user who is not English
@@ -649,6 +651,15 @@ TEST(SvgOpen, WhatIsDrawnDifferentlyIsNoted) {
             << c.note << ": " << r.notes.join("; ").toStdString();
     }
     QLocale::setDefault(before);
+    // A stroke turned, mirrored or scaled evenly keeps its width: no note.
+    Document d;
+    const IoResult even = readSvg(
+        svg.arg("",
+                "<rect width='1' height='1' stroke='black' transform='rotate(30) scale(-2 2)'/>")
+            .toUtf8(),
+        d);
+    ASSERT_TRUE(even.ok());
+    EXPECT_TRUE(even.notes.isEmpty()) << even.notes.join("; ").toStdString();
 }
 
 // A rotated text keeps its turn as the text's frame: bounded turned, drawn turned, and saved.
